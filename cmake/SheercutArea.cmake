@@ -1,0 +1,16 @@
+# sheercut_area_library(<target> [LIBS <targets...>])
+# One static library from every .cpp file in the calling folder (a header-only folder gives an
+# interface library). Sources include each other from the project root: #include "dsp/Biquad.h".
+function(sheercut_area_library target)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${A_LIBS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${A_LIBS})
+  endif()
+endfunction()
