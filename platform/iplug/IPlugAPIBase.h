@@ -1,0 +1,48 @@
+#pragma once
+// The plug-in as a format wrapper drives it: parameter changes that must reach the host, preset
+// notifications and the editor timer that runs the idle task.
+
+#include "platform/iplug/IPluginBase.h"
+
+namespace iplug {
+
+class IPlugAPIBase : public IPluginBase
+{
+public:
+  IPlugAPIBase(const Config& config, EAPI api) : IPluginBase(config, api) {}
+
+  // Sets a parameter from the plug-in or its editor: stores it, tells the host, then runs
+  // OnParamChange with the source kUI. [main-thread]
+  void SetParameterValue(int paramIdx, double normalizedValue);
+
+  // Telling the host; each format wrapper overrides these.
+  virtual void BeginInformHostOfParamChange(int paramIdx) { (void) paramIdx; }
+  virtual void InformHostOfParamChange(int paramIdx, double normalizedValue)
+  {
+    (void) paramIdx;
+    (void) normalizedValue;
+  }
+  virtual void EndInformHostOfParamChange(int paramIdx) { (void) paramIdx; }
+  virtual void InformHostOfPresetChange() {}
+  virtual bool EditorResize(int width, int height)
+  {
+    (void) width;
+    (void) height;
+    return false;
+  }
+
+  void BeginInformHostOfParamChangeFromUI(int paramIdx) override { BeginInformHostOfParamChange(paramIdx); }
+  void SendParameterValueFromUI(int paramIdx, double normalizedValue) override
+  {
+    SetParameterValue(paramIdx, normalizedValue);
+  }
+  void EndInformHostOfParamChangeFromUI(int paramIdx) override { EndInformHostOfParamChange(paramIdx); }
+
+  // The plug-in's idle task. [main-thread]
+  virtual void OnIdle() {}
+  // One tick of the editor timer (every kIdleTimerIntervalMs), called by whatever drives the host's
+  // user-interface thread: a host timer, a run loop, or a test. [main-thread]
+  void OnTimer() { OnIdle(); }
+};
+
+} // namespace iplug

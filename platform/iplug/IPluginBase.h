@@ -1,0 +1,86 @@
+#pragma once
+// What every plug-in is, whatever its format: its identity, its preset slots and its state.
+
+#include "platform/iplug/IGEditorDelegate.h"
+#include "platform/iplug/IPlugConfig.h"
+#include "platform/iplug/IPreset.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace iplug {
+
+class IPluginBase : public IGEditorDelegate
+{
+public:
+  IPluginBase(const Config& config, EAPI api);
+
+  const char* GetPluginName() const { return mPluginName.c_str(); }
+  const char* GetProductName() const { return mProductName.c_str(); }
+  const char* GetMfrName() const { return mMfrName.c_str(); }
+  int GetPluginVersion() const { return mVersion; }
+  // "major.minor.patch" of the vendor version.
+  void GetPluginVersionStr(WDL_String& str) const;
+  int GetUniqueID() const { return mUniqueID; }
+  int GetMfrID() const { return mMfrID; }
+  EAPI GetAPI() const { return mAPI; }
+  // The format's name as users know it: "VST3", "CLAP", "VST2", "AAX" (or "Headless").
+  const char* GetAPIStr() const;
+  const char* GetArchStr() const;
+  bool DoesStateChunks() const { return mStateChunks; }
+  bool HasUI() const { return mHasUI; }
+
+  // The host the instance runs in: -1 until the format learns the host's name, 0 when unknown.
+  int GetHost() const { return mHost; }
+  int GetHostVersion() const { return mHostVersion; }
+  // Called by the format once it knows the host's name; identifies it with LookUpHostID.
+  void SetHost(const char* hostName, int version);
+
+  // Writes the plug-in's complete state; the base writes every parameter's value.
+  virtual bool SerializeState(IByteChunk& chunk) const { return SerializeParams(chunk); }
+  // Reads a state written by SerializeState at startPos; returns the position after it, or a
+  // negative value when the data is refused.
+  virtual int UnserializeState(const IByteChunk& chunk, int startPos) { return UnserializeParams(chunk, startPos); }
+
+  bool SerializeParams(IByteChunk& chunk) const;
+  int UnserializeParams(const IByteChunk& chunk, int startPos);
+
+  // The framework's hook after a host restored the state.
+  virtual void OnRestoreState() { OnParamReset(kPresetRecall); }
+
+  int NPresets() const { return static_cast<int>(mPresets.size()); }
+  IPreset* GetPreset(int idx)
+  {
+    return idx >= 0 && idx < NPresets() ? mPresets[static_cast<size_t>(idx)].get() : nullptr;
+  }
+  int GetCurrentPresetIdx() const { return mCurrentPresetIdx; }
+  const char* GetPresetName(int idx) const;
+  // Stores the current state into the current preset slot, renamed when a name is given.
+  void ModifyCurrentPreset(const char* name = nullptr);
+  // Makes a slot current and loads its state through UnserializeState; false for an empty or
+  // unknown slot or a refused state.
+  bool RestorePreset(int idx);
+
+protected:
+  // Maps the host's name to the host id; the plug-in supplies its host table.
+  virtual int LookUpHostID(const char* hostName) { (void) hostName; return 0; }
+
+  std::vector<std::unique_ptr<IPreset>> mPresets;
+  int mCurrentPresetIdx = 0;
+
+private:
+  std::string mPluginName;
+  std::string mProductName;
+  std::string mMfrName;
+  int mVersion;
+  int mUniqueID;
+  int mMfrID;
+  EAPI mAPI;
+  bool mStateChunks;
+  bool mHasUI;
+  int mHost = -1;
+  int mHostVersion = 0;
+};
+
+} // namespace iplug
