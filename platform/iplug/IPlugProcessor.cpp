@@ -75,7 +75,7 @@ bool IPlugProcessor::ParseChannelIOStr(const char* str, std::vector<IOConfig>& c
       else if (*p && *p != ' ')
         return false;
     }
-    if (direction != kOutput)
+    if (direction != kOutput || config.mBusChannels[kOutput].empty())
       return false;
     configs.push_back(config);
   }

@@ -7,6 +7,7 @@
 #include "platform/iplug/ITimeInfo.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace iplug {
@@ -19,7 +20,7 @@ struct IOConfig
   int NBuses(ERoute direction) const { return static_cast<int>(mBusChannels[direction].size()); }
   int NChansOnBus(ERoute direction, int bus) const
   {
-    return bus >= 0 && bus < NBuses(direction) ? mBusChannels[direction][static_cast<size_t>(bus)] : 0;
+    return bus >= 0 && bus < NBuses(direction) ? mBusChannels[direction][static_cast<std::size_t>(bus)] : 0;
   }
   int GetTotalNChannels(ERoute direction) const;
 };
@@ -62,7 +63,7 @@ public:
   int NIOConfigs() const { return static_cast<int>(mIOConfigs.size()); }
   const IOConfig* GetIOConfig(int idx) const
   {
-    return idx >= 0 && idx < NIOConfigs() ? &mIOConfigs[static_cast<size_t>(idx)] : nullptr;
+    return idx >= 0 && idx < NIOConfigs() ? &mIOConfigs[static_cast<std::size_t>(idx)] : nullptr;
   }
   // The most channels any layout has in the direction.
   int MaxNChannels(ERoute direction) const;
@@ -78,7 +79,7 @@ public:
   int NOutChansConnected() const { return NChannelsConnected(kOutput); }
   bool IsChannelConnected(ERoute direction, int chIdx) const
   {
-    return chIdx >= 0 && chIdx < kMaxChannels && mChannelConnected[direction][static_cast<size_t>(chIdx)];
+    return chIdx >= 0 && chIdx < kMaxChannels && mChannelConnected[direction][static_cast<std::size_t>(chIdx)];
   }
 
   // Parses a configuration string such as "1-1 2-2" or "2.2-2"; false for a malformed one.
