@@ -52,6 +52,19 @@ public:
     return GetBytes(pValue, static_cast<int>(sizeof(T)), startPos);
   }
 
+  // Overwrites a value already in the chunk (a size field written as a placeholder, say); returns
+  // the position after it, or -1 when the value does not lie wholly inside the chunk.
+  template <class T>
+  int Set(const T* pValue, int startPos)
+  {
+    static_assert(std::is_trivially_copyable<T>::value, "only plain values go into a chunk");
+    const int size = static_cast<int>(sizeof(T));
+    if (startPos < 0 || startPos > Size() || size > Size() - startPos)
+      return -1;
+    std::memcpy(mBytes.data() + startPos, pValue, sizeof(T));
+    return startPos + size;
+  }
+
   // A text as a 32-bit length followed by its characters, without a terminating zero.
   int PutStr(const char* str)
   {

@@ -60,3 +60,18 @@ TEST(IByteChunk, StringWithHugeOrNegativeLengthIsRefused)
   WDL_String str;
   EXPECT_EQ(empty.GetStr(str, 0), 4);
 }
+
+TEST(IByteChunk, SetOverwritesInsideOnly)
+{
+  IByteChunk chunk;
+  const int32_t zero = 0, seven = 7;
+  chunk.Put(&zero);
+  chunk.Put(&zero);
+  EXPECT_EQ(chunk.Set(&seven, 4), 8);
+  int32_t back = 0;
+  chunk.Get(&back, 4);
+  EXPECT_EQ(back, 7);
+  EXPECT_EQ(chunk.Set(&seven, 5), -1);
+  EXPECT_EQ(chunk.Set(&seven, -1), -1);
+  EXPECT_EQ(chunk.Size(), 8);
+}
