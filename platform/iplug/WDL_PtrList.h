@@ -12,6 +12,7 @@
 // Allocates, so never used on the audio thread.
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -111,6 +112,10 @@ private:
     int capacity = mCapacity < 8 ? 8 : mCapacity * 2;
     if (capacity > kMaxSize)
       capacity = kMaxSize;
+    if (static_cast<size_t>(capacity) > SIZE_MAX / sizeof(T*)) // 32-bit builds
+      capacity = static_cast<int>(SIZE_MAX / sizeof(T*));
+    if (capacity <= mSize)
+      return false;
     T** pNew = static_cast<T**>(std::realloc(mItems, sizeof(T*) * static_cast<size_t>(capacity)));
     if (!pNew)
       return false;

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 class WDL_String
 {
@@ -106,7 +107,8 @@ public:
     if (position > length)
       position = length;
     // pText may point into our own buffer: remember where, the buffer may move.
-    const bool inside = mBuf && pText >= mBuf && pText < mBuf + mCapacity;
+    const std::less<const char*> before;
+    const bool inside = mBuf && !before(pText, mBuf) && before(pText, mBuf + mCapacity);
     const size_t offset = inside ? static_cast<size_t>(pText - mBuf) : 0;
     if (!Reserve(length + n))
       return false;
