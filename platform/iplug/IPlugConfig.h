@@ -32,6 +32,9 @@ struct Config
   EIPlugPluginType plugType = kEffect;
   const char* bundleID = "";
   const char* appGroupID = "";
+  // Maps a host's name to the plug-in's host id; null leaves every host unknown (0). A plain
+  // function, so that a format can identify the host while the plug-in is still being built.
+  int (*hostLookup)(const char* hostName) = nullptr;
 };
 
 // The plug-in format a build targets.

@@ -15,6 +15,7 @@ IPluginBase::IPluginBase(const Config& config, EAPI api)
 , mAPI(api)
 , mStateChunks(config.plugDoesChunks)
 , mHasUI(config.plugHasUI)
+, mHostLookup(config.hostLookup)
 {
   for (int i = 0; i < config.nPresets; ++i)
     mPresets.push_back(std::make_unique<IPreset>());
@@ -44,7 +45,7 @@ const char* IPluginBase::GetArchStr() const
 
 void IPluginBase::SetHost(const char* hostName, int version)
 {
-  mHost = LookUpHostID(hostName ? hostName : "");
+  mHost = mHostLookup ? mHostLookup(hostName ? hostName : "") : 0;
   mHostVersion = version;
 }
 

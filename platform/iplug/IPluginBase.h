@@ -34,7 +34,8 @@ public:
   // The host the instance runs in: -1 until the format learns the host's name, 0 when unknown.
   int GetHost() const { return mHost; }
   int GetHostVersion() const { return mHostVersion; }
-  // Called by the format once it knows the host's name; identifies it with LookUpHostID.
+  // Called by the format once it knows the host's name; identifies it with the configuration's
+  // host lookup.
   void SetHost(const char* hostName, int version);
 
   // Writes the plug-in's complete state; the base writes every parameter's value.
@@ -63,9 +64,6 @@ public:
   bool RestorePreset(int idx);
 
 protected:
-  // Maps the host's name to the host id; the plug-in supplies its host table.
-  virtual int LookUpHostID(const char* hostName) { (void) hostName; return 0; }
-
   std::vector<std::unique_ptr<IPreset>> mPresets;
   int mCurrentPresetIdx = 0;
 
@@ -79,6 +77,7 @@ private:
   EAPI mAPI;
   bool mStateChunks;
   bool mHasUI;
+  int (*mHostLookup)(const char*);
   int mHost = -1;
   int mHostVersion = 0;
 };
