@@ -90,7 +90,9 @@ public:
     const int pos = Get(&size, startPos);
     if (pos < 0 || size < 0 || size > Size() - pos)
       return -1;
-    str.Set(reinterpret_cast<const char*>(mBytes.data() + pos), size);
+    // A zero length would mean "up to the terminator" to Set; the text has none.
+    if (size > 0)
+      str.Set(reinterpret_cast<const char*>(mBytes.data() + pos), size);
     return pos + size;
   }
 
