@@ -52,8 +52,9 @@ public:
   double Process(double x)
   {
     const double xd = x + kAntiDenormal;
-    const double y = mCoeffs.b0 * xd + mCoeffs.b1 * mState.x1 + mCoeffs.b2 * mState.x2
-                     - mCoeffs.a1 * mState.y1 - mCoeffs.a2 * mState.y2 + kAntiDenormal;
+    const double past = mCoeffs.b1 * mState.x1 + mCoeffs.b2 * mState.x2 - mCoeffs.a1 * mState.y1
+                        - mCoeffs.a2 * mState.y2 + kAntiDenormal;
+    const double y = mCoeffs.b0 * xd + past;
     mState.x2 = mState.x1;
     mState.x1 = xd;
     mState.y2 = mState.y1;
