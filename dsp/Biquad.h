@@ -39,8 +39,8 @@ public:
   static constexpr double kAntiDenormal = 1e-24;
 
   // Designs the section for a corner at freqHz with quality factor q at sampleRate (all > 0,
-  // freqHz below sampleRate / 2). gainDb belongs to the design interface shared with the shelving
-  // and peaking responses; high- and low-pass ignore it.
+  // freqHz below sampleRate / 2). gainDb is the design call's gain for responses that have one;
+  // high- and low-pass, the only responses here, ignore it (callers pass 0).
   void Design(EType type, double freqHz, double gainDb, double q, double sampleRate);
 
   // Zeroes coefficients and state.
@@ -48,7 +48,9 @@ public:
   // Zeroes the state only; the designed response stays.
   void ClearState() { mState = State(); }
 
-  // [audio-thread]
+  // [audio-thread] y = b0 x' + b1 x1 + b2 x2 - a1 y1 - a2 y2 + offset, with x' = x + offset. The
+  // terms of past samples are summed first, so in a chain of sections each new input is a single
+  // multiply-add away from its output.
   double Process(double x)
   {
     const double xd = x + kAntiDenormal;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using filtertest::Complex;
@@ -32,6 +34,12 @@ const SectionCase kSectionCases[] = {
   {Biquad::kLowPass, 10.0, 0.5097955791, 48000.0 * 256},
   {Biquad::kLowPass, 20000.0, 2.5, 48000.0 * 16},
 };
+
+void PrintTo(const SectionCase& c, std::ostream* os)
+{
+  *os << (c.type == Biquad::kLowPass ? "low-pass " : "high-pass ") << c.cornerHz << " Hz, Q " << c.q
+      << ", " << c.sampleRate << " Hz";
+}
 
 class BiquadDesign : public ::testing::TestWithParam<SectionCase> {};
 
@@ -61,7 +69,13 @@ TEST_P(BiquadDesign, MatchesBilinearTransformOfAnaloguePrototype)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sections, BiquadDesign, ::testing::ValuesIn(kSectionCases));
+INSTANTIATE_TEST_SUITE_P(Sections, BiquadDesign, ::testing::ValuesIn(kSectionCases),
+                         [](const ::testing::TestParamInfo<SectionCase>& info) {
+                           const SectionCase& c = info.param;
+                           return std::string(c.type == Biquad::kLowPass ? "LowPass" : "HighPass") +
+                                  std::to_string(static_cast<int>(c.cornerHz)) + "HzAt" +
+                                  std::to_string(static_cast<int>(c.sampleRate)) + "Hz";
+                         });
 
 // A processed sine comes out with the amplitude the analogue prototype predicts.
 TEST(Biquad, ProcessedSineHasPrototypeGain)
