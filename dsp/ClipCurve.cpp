@@ -21,11 +21,23 @@ void ClipCurve::SetCeiling(double ceilingDb, int mode, double tonePct)
   mCeiling = ceilingDb <= kSilentCeilingDb ? 0.0 : std::pow(10.0, ceilingDb / 20.0);
   mNegCeiling = -mCeiling;
   mTone = tonePct / 100.0;
-  mTanhSteepness = std::pow(std::pow(10.0, 2.0 * mTone - 1.0), 1.1);
-  mTanhNorm = std::tanh(mTanhSteepness);
-  mSinW = std::max(1.0, 100.0 * mTone) * kPi / 200.0;
-  mSinNorm = std::sin(mSinW);
-  mExpExponent = std::pow(10.0, mTone);
+  // Only the constants of the mode in use: while a ramp moves this runs every sample.
+  switch (mode)
+  {
+    case kClipCurveTanh:
+      mTanhSteepness = std::pow(std::pow(10.0, 2.0 * mTone - 1.0), 1.1);
+      mTanhNorm = std::tanh(mTanhSteepness);
+      break;
+    case kClipCurveSin:
+      mSinW = std::max(1.0, 100.0 * mTone) * kPi / 200.0;
+      mSinNorm = std::sin(mSinW);
+      break;
+    case kClipCurveExp:
+      mExpExponent = std::pow(10.0, mTone);
+      break;
+    default:
+      break;
+  }
 }
 
 void ClipCurve::SetPointSets(const PointSet& positive, const PointSet& negative)

@@ -53,7 +53,10 @@ void ClipStage::Update(const ClipStageSettings& settings)
   mNegative.SetPointSets(positive, negative);
   mPositive.SetTolerance(kTolerance);
   mNegative.SetTolerance(kTolerance);
-  mNegative.SetCeiling(settings.ceilingN, settings.mode, settings.toneN);
+  if (settings.ceilingN == settings.ceilingP && settings.toneN == settings.toneP)
+    mNegative = mPositive; // same constants, and the point sets are the same in both
+  else
+    mNegative.SetCeiling(settings.ceilingN, settings.mode, settings.toneN);
   mDrive = settings.drive / 100.0;
   mSaturator.SetType(settings.satType, mDrive, settings.feedback);
 }

@@ -18,6 +18,6 @@ inline double BezierCoordinate(double s, double c0, double c1, double c2, double
 // parameter until the curve's x lies within tolerance of x. x exactly 0 gives p0.y, exactly 1
 // gives p3.y. With all control points in the unit square the curve's x never falls as the
 // parameter grows, so the search always ends.
-// [any-thread] Allocation-free; about 27 halvings for a tolerance of 1e-8.
+// [any-thread] Allocation-free; about 27 halvings for a tolerance of 1e-8 on the curves in use.
 double SolveBezierForX(double x, const BezierPoint& p0, const BezierPoint& p1, const BezierPoint& p2,
                        const BezierPoint& p3, double tolerance);

@@ -20,9 +20,8 @@ struct Comparison
   long exact = 0;
 };
 
-void CompareOnGrid(Pt p1, Pt p2, double tolerance, int points, Comparison& result)
+void CompareOnGrid(Pt p1, Pt p2, double tolerance, int points, Comparison& result, Pt p0 = {0, 0}, Pt p3 = {1, 1})
 {
-  const Pt p0{0, 0}, p3{1, 1};
   for (int i = 0; i <= points; ++i)
   {
     // A uniform grid plus an irrational offset, so the inputs are not all dyadic.
@@ -68,6 +67,15 @@ TEST(SolveBezierForX, MatchesThePlainBisectionOnRandomClipAdvCurves)
   }
   EXPECT_LE(c.maxError, 1e-9);
   EXPECT_EQ(c.exact, c.count) << "results differing in any bit: " << c.count - c.exact;
+}
+
+TEST(SolveBezierForX, MatchesThePlainBisectionOnCurvesWithOtherEnds)
+{
+  Comparison c;
+  CompareOnGrid({0.2, 0.9}, {0.5, 1.1}, 1e-8, 3000, c, {-0.25, 0.1}, {1.5, 0.7});
+  CompareOnGrid({0.1, 0.3}, {0.95, 0.2}, 1e-8, 3000, c, {0, 0.5}, {1, 0.25}); // other y ends only
+  EXPECT_LE(c.maxError, 1e-9);
+  EXPECT_EQ(c.exact, c.count);
 }
 
 TEST(SolveBezierForX, EndpointsReturnTheEndValuesExactly)
