@@ -84,8 +84,8 @@ double ClipCurve::Process(double x, bool negativeSet)
     return x;
   }
 
-  // A division rather than a product with 1/g, so that a sample exactly at the ceiling gives
-  // b = 1 and counts as not clipped.
+  // A division rather than a product with 1/g: g times 1/g can fall one ulp short of 1, and a
+  // sample exactly at the ceiling must give b = 1, so that every curve returns the ceiling itself.
   const double b = mCeiling > 0.0 ? x / mCeiling : 0.0;
   const double u = std::fabs(b);
   const double sign = Sign(b);

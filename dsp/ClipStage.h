@@ -1,6 +1,9 @@
 #pragma once
 // One channel of a clip stage: saturator, then the positive and the negative half-wave curve,
 // with meters of how often and how much it clips. No gain of its own; latency 0 samples.
+//
+// Contract of this unit and its parts: [set-up] calls run at DSP set-up under the DSP lock and may
+// allocate; Reset returns to the state after set-up; per-sample calls never allocate.
 
 #include "dsp/ClipCurve.h"
 #include "dsp/ClipStageSettings.h"
@@ -17,7 +20,7 @@ public:
 
   ClipStage();
 
-  // [main-thread] Prepares the stage for a rate: meters sized (allocates) and cleared, saturator
+  // [set-up] Prepares the stage for a rate: meters sized (allocates) and cleared, saturator
   // restarted with new drift starts, settings cache invalidated so the next Update applies.
   // metered false leaves the meters without storage, for stages whose meters nobody reads.
   void Init(double sampleRate, bool metered = true);

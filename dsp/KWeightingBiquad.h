@@ -18,7 +18,7 @@ public:
   static const Design kHighShelf; // stage 1: +4 dB above about 1.7 kHz
   static const Design kHighPass;  // stage 2: second-order high-pass at about 38 Hz
 
-  // [main-thread] Coefficients for the rate; clears the history.
+  // [set-up] Coefficients for the rate; clears the history.
   void SetUp(const Design& design, double sampleRate);
   void Reset() { mX1 = mX2 = mY1 = mY2 = 0.0; }
 

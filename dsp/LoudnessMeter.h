@@ -15,9 +15,9 @@ public:
     kLayoutStereo = 1, // channels 0 and 1
   };
 
-  // [main-thread] K-weighting for the rate, window and integrator storage (allocates), then Reset.
+  // [set-up] K-weighting for the rate, window and integrator storage (allocates), then Reset.
   void Init(double sampleRate);
-  // [main-thread & audio-thread] Measurement reset; constant time.
+  // [any-thread, under the DSP lock] Measurement reset; constant time.
   void Reset();
   // Clears the filter histories, the momentary window and the integrator.
   void ResetIntegration();

@@ -11,7 +11,7 @@ double EnergyToLoudness(double z);
 class LoudnessWindow
 {
 public:
-  // [main-thread] Sizes the ring for the rate (allocates) and resets.
+  // [set-up] Sizes the ring for the rate (allocates) and resets.
   void Init(double sampleRate);
   // Constant time.
   void Reset();
@@ -45,7 +45,7 @@ public:
   static constexpr double kRelativeGateLu = -10.0;
   static constexpr double kUnmeasuredLufs = -141.0;
 
-  // [main-thread] Allocates and resets.
+  // [set-up] Allocates and resets.
   void Init();
   void Reset();
   // [audio-thread] One block energy; recomputes the integrated loudness over all stored blocks.

@@ -18,7 +18,7 @@ enum ESaturationType
 class Saturator
 {
 public:
-  // [main-thread] Both shapers to their start state, each with a new drift start drawn from the
+  // [set-up] Both shapers to their start state, each with a new drift start drawn from the
   // process-wide C generator (tube first, then tape); selects the tube.
   void Init(double sampleRate);
   // [audio-thread] Type 0..5 (ESaturationType), d = drive / 100, feedback in %. Only flavour

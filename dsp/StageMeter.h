@@ -8,7 +8,7 @@
 class WindowAverage
 {
 public:
-  // [main-thread] Sizes the ring (allocates) and resets.
+  // [set-up] Sizes the ring (allocates) and resets.
   void Init(int length, int blockLength);
   void Reset();
   // [audio-thread] Adds one value; returns true when a block completed with it.
@@ -36,7 +36,7 @@ public:
   // One hour of 100 ms blocks.
   static constexpr int kCapacity = 36000;
 
-  // [main-thread] Allocates and resets.
+  // [set-up] Allocates and resets.
   void Init();
   void Reset();
   // [audio-thread]
@@ -56,10 +56,10 @@ private:
 class StageMeter
 {
 public:
-  // [main-thread] Sizes the 400 ms window and the history for a rate (allocates) and resets.
+  // [set-up] Sizes the 400 ms window and the history for a rate (allocates) and resets.
   // A rate of 0 leaves the meter without storage; it then ignores Add.
   void Init(double sampleRate);
-  // [main-thread & audio-thread] Measurement reset: everything back to 0.
+  // [any-thread, under the DSP lock] Measurement reset: everything back to 0.
   void Reset();
   // [audio-thread] One value (clip flag or distortion amount).
   void Add(double v)

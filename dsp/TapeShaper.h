@@ -7,7 +7,7 @@
 class TapeShaper
 {
 public:
-  // [main-thread] Start state for a rate; seed 0..32767 starts the drift iteration.
+  // [set-up] Start state for a rate; seed 0..32767 starts the drift iteration.
   void Start(double sampleRate, int seed);
   // [audio-thread] Flavour 0 clean, 1 warm, 2 dirty; d = drive / 100 for the output
   // compensation; feedback in %.

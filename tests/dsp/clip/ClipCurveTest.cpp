@@ -269,3 +269,19 @@ TEST(ClipCurve, SilentCeilingGivesSilence)
   EXPECT_EQ(c.Process(0.5, false), 0.0);
   EXPECT_TRUE(std::isfinite(c.Amount()));
 }
+
+TEST(ClipCurve, SwitchingModesOnOneCurveMatchesFreshCurves)
+{
+  ClipCurve reused;
+  reused.SetPointSets({0.4, 0.6, 0.2, 0.7}, {0.4, 0.6, 0.2, 0.7});
+  reused.SetTolerance(kTol);
+  for (int round = 0; round < 2; ++round)
+    for (int mode : {0, 1, 2, 3, 4, 20, 2, 0})
+    {
+      const double tone = 20.0 + 10.0 * mode + round;
+      reused.SetCeiling(-4.0, mode, tone);
+      ClipCurve fresh = MakeCurve(mode, -4.0, tone, {0.4, 0.6, 0.2, 0.7}, {0.4, 0.6, 0.2, 0.7});
+      for (int i = -12; i <= 12; ++i)
+        EXPECT_EQ(reused.Process(i / 10.0, false), fresh.Process(i / 10.0, false)) << "mode " << mode;
+    }
+}

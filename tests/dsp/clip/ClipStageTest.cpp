@@ -84,7 +84,15 @@ TEST_F(StageFixture, SplitModeRoutesZeroAndNegativeSamplesToTheNegativeCurve)
     EXPECT_EQ(stage.Process(x), pos.Process(x, false)) << x;
   for (double x : {-0.05, -0.2, -0.6})
     EXPECT_EQ(stage.Process(x), neg.Process(x, true)) << x;
+  // Zero takes the negative curve: it resets the negative curve's clip flag left by a clipped sample.
+  stage.Process(-0.9);
+  ASSERT_TRUE(stage.NegativeCurve().Clipped());
   EXPECT_EQ(stage.Process(0.0), 0.0);
+  EXPECT_FALSE(stage.NegativeCurve().Clipped());
+  stage.Process(0.9);
+  ASSERT_TRUE(stage.PositiveCurve().Clipped());
+  stage.Process(0.0);
+  EXPECT_TRUE(stage.PositiveCurve().Clipped());
 
   // Negative power off: the negative half-wave passes.
   s.powerN = false;

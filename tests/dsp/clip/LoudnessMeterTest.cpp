@@ -148,8 +148,10 @@ TEST(LoudnessMeter, AgreesWithLibebur128)
     const double k = std::tan(testutil::kPi * 38.13547087611304 / c.rate);
     const double a0 = 1 + k / 0.50032703732504 + k * k;
     const double offset = 20 * std::log10(1.00499489871469 / a0);
-    EXPECT_NEAR(ours.integrated - offset, ref.integrated, 0.005);
-    EXPECT_NEAR(ours.maxMomentary - offset, ref.maxMomentary, 0.005);
+    EXPECT_NEAR(ours.integrated - offset, ref.integrated, 1e-4);
+    // Our maximum takes, at each hop, the window that ended one frame earlier; libebur128 is read
+    // at the hop itself. One frame in 400 ms moves the level by a few 1e-4 LU.
+    EXPECT_NEAR(ours.maxMomentary - offset, ref.maxMomentary, 1e-3);
   }
 }
 
