@@ -18,7 +18,6 @@ CDSPDownsampler2x::CDSPDownsampler2x(const CDSPStageFilter& filter, int maxInLen
   const int pairs = maxInLen / 2 + mDelay + mHistory + 8;
   mInput[0].Alloc(pairs);
   mInput[1].Alloc(pairs);
-  mOutput.Alloc(maxInLen / 2 + 1);
   Clear();
 }
 
@@ -31,9 +30,8 @@ void CDSPDownsampler2x::Clear()
   mNextOut = 0;
 }
 
-int CDSPDownsampler2x::Process(const double* pIn, int len, double*& pOut)
+int CDSPDownsampler2x::Process(const double* pIn, int len, double* pOut)
 {
-  pOut = mOutput.Get();
   if (len <= 0)
     return 0;
 
@@ -65,7 +63,7 @@ int CDSPDownsampler2x::Process(const double* pIn, int len, double*& pOut)
     {
       const CDSPPolyphaseBranch& branch = mPhase[s];
       mFir(mInput[s].Get() + (mNextOut + branch.first - mPairBase), branch.coef.data(),
-           branch.GetTaps(), mOutput.Get(), count, s == 1);
+           branch.GetTaps(), pOut, count, s == 1);
     }
     mNextOut = end;
 
@@ -85,7 +83,7 @@ int CDSPDownsampler2x::Process(const double* pIn, int len, double*& pOut)
 
 size_t CDSPDownsampler2x::GetMemoryBytes() const
 {
-  return mInput[0].GetMemoryBytes() + mInput[1].GetMemoryBytes() + mOutput.GetMemoryBytes() +
+  return mInput[0].GetMemoryBytes() + mInput[1].GetMemoryBytes() +
          (mPhase[0].coef.capacity() + mPhase[1].coef.capacity()) * sizeof(double);
 }
 

@@ -22,9 +22,9 @@ public:
   // Process call takes, >= 1.
   CDSPDownsampler2x(const CDSPStageFilter& filter, int maxInLen);
 
-  // [audio-thread] Takes len <= maxInLen samples; pOut is set to the stage's own output buffer.
+  // [audio-thread] Takes len <= maxInLen samples and writes at most len / 2 + 1 outputs to pOut.
   // Returns the number of output samples.
-  int Process(const double* pIn, int len, double*& pOut);
+  int Process(const double* pIn, int len, double* pOut);
 
   // [audio-thread] Back to the state after construction.
   void Clear();
@@ -37,7 +37,6 @@ private:
   int mHistory = 0;              // zero input pairs before the first one that the branches reach back to
   FirBlockFunc mFir = nullptr;
   CDSPBuffer mInput[2];          // even and odd inputs, pair index from mPairBase on
-  CDSPBuffer mOutput;
   int64_t mPairBase = 0;
   int64_t mNumIn = 0;            // input samples taken since the last Clear
   int64_t mNextOut = 0;          // index of the next output in the aligned output stream

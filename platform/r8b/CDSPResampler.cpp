@@ -1,5 +1,6 @@
 #include "platform/r8b/CDSPResampler.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace r8b {
@@ -30,19 +31,30 @@ CDSPResampler::CDSPResampler(double srcSampleRate, double dstSampleRate, int max
 
   if (s > 0)
   {
+    mChunk = std::max(1, std::min(maxInLen, kChunkHighRate >> s));
     mUp.reserve(static_cast<size_t>(stages));
     for (int j = 1; j <= stages; ++j)
-      mUp.emplace_back(filter(j), maxInLen << (j - 1));
+    {
+      mUp.emplace_back(filter(j), mChunk << (j - 1));
+      if (j < stages)
+        mStageOut.emplace_back(mChunk << j);
+    }
+    mOutput.Alloc(maxInLen << s);
   }
   else if (s < 0)
   {
+    mChunk = std::min(maxInLen, std::max(kChunkHighRate, 16 << stages));
     mDown.reserve(static_cast<size_t>(stages));
-    int stageIn = maxInLen;
+    int stageIn = mChunk;
     for (int j = stages; j >= 1; --j)
     {
       mDown.emplace_back(filter(j), stageIn);
       stageIn = stageIn / 2 + 1;
+      if (j > 1)
+        mStageOut.emplace_back(stageIn);
     }
+    // Each call adds at most ceil(l / 2^stages) outputs.
+    mOutput.Alloc((maxInLen >> stages) + 2);
   }
 }
 
@@ -54,27 +66,23 @@ int CDSPResampler::process(double* ip0, int l, double*& op0)
   if (mLog2Ratio == 0)
     return l;
 
-  const double* in = ip0;
-  int n = l;
-  double* out = ip0;
-  if (mLog2Ratio > 0)
+  const int stages = static_cast<int>(mUp.size() + mDown.size());
+  int produced = 0;
+  for (int at = 0; at < l; at += mChunk)
   {
-    for (CDSPUpsampler2x& stage : mUp)
+    const double* in = ip0 + at;
+    int n = std::min(mChunk, l - at);
+    for (int j = 0; j < stages; ++j)
     {
-      n = stage.Process(in, n, out);
+      double* out = j + 1 < stages ? mStageOut[static_cast<size_t>(j)].Get() : mOutput.Get() + produced;
+      n = mLog2Ratio > 0 ? mUp[static_cast<size_t>(j)].Process(in, n, out)
+                         : mDown[static_cast<size_t>(j)].Process(in, n, out);
       in = out;
     }
+    produced += n;
   }
-  else
-  {
-    for (CDSPDownsampler2x& stage : mDown)
-    {
-      n = stage.Process(in, n, out);
-      in = out;
-    }
-  }
-  op0 = out;
-  return n;
+  op0 = mOutput.Get();
+  return produced;
 }
 
 void CDSPResampler::clear()
@@ -89,9 +97,7 @@ int CDSPResampler::GetMaxOutLen() const
 {
   if (!mValid)
     return 0;
-  if (mLog2Ratio >= 0)
-    return mMaxInLen << mLog2Ratio;
-  return (mMaxInLen >> -mLog2Ratio) + 1;
+  return mLog2Ratio == 0 ? mMaxInLen : mOutput.GetSize();
 }
 
 size_t CDSPResampler::GetMemoryBytes() const
@@ -101,7 +107,9 @@ size_t CDSPResampler::GetMemoryBytes() const
     bytes += stage.GetMemoryBytes();
   for (const CDSPDownsampler2x& stage : mDown)
     bytes += stage.GetMemoryBytes();
-  return bytes;
+  for (const CDSPBuffer& buffer : mStageOut)
+    bytes += buffer.GetMemoryBytes();
+  return bytes + mOutput.GetMemoryBytes();
 }
 
 } // namespace r8b

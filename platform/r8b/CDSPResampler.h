@@ -6,7 +6,9 @@
 // further stage is a short Kaiser-window half-band filter, since it only has to keep the base band
 // and reject images around its own lower rate. Each stage is polyphase, so no zero-stuffed sample
 // and no zero half-band tap is ever multiplied. A downsampler runs the same stages in reverse order,
-// so up and down by the same factor delay the signal by the same amount.
+// so up and down by the same factor delay the signal by the same amount. A call is run through the
+// cascade in chunks of a few thousand high-rate samples, so the stages' intermediate signals stay in
+// the cache and only the final output is held at full length.
 //
 // Timing: the output is aligned with the input (its first sample is the input's first instant), so
 // the first outputs are withheld while the filters fill. An upsampler by k of total delay D (in
@@ -76,8 +78,13 @@ private:
   double mRatio = 1.0;
   int mLog2Ratio = 0; // s: > 0 upsampling, < 0 downsampling
   int mMaxInLen = 0;
+  static constexpr int kChunkHighRate = 4096; // high-rate samples per chunk through the cascade
+
+  int mChunk = 0; // input samples per chunk
   std::vector<CDSPUpsampler2x> mUp;     // lowest rate first
   std::vector<CDSPDownsampler2x> mDown; // highest rate first
+  std::vector<CDSPBuffer> mStageOut;    // outputs of every stage but the last, one chunk long
+  CDSPBuffer mOutput;                   // the whole output of one call
 };
 
 } // namespace r8b

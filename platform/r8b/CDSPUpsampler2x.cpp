@@ -18,7 +18,6 @@ CDSPUpsampler2x::CDSPUpsampler2x(const CDSPStageFilter& filter, int maxInLen)
   mInput.Alloc(maxInLen + 2 * mDelay + mHistory + 8);
   mPhaseOut[0].Alloc(maxInLen + 1);
   mPhaseOut[1].Alloc(maxInLen + 1);
-  mOutput.Alloc(2 * maxInLen);
   Clear();
 }
 
@@ -30,9 +29,8 @@ void CDSPUpsampler2x::Clear()
   mNextOut = 0;
 }
 
-int CDSPUpsampler2x::Process(const double* pIn, int len, double*& pOut)
+int CDSPUpsampler2x::Process(const double* pIn, int len, double* pOut)
 {
-  pOut = mOutput.Get();
   if (len <= 0)
     return 0;
   std::memcpy(mInput.Get() + (mNumIn - mInputBase), pIn, static_cast<size_t>(len) * sizeof(double));
@@ -60,7 +58,7 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double*& pOut)
   const int r0 = static_cast<int>(first & 1);
   const double* a = mPhaseOut[r0].Get();
   const double* b = mPhaseOut[1 - r0].Get();
-  double* out = mOutput.Get();
+  double* out = pOut;
   for (int i = 0; i < counts[r0]; ++i)
     out[2 * i] = a[i];
   for (int i = 0; i < counts[1 - r0]; ++i)
@@ -84,7 +82,6 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double*& pOut)
 size_t CDSPUpsampler2x::GetMemoryBytes() const
 {
   return mInput.GetMemoryBytes() + mPhaseOut[0].GetMemoryBytes() + mPhaseOut[1].GetMemoryBytes() +
-         mOutput.GetMemoryBytes() +
          (mPhase[0].coef.capacity() + mPhase[1].coef.capacity()) * sizeof(double);
 }
 

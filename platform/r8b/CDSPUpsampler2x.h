@@ -22,9 +22,9 @@ public:
   // zero-stuffing takes away). maxInLen: the most input samples one Process call takes, >= 1.
   CDSPUpsampler2x(const CDSPStageFilter& filter, int maxInLen);
 
-  // [audio-thread] Takes len <= maxInLen samples; pOut is set to the stage's own output buffer.
+  // [audio-thread] Takes len <= maxInLen samples and writes at most 2 * len outputs to pOut.
   // Returns the number of output samples.
-  int Process(const double* pIn, int len, double*& pOut);
+  int Process(const double* pIn, int len, double* pOut);
 
   // [audio-thread] Back to the state after construction.
   void Clear();
@@ -38,7 +38,6 @@ private:
   FirBlockFunc mFir = nullptr;
   CDSPBuffer mInput;             // input samples from absolute index mInputBase on
   CDSPBuffer mPhaseOut[2];
-  CDSPBuffer mOutput;
   int64_t mInputBase = 0;
   int64_t mNumIn = 0;            // input samples taken since the last Clear
   int64_t mNextOut = 0;          // index of the next output in the aligned output stream

@@ -3,47 +3,61 @@
 namespace r8b {
 namespace {
 
-// Four doubles, computed as one AVX register where the function is built for AVX and as two SSE2
-// registers otherwise. The unaligned alias reads and writes at any double boundary.
-typedef double V4 __attribute__((vector_size(32)));
-typedef double V4u __attribute__((vector_size(32), aligned(8), may_alias));
+// Vectors of W doubles: four (one AVX register where the function is built for AVX, two SSE2
+// registers otherwise) or eight (one AVX-512 register). Unaligned reads and writes at any double
+// boundary go through Unaligned, which the compiler keeps at 8-byte alignment.
+template <int W>
+struct Vec;
+template <>
+struct Vec<4>
+{
+  typedef double V __attribute__((vector_size(32)));
+  typedef double Unaligned __attribute__((vector_size(32), aligned(8), may_alias));
+};
+template <>
+struct Vec<8>
+{
+  typedef double V __attribute__((vector_size(64)));
+  typedef double Unaligned __attribute__((vector_size(64), aligned(8), may_alias));
+};
 
-inline const V4u& At(const double* p) { return *reinterpret_cast<const V4u*>(p); }
-inline V4u& At(double* p) { return *reinterpret_cast<V4u*>(p); }
-
-// Sixteen outputs per pass, their four vectors each in two accumulators (even and odd taps), so that
-// eight independent multiply-add chains hide the latency; then four outputs per pass; then single
-// ones.
+// Four vectors of outputs per pass, each in two accumulators (even and odd taps), so that eight
+// independent multiply-add chains hide the latency; then one vector per pass; then single outputs.
+template <int W>
 __attribute__((always_inline)) inline void FirBlockBody(const double* pX, const double* pCoef,
                                                         int taps, double* pOut, int count,
                                                         bool accumulate)
 {
+  typedef typename Vec<W>::V V;
+  typedef typename Vec<W>::Unaligned Vu;
+#define R8B_AT(address) (*reinterpret_cast<const Vu*>(address))
+#define R8B_OUT(address) (*reinterpret_cast<Vu*>(address))
   int p = 0;
-  for (; p + 16 <= count; p += 16)
+  for (; p + 4 * W <= count; p += 4 * W)
   {
     const double* x = pX + p;
-    V4 a0 = {}, a1 = {}, a2 = {}, a3 = {}, b0 = {}, b1 = {}, b2 = {}, b3 = {};
+    V a0 = {}, a1 = {}, a2 = {}, a3 = {}, b0 = {}, b1 = {}, b2 = {}, b3 = {};
     int t = 0;
     for (; t + 2 <= taps; t += 2)
     {
       const double c = pCoef[t];
       const double d = pCoef[t + 1];
-      a0 += c * At(x + t);
-      a1 += c * At(x + t + 4);
-      a2 += c * At(x + t + 8);
-      a3 += c * At(x + t + 12);
-      b0 += d * At(x + t + 1);
-      b1 += d * At(x + t + 5);
-      b2 += d * At(x + t + 9);
-      b3 += d * At(x + t + 13);
+      a0 += c * R8B_AT(x + t);
+      a1 += c * R8B_AT(x + t + W);
+      a2 += c * R8B_AT(x + t + 2 * W);
+      a3 += c * R8B_AT(x + t + 3 * W);
+      b0 += d * R8B_AT(x + t + 1);
+      b1 += d * R8B_AT(x + t + 1 + W);
+      b2 += d * R8B_AT(x + t + 1 + 2 * W);
+      b3 += d * R8B_AT(x + t + 1 + 3 * W);
     }
     if (t < taps)
     {
       const double c = pCoef[t];
-      a0 += c * At(x + t);
-      a1 += c * At(x + t + 4);
-      a2 += c * At(x + t + 8);
-      a3 += c * At(x + t + 12);
+      a0 += c * R8B_AT(x + t);
+      a1 += c * R8B_AT(x + t + W);
+      a2 += c * R8B_AT(x + t + 2 * W);
+      a3 += c * R8B_AT(x + t + 3 * W);
     }
     a0 += b0;
     a1 += b1;
@@ -52,32 +66,32 @@ __attribute__((always_inline)) inline void FirBlockBody(const double* pX, const 
     double* o = pOut + p;
     if (accumulate)
     {
-      a0 += At(o);
-      a1 += At(o + 4);
-      a2 += At(o + 8);
-      a3 += At(o + 12);
+      a0 += R8B_AT(o);
+      a1 += R8B_AT(o + W);
+      a2 += R8B_AT(o + 2 * W);
+      a3 += R8B_AT(o + 3 * W);
     }
-    At(o) = a0;
-    At(o + 4) = a1;
-    At(o + 8) = a2;
-    At(o + 12) = a3;
+    R8B_OUT(o) = a0;
+    R8B_OUT(o + W) = a1;
+    R8B_OUT(o + 2 * W) = a2;
+    R8B_OUT(o + 3 * W) = a3;
   }
-  for (; p + 4 <= count; p += 4)
+  for (; p + W <= count; p += W)
   {
     const double* x = pX + p;
-    V4 a = {}, b = {};
+    V a = {}, b = {};
     int t = 0;
     for (; t + 2 <= taps; t += 2)
     {
-      a += pCoef[t] * At(x + t);
-      b += pCoef[t + 1] * At(x + t + 1);
+      a += pCoef[t] * R8B_AT(x + t);
+      b += pCoef[t + 1] * R8B_AT(x + t + 1);
     }
     if (t < taps)
-      a += pCoef[t] * At(x + t);
+      a += pCoef[t] * R8B_AT(x + t);
     a += b;
     if (accumulate)
-      a += At(pOut + p);
-    At(pOut + p) = a;
+      a += R8B_AT(pOut + p);
+    R8B_OUT(pOut + p) = a;
   }
   for (; p < count; ++p)
   {
@@ -87,13 +101,23 @@ __attribute__((always_inline)) inline void FirBlockBody(const double* pX, const 
       a += pCoef[t] * x[t];
     pOut[p] = accumulate ? pOut[p] + a : a;
   }
+#undef R8B_AT
+#undef R8B_OUT
 }
 
 __attribute__((target("avx2,fma"))) void FirBlockAvx2(const double* pX, const double* pCoef,
                                                       int taps, double* pOut, int count,
                                                       bool accumulate)
 {
-  FirBlockBody(pX, pCoef, taps, pOut, count, accumulate);
+  FirBlockBody<4>(pX, pCoef, taps, pOut, count, accumulate);
+}
+
+__attribute__((target("avx512f,avx2,fma"))) void FirBlockAvx512(const double* pX,
+                                                                const double* pCoef, int taps,
+                                                                double* pOut, int count,
+                                                                bool accumulate)
+{
+  FirBlockBody<8>(pX, pCoef, taps, pOut, count, accumulate);
 }
 
 } // namespace
@@ -101,12 +125,14 @@ __attribute__((target("avx2,fma"))) void FirBlockAvx2(const double* pX, const do
 void FirBlockGeneric(const double* pX, const double* pCoef, int taps, double* pOut, int count,
                      bool accumulate)
 {
-  FirBlockBody(pX, pCoef, taps, pOut, count, accumulate);
+  FirBlockBody<4>(pX, pCoef, taps, pOut, count, accumulate);
 }
 
 FirBlockFunc GetFirBlock()
 {
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f"))
+    return &FirBlockAvx512;
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
     return &FirBlockAvx2;
   return &FirBlockGeneric;
