@@ -20,6 +20,7 @@
 #include "plugin/SheercutControlTags.h"
 #include "plugin/StageParams.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -195,7 +196,36 @@ public:
     }
   };
 
+  // 10^(dB / 20), recomputed only when the level moves.
+  struct DbToGainCache
+  {
+    double db = 0.0;
+    double gain = 1.0;
+    double Get(double newDb)
+    {
+      if (newDb != db)
+      {
+        db = newDb;
+        gain = std::pow(10.0, newDb / 20.0);
+      }
+      return gain;
+    }
+  };
+
+  // Per clip stage: the level caches and whether its coefficients can move in this block.
+  struct StageBlockState
+  {
+    DbToGainCache input, output, rampedInput, rampedOutput;
+    // No parameter of the stage (nor smart silence) changed at this block's start: one coefficient
+    // update per block serves every sample.
+    bool atRest = false;
+    bool updatedThisBlock = false;
+  };
+
   ClipStage mStages[2][kNumClipStages]; // [left/right][stage]
+  StageBlockState mStageBlockState[kNumClipStages];
+  DbToGainCache mMBOutputGain;
+  DbToGainCache mUnityGain;
   ClipStage mDisplayStages[kNumClipStages];
   ClipStage mFinisherStages[2];          // D0 left, D1 right, at the base rate
   ClipStage mSafetyStages[2];            // D2 left, D3 right: +3 dBFS limit of the delta signal

@@ -13,7 +13,6 @@ using namespace iplug;
 
 namespace {
 
-inline double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
 inline double Finite(double x) { return std::isfinite(x) ? x : 0.0; }
 
 } // namespace
@@ -51,6 +50,14 @@ void Sheercut::ProcessChunk(sample** inputs, sample** outputs, int nFrames, int 
     mRamps[i].BeginBlock(GetParam(i)->Value());
   mBypassRamp.BeginBlock(1.0 - mBypassMode);
   mDeltaRamp.BeginBlock(1.0 - mDeltaMode);
+  for (int s = 0; s < kNumClipStages; ++s)
+  {
+    bool atRest = !mRamps[kSmartSilence_mode].startedThisBlock;
+    for (int field = 0; field < kNumStageFields && atRest; ++field)
+      atRest = !mRamps[StageParamIdx(s, field)].startedThisBlock;
+    mStageBlockState[s].atRest = atRest;
+    mStageBlockState[s].updatedThisBlock = false;
+  }
 
   // Measurements follow the host's transport while DAW sync is on and the host gives a tempo.
   const ITimeInfo& timeInfo = GetTimeInfo();
@@ -181,7 +188,7 @@ void Sheercut::ProcessChunk(sample** inputs, sample** outputs, int nFrames, int 
   }
 
   const int layout = nIn == 1 ? 0 : 1;
-  const double unity = ParamInt(kEnableMultiBand) == 1 ? 1.0 : DbToGain(ParamValue(kClip0OutputVolume_dB));
+  const double unity = ParamInt(kEnableMultiBand) == 1 ? 1.0 : mUnityGain.Get(ParamValue(kClip0OutputVolume_dB));
   const double* dryInL = inputCopy[0];
   const double* dryInR = inputCopy[1];
   for (int j = 0; j < nFrames; ++j)
@@ -346,7 +353,7 @@ void Sheercut::ProcessMultiBand(sample** inputs, sample** outputs, int nFrames, 
         std::copy(tap, tap + kStageTapSize, monitorTap);
     }
 
-    const double g = DbToGain(mRamps[kMBOutputVolume_dB].Next());
+    const double g = mMBOutputGain.Get(mRamps[kMBOutputVolume_dB].Next());
     double l = 0.0;
     double r = 0.0;
     if (monitor)

@@ -17,8 +17,6 @@ enum EProcessingMode
   kModeSide = 4
 };
 
-inline double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
-
 // Encodes a pair into the processing mode's domain (an unknown mode is stereo).
 inline void Encode(int mode, double inL, double inR, double& l, double& r)
 {
@@ -100,13 +98,18 @@ double Sheercut::ProcessStageSample(double& l, double& r, double dryL, double dr
                                     int baseOffset, int stage)
 {
   const int b = kClipStageBase + baseOffset;
-  UpdateStageCoefficients(baseOffset, stage);
+  StageBlockState& block = mStageBlockState[stage];
+  if (!block.atRest || !block.updatedThisBlock)
+  {
+    UpdateStageCoefficients(baseOffset, stage);
+    block.updatedThisBlock = true;
+  }
 
   const double inputDb = ParamValue(b + kStageInputVolume_dB);
-  const double gIn = DbToGain(inputDb);
-  const double gOut = DbToGain(ParamValue(b + kStageOutputVolume_dB));
-  const double rampedIn = DbToGain(mRamps[b + kStageInputVolume_dB].Next());
-  const double rampedOut = DbToGain(mRamps[b + kStageOutputVolume_dB].Next());
+  const double gIn = block.input.Get(inputDb);
+  const double gOut = block.output.Get(ParamValue(b + kStageOutputVolume_dB));
+  const double rampedIn = block.rampedInput.Get(mRamps[b + kStageInputVolume_dB].Next());
+  const double rampedOut = block.rampedOutput.Get(mRamps[b + kStageOutputVolume_dB].Next());
 
   const int mode = ParamInt(b + kStageProcessingMode);
   const double inL = l;
@@ -167,15 +170,20 @@ double Sheercut::ProcessStageSample(double& l, double& r, double dryL, double dr
     default: break;
   }
 
-  double deltaL = mixL;
-  double deltaR = mixR;
+  // The delta signal is heard only while delta listening is on or fading; the safety stages
+  // keep no state that would need the samples in between.
   if (d < 100.0)
   {
     const double t = d / 100.0;
-    deltaL = (gIn * encodedDryL - mixL) * (1.0 - t) + t * mixL;
-    deltaR = (gIn * encodedDryR - mixR) * (1.0 - t) + t * mixR;
+    const double deltaL = (gIn * encodedDryL - mixL) * (1.0 - t) + t * mixL;
+    const double deltaR = (gIn * encodedDryR - mixR) * (1.0 - t) + t * mixR;
+    tap[2] = mSafetyStages[0].Process(deltaL * gOut);
+    tap[3] = mSafetyStages[1].Process(deltaR * gOut);
   }
-  tap[2] = mSafetyStages[0].Process(deltaL * gOut);
-  tap[3] = mSafetyStages[1].Process(deltaR * gOut);
+  else
+  {
+    tap[2] = mixL;
+    tap[3] = mixR;
+  }
   return tap[3];
 }
