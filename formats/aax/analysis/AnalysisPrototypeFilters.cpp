@@ -83,17 +83,17 @@ const float* AnalysisResampler_GetPrototype(const AnalysisResamplerConfig& confi
   static_assert(kAnalysisResamplerConfigs[0].tapCount == 129, "table sizes follow the configurations");
   static_assert(kAnalysisResamplerConfigs[1].tapCount == 28225, "table sizes follow the configurations");
   static_assert(kAnalysisResamplerConfigs[2].tapCount == 193, "table sizes follow the configurations");
-  if (&config == &kAnalysisResamplerConfigs[0])
+  if (config.inputRateHz == kAnalysisResamplerConfigs[0].inputRateHz)
   {
     static const std::array<float, 129> kTable = DesignTable<129>(kAnalysisResamplerConfigs[0]);
     return kTable.data();
   }
-  if (&config == &kAnalysisResamplerConfigs[1])
+  if (config.inputRateHz == kAnalysisResamplerConfigs[1].inputRateHz)
   {
     static const std::array<float, 28225> kTable = DesignTable<28225>(kAnalysisResamplerConfigs[1]);
     return kTable.data();
   }
-  if (&config == &kAnalysisResamplerConfigs[2])
+  if (config.inputRateHz == kAnalysisResamplerConfigs[2].inputRateHz)
   {
     static const std::array<float, 193> kTable = DesignTable<193>(kAnalysisResamplerConfigs[2]);
     return kTable.data();

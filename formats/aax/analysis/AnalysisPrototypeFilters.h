@@ -23,7 +23,7 @@ constexpr int kAnalysisResamplerConfigCount = 3;
 // Pass band flat to 6 kHz, stop band from 8 kHz; each design is the best fit of its family to the
 // measured responses of the analysis filters (0 dB to 6000 Hz, stop band from 8200 Hz at -88, -95 and
 // -90 dB).
-constexpr AnalysisResamplerConfig kAnalysisResamplerConfigs[kAnalysisResamplerConfigCount] = {
+inline constexpr AnalysisResamplerConfig kAnalysisResamplerConfigs[kAnalysisResamplerConfigCount] = {
   {32000, kAnalysisRateHz, 1, 2, 129, 7175.0, 0.0, 8.6},
   {44100, kAnalysisRateHz, 160, 441, 28225, 7400.0, 650.0, 6.0},
   {48000, kAnalysisRateHz, 1, 3, 193, 7452.0, 650.0, 5.25},
