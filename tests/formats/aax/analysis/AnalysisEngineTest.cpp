@@ -1,31 +1,15 @@
 #include "formats/aax/analysis/AnalysisEngine.h"
 
+#include "AllocationCounter.h"
 #include "ReferenceFeatures.h"
 #include "util/Signals.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
-
-// Counts every allocation of this test program, to show that processing allocates nothing.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete" // malloc-based replacements are a matched pair
-#endif
-static std::atomic<long> gAllocations{0};
-void* operator new(size_t size)
-{
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1))
-    return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -290,10 +274,10 @@ TEST(AnalysisEngine, ProcessingAllocatesNothing)
 {
   const auto x = MixedSignal(44100, 3.0);
   EngineMemory memory(44100, 1024);
-  const long before = gAllocations.load();
+  const long before = AllocationCount();
   for (size_t at = 0; at + 1024 <= x.size(); at += 1024)
     memory.Process(x, at, 1024);
-  EXPECT_EQ(gAllocations.load(), before);
+  EXPECT_EQ(AllocationCount(), before);
   EXPECT_NE(memory.Engine().decision, -1);
 }
 
