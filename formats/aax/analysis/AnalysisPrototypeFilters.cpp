@@ -1,5 +1,7 @@
 #include "formats/aax/analysis/AnalysisPrototypeFilters.h"
 
+#include "formats/aax/analysis/AnalysisPrototype44100.h"
+
 #include <array>
 #include <cmath>
 #include <vector>
@@ -7,6 +9,16 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// Windowed-sinc designs, each the best fit of its family to its rate's measured response.
+struct WindowedSincDesign
+{
+  double cutoffHz;
+  double rolloffHz;
+  double kaiserBeta;
+};
+constexpr WindowedSincDesign kDesign32000 = {7175.0, 0.0, 8.6};   // -2.3 dB at 7000 Hz, -88 dB at 8000 Hz
+constexpr WindowedSincDesign kDesign48000 = {7452.0, 650.0, 5.25}; // -0.2 dB at 7000 Hz, -47 dB at 8000 Hz
 
 // Modified Bessel function of the first kind, order 0, by its power series.
 double BesselI0(double x)
@@ -45,37 +57,59 @@ const AnalysisResamplerConfig* AnalysisResampler_FindConfig(int inputRateHz, int
   return nullptr;
 }
 
-void AnalysisResampler_DesignPrototype(const AnalysisResamplerConfig& config, double* pTaps)
+void AnalysisPrototype_DesignWindowedSinc(double* pTaps, int n, double rateHz, double cutoffHz, double rolloffHz,
+                                          double kaiserBeta)
 {
-  const int n = config.tapCount;
-  const double upsampledRateHz = static_cast<double>(config.inputRateHz) * config.upFactor;
   const double middle = 0.5 * (n - 1);
-  const double windowNorm = 1.0 / BesselI0(config.kaiserBeta);
-  double sum = 0.0;
+  const double windowNorm = 1.0 / BesselI0(kaiserBeta);
   for (int i = 0; i < n; ++i)
   {
     const double offset = i - middle;
-    const double t = offset / upsampledRateHz;
+    const double t = offset / rateHz;
 
-    const double arg = kPi * 2.0 * config.cutoffHz * t;
+    const double arg = 2.0 * kPi * cutoffHz * t;
     const double sinc = offset == 0.0 ? 1.0 : std::sin(arg) / arg;
 
     // Raised-cosine transition: cos(pi b t) / (1 - (2 b t)^2), with its limit pi/4 where the
     // denominator vanishes.
-    const double q = 2.0 * config.rolloffHz * t;
-    const double rolloff = std::fabs(std::fabs(q) - 1.0) < 1e-12
-                             ? kPi / 4.0
-                             : std::cos(kPi * config.rolloffHz * t) / (1.0 - q * q);
+    const double q = 2.0 * rolloffHz * t;
+    const double rolloff =
+      std::fabs(std::fabs(q) - 1.0) < 1e-12 ? kPi / 4.0 : std::cos(kPi * rolloffHz * t) / (1.0 - q * q);
 
-    const double r = offset / middle;
-    const double window = BesselI0(config.kaiserBeta * std::sqrt(std::fmax(0.0, 1.0 - r * r))) * windowNorm;
+    const double r = middle > 0.0 ? offset / middle : 0.0;
+    const double window = BesselI0(kaiserBeta * std::sqrt(std::fmax(0.0, 1.0 - r * r))) * windowNorm;
 
     pTaps[i] = sinc * rolloff * window;
-    sum += pTaps[i];
   }
+}
+
+bool AnalysisResampler_DesignPrototype(const AnalysisResamplerConfig& config, double* pTaps)
+{
+  const double upsampledRateHz = static_cast<double>(config.inputRateHz) * config.upFactor;
+  switch (config.inputRateHz)
+  {
+  case 32000:
+    AnalysisPrototype_DesignWindowedSinc(pTaps, config.tapCount, upsampledRateHz, kDesign32000.cutoffHz,
+                                         kDesign32000.rolloffHz, kDesign32000.kaiserBeta);
+    break;
+  case 44100:
+    AnalysisPrototype44100_Assemble(kPrototype44100Core, pTaps);
+    break;
+  case 48000:
+    AnalysisPrototype_DesignWindowedSinc(pTaps, config.tapCount, upsampledRateHz, kDesign48000.cutoffHz,
+                                         kDesign48000.rolloffHz, kDesign48000.kaiserBeta);
+    break;
+  default:
+    return false;
+  }
+
+  double sum = 0.0;
+  for (int i = 0; i < config.tapCount; ++i)
+    sum += pTaps[i];
   const double scale = kAnalysisPrototypeDcGain * config.upFactor / sum;
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < config.tapCount; ++i)
     pTaps[i] *= scale;
+  return true;
 }
 
 const float* AnalysisResampler_GetPrototype(const AnalysisResamplerConfig& config)
@@ -83,20 +117,24 @@ const float* AnalysisResampler_GetPrototype(const AnalysisResamplerConfig& confi
   static_assert(kAnalysisResamplerConfigs[0].tapCount == 129, "table sizes follow the configurations");
   static_assert(kAnalysisResamplerConfigs[1].tapCount == 28225, "table sizes follow the configurations");
   static_assert(kAnalysisResamplerConfigs[2].tapCount == 193, "table sizes follow the configurations");
-  if (config.inputRateHz == kAnalysisResamplerConfigs[0].inputRateHz)
+  switch (config.inputRateHz)
+  {
+  case 32000:
   {
     static const std::array<float, 129> kTable = DesignTable<129>(kAnalysisResamplerConfigs[0]);
     return kTable.data();
   }
-  if (config.inputRateHz == kAnalysisResamplerConfigs[1].inputRateHz)
+  case 44100:
   {
     static const std::array<float, 28225> kTable = DesignTable<28225>(kAnalysisResamplerConfigs[1]);
     return kTable.data();
   }
-  if (config.inputRateHz == kAnalysisResamplerConfigs[2].inputRateHz)
+  case 48000:
   {
     static const std::array<float, 193> kTable = DesignTable<193>(kAnalysisResamplerConfigs[2]);
     return kTable.data();
   }
-  return nullptr;
+  default:
+    return nullptr;
+  }
 }

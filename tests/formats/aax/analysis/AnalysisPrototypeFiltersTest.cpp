@@ -58,15 +58,13 @@ struct ResponseRow
 {
   int inputRateHz;
   double at7000Db, at7500Db, at8000Db, stopBandDb;
-  double tolerance8000Db;
 };
 
-// The measured responses the analysis filters are made to. The 44100 Hz design reaches its stop band
-// limit with a slightly wider transition, hence its wider tolerance at 8000 Hz.
+// The measured responses the analysis filters are made to.
 const ResponseRow kResponseTable[] = {
-  {32000, -2.3, -22.0, -88.0, -88.0, 2.0},
-  {44100, -0.3, -9.5, -56.0, -95.0, 6.0},
-  {48000, -0.2, -7.7, -47.0, -90.0, 2.0},
+  {32000, -2.3, -22.0, -88.0, -88.0},
+  {44100, -0.3, -9.5, -56.0, -95.0},
+  {48000, -0.2, -7.7, -47.0, -90.0},
 };
 
 TEST(AnalysisPrototypeFilters, ThereAreExactlyTheThreeConfigurations)
@@ -121,9 +119,9 @@ TEST(AnalysisPrototypeFilters, MeetTheResponseTable)
     const auto taps = Taps(config);
     for (double f = 0.0; f <= 6000.0; f += 100.0)
       ASSERT_NEAR(ResponseDb(taps, config, f), 0.0, 0.1) << f << " Hz";
-    EXPECT_NEAR(ResponseDb(taps, config, 7000.0), row.at7000Db, 0.2);
-    EXPECT_NEAR(ResponseDb(taps, config, 7500.0), row.at7500Db, 1.0);
-    EXPECT_NEAR(ResponseDb(taps, config, 8000.0), row.at8000Db, row.tolerance8000Db);
+    EXPECT_NEAR(ResponseDb(taps, config, 7000.0), row.at7000Db, 0.1);
+    EXPECT_NEAR(ResponseDb(taps, config, 7500.0), row.at7500Db, 0.5);
+    EXPECT_NEAR(ResponseDb(taps, config, 8000.0), row.at8000Db, 1.5);
     EXPECT_LE(StopBandPeakDb(taps, config, 8200.0), row.stopBandDb);
   }
 }
