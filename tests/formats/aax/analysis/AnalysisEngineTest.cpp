@@ -1,6 +1,6 @@
 #include "formats/aax/analysis/AnalysisEngine.h"
 
-#include "AllocationCounter.h"
+#include "util/AllocationCounter.h"
 #include "ReferenceFeatures.h"
 #include "util/Signals.h"
 
@@ -274,10 +274,12 @@ TEST(AnalysisEngine, ProcessingAllocatesNothing)
 {
   const auto x = MixedSignal(44100, 3.0);
   EngineMemory memory(44100, 1024);
-  const long before = AllocationCount();
-  for (size_t at = 0; at + 1024 <= x.size(); at += 1024)
-    memory.Process(x, at, 1024);
-  EXPECT_EQ(AllocationCount(), before);
+  {
+    testutil::CountAllocations counter;
+    for (size_t at = 0; at + 1024 <= x.size(); at += 1024)
+      memory.Process(x, at, 1024);
+    EXPECT_EQ(counter.Count(), 0u);
+  }
   EXPECT_NE(memory.Engine().decision, -1);
 }
 

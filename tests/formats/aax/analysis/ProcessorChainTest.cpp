@@ -1,6 +1,6 @@
 #include "formats/aax/analysis/ProcessorChain.h"
 
-#include "AllocationCounter.h"
+#include "util/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -166,10 +166,12 @@ TEST(ProcessorChain, ProcessingWithinTheBlockSizeAllocatesNothing)
   chain.Add(new FakeProcessor("b", log, 3.0, 0.0));
   chain.Init(2, 256, 48000.0);
   StereoBuffers b(256);
-  const long before = AllocationCount();
-  for (int n : {256, 1, 100, 256})
-    chain.Process(b.pIn, b.pOut, n);
-  EXPECT_EQ(AllocationCount(), before);
+  {
+    testutil::CountAllocations counter;
+    for (int n : {256, 1, 100, 256})
+      chain.Process(b.pIn, b.pOut, n);
+    EXPECT_EQ(counter.Count(), 0u);
+  }
   // A block longer than promised still works.
   StereoBuffers longer(1000);
   chain.Process(longer.pIn, longer.pOut, 1000);
