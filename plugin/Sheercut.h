@@ -7,9 +7,13 @@
 #include "platform/os/CriticalSection.h"
 #include "plugin/COfflineOnlineRenderConfig.h"
 #include "plugin/IExtPDCHandler.h"
+#include "plugin/IXMLPreset.h"
 #include "plugin/SheercutBase.h"
 #include "plugin/SheercutConfig.h"
 #include "plugin/StageParams.h"
+#include "presets/CMABStore.h"
+#include "presets/IXMLParameters.h"
+#include "presets/PresetLibrary.h"
 
 #include <cstdint>
 
@@ -18,6 +22,9 @@ extern const char* const kPresetCategoryNames[6];
 
 class Sheercut final : public SheercutFormatBase,
                        public IExtPDCHandler,
+                       public IXMLPreset,
+                       public IXMLParameters,
+                       public CMABStore,
                        public COfflineOnlineRenderConfig
 {
 public:
@@ -28,6 +35,53 @@ public:
   double GetGainReduction() override { return 1.0; }
 
   const StageParams& GetStageParams(int stage) const { return mStageParams[stage]; }
+
+  // State and presets ---------------------------------------------------------------------------
+  // [any-thread] The complete state: the state container with every parameter and the A/B store.
+  bool SerializeState(iplug::IByteChunk& chunk) const override { return WriteStateContainer(chunk); }
+  // [any-thread] Reads a state container at startPos; see ReadStateContainer.
+  int UnserializeState(const iplug::IByteChunk& chunk, int startPos) override
+  {
+    return ReadStateContainer(chunk, startPos);
+  }
+
+  // Appends one complete state container (parameters and A/B store); false when a part of the
+  // frame or the parameter text could not be appended.
+  bool WriteStateContainer(iplug::IByteChunk& chunk) const;
+  // Reads the container at startPos: the parameters (only the preset parameters while the preset
+  // library's partial-load flag is set), then the A/B store. Returns the position after the
+  // container, startPos when there is none, -1 or the position of the refused field otherwise.
+  int ReadStateContainer(const iplug::IByteChunk& chunk, int startPos);
+
+  // Builds the factory presets and makes preset slot 0 "Init"; returns their number (26).
+  int MakeFactoryPresets();
+  // Appends a factory preset made of the pairs (parameters not given take their defaults).
+  void AddFactoryPreset(const char* pName, int category, int nPairs, const PresetValuePair* pPairs);
+  // Fills preset from the pairs, appending a preset chunk to whatever it holds; the group stays.
+  void MakePresetFromPairs(iplug::IPreset& preset, const char* pName, int nPairs, const PresetValuePair* pPairs);
+  // Fills preset from a preset file (entries the file does not give take their defaults).
+  void LoadPresetFileIntoSlot(iplug::IPreset& preset, const char* pPath);
+  // Copies a preset into preset slot 0, the slot the host sees.
+  void CopyToFirstPreset(const iplug::IPreset& source);
+
+  // [main-thread] The preset menu's recall of a listed factory or user preset: only the preset
+  // parameters change, the A/B store stays; the host learns of the preset change.
+  void RecallListedPreset(const iplug::IPreset& preset);
+  // [main-thread] The preset menu's reset: every parameter back to its default.
+  void RecallInitPreset();
+
+  // [main-thread] The preset-file actions, each a function of the path the editor chose.
+  bool LoadPresetFile(const char* pPath);             // load preset
+  bool SavePresetFile(const char* pPath);             // save preset, named after the file
+  bool SaveDefaultPresetFile();                       // save as default, in the format folder
+  void ScanPresetFolder(const char* pFolder);         // rebuild the user presets from a folder
+  void RescanPresets();                               // ... from the data folder
+  // Construction: loads the format folder's default preset, when there is one.
+  bool LoadDefaultPreset();
+
+  // The data folder (user presets) and the format folder (the default preset) of this deliverable.
+  WDL_String GetPresetDataFolder() const;
+  WDL_String GetPresetFormatFolder() const;
 
 private:
   // Defines all 149 parameters with the defaults held by the settings members.
@@ -84,6 +138,9 @@ public:
   int32_t mDisableDisplayAnimations = 0;
   int32_t mDisableMeterAnimations = 0;
   int32_t mDisableResponseAnimations = 0;
+
+  // Factory, user and template presets offered by the preset menu.
+  PresetLibrary mPresetLibrary;
 
   bool mUIOpen = false;
 };
