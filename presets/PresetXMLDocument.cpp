@@ -35,7 +35,7 @@ PresetXMLDocumentBuilder::PresetXMLDocumentBuilder(const char* pVendor, const ch
 
 void PresetXMLDocumentBuilder::AddParam(const char* pName, double value)
 {
-  char text[64];
+  char text[kPresetXMLValueTextSize];
   FormatPresetXMLValue(value, text);
   auto* pParam = new TiXmlElement("Param");
   pParam->SetAttribute("name", pName ? pName : "");
@@ -65,16 +65,10 @@ void FormatPresetXMLVersion(int versionWord, WDL_String& text)
   text.SetFormatted(64, "v%d.%d.%d", versionWord >> 16, (versionWord >> 8) & 255, versionWord & 255);
 }
 
-void FormatPresetXMLValue(double value, char (&text)[64])
+void FormatPresetXMLValue(double value, char (&text)[kPresetXMLValueTextSize])
 {
   const auto result = std::to_chars(text, text + sizeof(text) - 1, value, std::chars_format::fixed, 6);
-  // A finite double needs at most 309 + 7 characters; anything past 63 is out of every range anyway.
-  if (result.ec != std::errc())
-  {
-    std::snprintf(text, sizeof(text), "%s", value < 0.0 ? "-1e308" : "1e308");
-    return;
-  }
-  *result.ptr = '\0';
+  *(result.ec == std::errc() ? result.ptr : text) = '\0';
 }
 
 bool ParsePresetXMLValue(const char* pText, double& value)

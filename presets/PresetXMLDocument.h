@@ -49,8 +49,10 @@ private:
 // The version text of a document: "v" and the three numbers of the version word joined by dots.
 void FormatPresetXMLVersion(int versionWord, WDL_String& text);
 
+// Room for any double with six decimals ("%f" of -DBL_MAX is 317 characters).
+constexpr size_t kPresetXMLValueTextSize = 384;
 // The value as the document stores it: six decimals, '.' as the decimal point.
-void FormatPresetXMLValue(double value, char (&text)[64]);
+void FormatPresetXMLValue(double value, char (&text)[kPresetXMLValueTextSize]);
 // Reads a value the way "%lf" reads it (leading blanks, an optional sign); false, with value left
 // as it was, when the text does not start with a number.
 bool ParsePresetXMLValue(const char* pText, double& value);

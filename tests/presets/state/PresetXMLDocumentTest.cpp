@@ -58,6 +58,18 @@ TEST(PresetXMLDocument, VersionTextFromTheVersionWord)
   EXPECT_STREQ(text.Get(), "v2.10.255");
 }
 
+TEST(PresetXMLDocument, ValuesPrintLikePrintfWithSixDecimals)
+{
+  for (double value : {0.0, -0.0, 1.0, -3.125, 4154.18115, 1e-7, 123456789.123456789, -1.7976931348623157e308})
+  {
+    char expected[kPresetXMLValueTextSize];
+    std::snprintf(expected, sizeof(expected), "%f", value);
+    char text[kPresetXMLValueTextSize];
+    FormatPresetXMLValue(value, text);
+    EXPECT_STREQ(text, expected) << value;
+  }
+}
+
 TEST(PresetXMLDocument, ValuesReadLikeScanf)
 {
   struct Case
@@ -91,7 +103,7 @@ TEST(PresetXMLDocument, NumbersIgnoreTheProcessLocale)
       commaLocale = true;
       break;
     }
-  char text[64];
+  char text[kPresetXMLValueTextSize];
   FormatPresetXMLValue(-0.5, text);
   double value = 0.0;
   const bool parsed = ParsePresetXMLValue("12.75", value);
