@@ -91,28 +91,67 @@ TEST(PresetXMLDocument, ValuesReadLikeScanf)
   EXPECT_TRUE(std::isnan(value));
 }
 
+// Builds a locale whose decimal point is a comma (numbers only) in a temporary folder and makes
+// it the process's numeric locale, as a host may do; restores everything on destruction.
+class ScopedCommaLocale
+{
+public:
+  ScopedCommaLocale()
+  {
+    if (!mFolder.WriteFile("comma.src", "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
+                                        "grouping 3;3\nEND LC_NUMERIC\n"))
+      return;
+    const std::string command = "localedef -c -i '" + (mFolder / "comma.src") + "' -f ANSI_X3.4-1968 '" +
+                                (mFolder / "xx_XX") + "' > /dev/null 2>&1";
+    if (std::system(command.c_str()) == -1)
+      return;
+    const char* pOldPath = std::getenv("LOCPATH");
+    mOldPath = pOldPath ? pOldPath : "";
+    mHadPath = pOldPath != nullptr;
+    mOldLocale = std::setlocale(LC_NUMERIC, nullptr);
+    setenv("LOCPATH", mFolder.Path().c_str(), 1);
+    mActive = std::setlocale(LC_NUMERIC, "xx_XX") && std::localeconv()->decimal_point[0] == ',';
+  }
+  ~ScopedCommaLocale()
+  {
+    if (mOldLocale.empty())
+      return;
+    std::setlocale(LC_NUMERIC, mOldLocale.c_str());
+    if (mHadPath)
+      setenv("LOCPATH", mOldPath.c_str(), 1);
+    else
+      unsetenv("LOCPATH");
+  }
+  bool Active() const { return mActive; }
+
+private:
+  testutil::TempFolder mFolder;
+  std::string mOldLocale;
+  std::string mOldPath;
+  bool mHadPath = false;
+  bool mActive = false;
+};
+
 // A host running in a comma locale must neither write "0,5" nor read "0.5" as 0.
 TEST(PresetXMLDocument, NumbersIgnoreTheProcessLocale)
 {
-  const char* const locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"};
-  const std::string old = std::setlocale(LC_NUMERIC, nullptr);
-  bool commaLocale = false;
-  for (const char* pLocale : locales)
-    if (std::setlocale(LC_NUMERIC, pLocale) && std::localeconv()->decimal_point[0] == ',')
-    {
-      commaLocale = true;
-      break;
-    }
+  ScopedCommaLocale locale;
+  if (!locale.Active())
+    GTEST_SKIP() << "no comma locale could be made here";
+  char check[32];
+  std::snprintf(check, sizeof(check), "%.1f", 0.5);
+  ASSERT_STREQ(check, "0,5"); // the locale is in force
+
   char text[kPresetXMLValueTextSize];
   FormatPresetXMLValue(-0.5, text);
-  double value = 0.0;
-  const bool parsed = ParsePresetXMLValue("12.75", value);
-  std::setlocale(LC_NUMERIC, old.c_str());
   EXPECT_STREQ(text, "-0.500000");
-  EXPECT_TRUE(parsed);
+  double value = 0.0;
+  EXPECT_TRUE(ParsePresetXMLValue("12.75", value));
   EXPECT_EQ(value, 12.75);
-  if (!commaLocale)
-    GTEST_SKIP() << "no comma locale installed; the format was checked in the C locale only";
+
+  PresetXMLDocumentBuilder doc("Kestrune", "Sheercut", 65539, "x");
+  doc.AddParam("a", 2.25);
+  EXPECT_NE(doc.PrintToString().find("val=\"2.250000\""), std::string::npos);
 }
 
 TEST(PresetXMLDocument, ParsesAFullDocumentAndRefusesWhatNoPresetNeeds)
