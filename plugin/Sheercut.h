@@ -71,11 +71,15 @@ public:
   void RecallInitPreset();
 
   // [main-thread] The preset-file actions, each a function of the path the editor chose.
-  bool LoadPresetFile(const char* pPath);             // load preset
-  bool SavePresetFile(const char* pPath);             // save preset, named after the file
-  bool SaveDefaultPresetFile();                       // save as default, in the format folder
-  void ScanPresetFolder(const char* pFolder);         // rebuild the user presets from a folder
-  void RescanPresets();                               // ... from the data folder
+  // Load preset: the file's values, every change handler, the host told of the preset change.
+  bool LoadPresetFile(const char* pPath);
+  // Save preset: the current values, named after the file.
+  bool SavePresetFile(const char* pPath);
+  // Save as default: the current values as "default.krs" of the format folder.
+  bool SaveDefaultPresetFile();
+  // Rescan: the user presets rebuilt from the preset files of a folder, or of the data folder.
+  void ScanPresetFolder(const char* pFolder);
+  void RescanPresets();
   // Construction: loads the format folder's default preset, when there is one.
   bool LoadDefaultPreset();
 
