@@ -60,6 +60,25 @@ TEST_F(PresetFilesTest, SavedFileLoadsBackEveryParameter)
   EXPECT_EQ(ParamValues(*third), saved);
 }
 
+// A file named with non-ASCII characters, its line ends turned into CR LF by some editor.
+TEST_F(PresetFilesTest, NonASCIINamesAndCRLFLineEnds)
+{
+  mPlug->GetParam(kClip3Ceiling_dBFS)->Set(-5.5);
+  const std::string path = mHome.Folder() / "Bässe – warm.krs";
+  ASSERT_TRUE(mPlug->SavePresetFile(path.c_str()));
+  std::string text = ReadFile(path);
+  EXPECT_NE(text.find("<Preset name=\"Bässe – warm\">"), std::string::npos);
+  std::string crlf;
+  for (char c : text)
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  ASSERT_TRUE(mHome.Folder().WriteFile("Bässe – warm.krs", crlf));
+
+  auto other = MakePlug();
+  ASSERT_TRUE(other->LoadPresetFile(path.c_str()));
+  EXPECT_STREQ(other->GetPreset(0)->mName, "Bässe – warm");
+  EXPECT_EQ(other->GetParam(kClip3Ceiling_dBFS)->Value(), -5.5);
+}
+
 TEST_F(PresetFilesTest, PresetNameComesFromTheFileName)
 {
   struct Case
