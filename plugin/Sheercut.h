@@ -14,11 +14,15 @@
 #include "platform/os/CriticalSection.h"
 #include "plugin/COfflineOnlineRenderConfig.h"
 #include "plugin/IExtPDCHandler.h"
+#include "plugin/IXMLPreset.h"
 #include "plugin/ParamRamp.h"
 #include "plugin/SheercutBase.h"
 #include "plugin/SheercutConfig.h"
 #include "plugin/SheercutControlTags.h"
 #include "plugin/StageParams.h"
+#include "presets/CMABStore.h"
+#include "presets/IXMLParameters.h"
+#include "presets/PresetLibrary.h"
 
 #include <cmath>
 #include <cstdint>
@@ -29,6 +33,9 @@ extern const char* const kPresetCategoryNames[6];
 
 class Sheercut final : public SheercutFormatBase,
                        public IExtPDCHandler,
+                       public IXMLPreset,
+                       public IXMLParameters,
+                       public CMABStore,
                        public COfflineOnlineRenderConfig
 {
 public:
@@ -64,6 +71,57 @@ public:
   static int FactorForModeIndex(int modeIndex);
 
   const StageParams& GetStageParams(int stage) const { return mStageParams[stage]; }
+
+  // State and presets ---------------------------------------------------------------------------
+  // [any-thread] The complete state: the state container with every parameter and the A/B store.
+  bool SerializeState(iplug::IByteChunk& chunk) const override { return WriteStateContainer(chunk); }
+  // [any-thread] Reads a state container at startPos; see ReadStateContainer.
+  int UnserializeState(const iplug::IByteChunk& chunk, int startPos) override
+  {
+    return ReadStateContainer(chunk, startPos);
+  }
+
+  // Appends one complete state container (parameters and A/B store); false when a part of the
+  // frame or the parameter text could not be appended.
+  bool WriteStateContainer(iplug::IByteChunk& chunk) const;
+  // Reads the container at startPos: the parameters (only the preset parameters while the preset
+  // library's partial-load flag is set), then the A/B store. Returns the position after the
+  // container, startPos when there is none, -1 or the position of the refused field otherwise.
+  int ReadStateContainer(const iplug::IByteChunk& chunk, int startPos);
+
+  // Builds the factory presets and makes preset slot 0 "Init"; returns their number (26).
+  int MakeFactoryPresets();
+  // Appends a factory preset made of the pairs (parameters not given take their defaults).
+  void AddFactoryPreset(const char* pName, int category, int nPairs, const PresetValuePair* pPairs);
+  // Fills preset from the pairs, appending a preset chunk to whatever it holds; the group stays.
+  void MakePresetFromPairs(iplug::IPreset& preset, const char* pName, int nPairs, const PresetValuePair* pPairs);
+  // Fills preset from a preset file (entries the file does not give take their defaults).
+  void LoadPresetFileIntoSlot(iplug::IPreset& preset, const char* pPath);
+  // Copies a preset into preset slot 0, the slot the host sees.
+  void CopyToFirstPreset(const iplug::IPreset& source);
+
+  // [main-thread] The preset menu's recall of a listed factory or user preset: only the preset
+  // parameters change, the A/B store stays; the host learns of the preset change.
+  void RecallListedPreset(const iplug::IPreset& preset);
+  // [main-thread] The preset menu's reset: every parameter back to its default.
+  void RecallInitPreset();
+
+  // [main-thread] The preset-file actions, each a function of the path the editor chose.
+  // Load preset: the file's values, every change handler, the host told of the preset change.
+  bool LoadPresetFile(const char* pPath);
+  // Save preset: the current values, named after the file.
+  bool SavePresetFile(const char* pPath);
+  // Save as default: the current values as "default.krs" of the format folder.
+  bool SaveDefaultPresetFile();
+  // Rescan: the user presets rebuilt from the preset files of a folder, or of the data folder.
+  void ScanPresetFolder(const char* pFolder);
+  void RescanPresets();
+  // Construction: loads the format folder's default preset, when there is one.
+  bool LoadDefaultPreset();
+
+  // The data folder (user presets) and the format folder (the default preset) of this deliverable.
+  WDL_String GetPresetDataFolder() const;
+  WDL_String GetPresetFormatFolder() const;
 
 private:
   // Full (re)initialisation of the engine for the snapshot's rate and block size and the factor
@@ -257,6 +315,9 @@ public:
   bool mMetersRun = false;
   double mDryMaximum = 0.0;
   double mOutputMaximum = 0.0;
+
+  // Factory, user and template presets offered by the preset menu.
+  PresetLibrary mPresetLibrary;
 
   bool mUIOpen = false;
 };

@@ -183,6 +183,7 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
       if (changedInt(mParameterAB) && source == kUI)
       {
         os::CriticalSectionLock lock(mCriticalSection);
+        Swap();
         UpdateGUI();
       }
       break;
@@ -304,6 +305,9 @@ void Sheercut::OnAction(int action)
       break;
     case kActionGuiScaleReset:
       SetGuiScaleAndResize(GetParam(kGUIScale)->GetMin());
+      break;
+    case kActionABCopy:
+      CopyLiveValues();
       break;
     case kActionResetMeasurement:
       mMeasurementResetRequest = true;
