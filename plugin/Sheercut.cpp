@@ -1,6 +1,7 @@
 #include "plugin/Sheercut.h"
 
 #include "plugin/HostIdentification.h"
+#include "plugin/SheercutClipResponse.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,10 +49,15 @@ Sheercut::Sheercut(const InstanceInfo& info)
 : SheercutFormatBase(info, MakeSheercutConfig(kSheercutChannelIO, LookUpHostID))
 , COfflineOnlineRenderConfig(0, true)
 {
+  mOwner = this;
+  InitPaths();
+
   // Seeds the C library's generator; the saturators draw their drift seeds from it.
   std::srand(static_cast<unsigned>(std::clock()));
 
   InitParams();
+
+  FillValueClipboardOnce(this);
 
   COfflineOnlineRenderConfig::operator=(COfflineOnlineRenderConfig(mOSMode, true));
 

@@ -7,9 +7,11 @@
 #include "platform/os/CriticalSection.h"
 #include "plugin/COfflineOnlineRenderConfig.h"
 #include "plugin/IExtPDCHandler.h"
+#include "plugin/IMPlugPaths.h"
 #include "plugin/SheercutBase.h"
 #include "plugin/SheercutConfig.h"
 #include "plugin/StageParams.h"
+#include "presets/ClipResponseFileList.h"
 
 #include <cstdint>
 
@@ -17,6 +19,7 @@
 extern const char* const kPresetCategoryNames[6];
 
 class Sheercut final : public SheercutFormatBase,
+                       public IMPlugPaths,
                        public IExtPDCHandler,
                        public COfflineOnlineRenderConfig
 {
@@ -28,6 +31,11 @@ public:
   double GetGainReduction() override { return 1.0; }
 
   const StageParams& GetStageParams(int stage) const { return mStageParams[stage]; }
+
+  // Sets a parameter to a plain value from the plug-in's own actions, telling the host (and, through
+  // the parameter handler, the plug-in) and the editor; nothing when the parameter would not
+  // change. [main-thread]
+  void SetParamAndInform(int paramIdx, double value);
 
 private:
   // Defines all 149 parameters with the defaults held by the settings members.
@@ -84,6 +92,9 @@ public:
   int32_t mDisableDisplayAnimations = 0;
   int32_t mDisableMeterAnimations = 0;
   int32_t mDisableResponseAnimations = 0;
+
+  // The clip-response files of the data folder and the one the clip preset menu chose.
+  ClipResponseFileList mClipResponseFiles;
 
   bool mUIOpen = false;
 };
