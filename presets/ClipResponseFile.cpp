@@ -101,7 +101,8 @@ EClipResponseFileResult DecodeClipResponse(const char* pText, size_t length,
     if (i / 2 < static_cast<size_t>(kClipResponseFileBytes))
       bytes[i / 2] = static_cast<unsigned char>(byte);
   }
-  const size_t nBytes = (length + 1) / 2;
+  // Only whole pairs count towards the fields: a text cut inside a value has lost that value.
+  const size_t nBytes = length / 2;
 
   if (nBytes < 4 || std::memcmp(bytes, kClipResponseMagic, 4) != 0)
     return kClipResponseFileBadMagic;

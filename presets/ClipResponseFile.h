@@ -43,8 +43,9 @@ const char* GetClipResponseFileResultText(EClipResponseFileResult result);
 /** pText receives the 232 hexadecimal characters of the values and a terminating zero. */
 void EncodeClipResponse(const double (&values)[kNumClipResponseParams], char (&text)[kClipResponseFileChars + 1]);
 
-/** Decodes length characters of text: pairs of hexadecimal digits from the start, a single digit
- * left at the end decoded alone. values is written only on kClipResponseFileOK. */
+/** Decodes length characters of text: pairs of hexadecimal digits from the start (a single digit
+ * left at the end must be a digit too, but completes no field). values is written only on
+ * kClipResponseFileOK. */
 EClipResponseFileResult DecodeClipResponse(const char* pText, size_t length,
                                            double (&values)[kNumClipResponseParams]);
 
