@@ -53,7 +53,8 @@ int Fetch(CURL* pCurl, const char* pURL, char* pErrorText, int& curlResult, long
   curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, CurlWriteToString);
   curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, &answer);
   curl_easy_setopt(pCurl, CURLOPT_CONNECTTIMEOUT, kVersionCheckConnectTimeoutSec);
-  curl_easy_setopt(pCurl, CURLOPT_TIMEOUT_MS, transferLimitMs);
+  // Zero would mean "no limit" to the library: never without one.
+  curl_easy_setopt(pCurl, CURLOPT_TIMEOUT_MS, transferLimitMs > 0 ? transferLimitMs : kVersionCheckTransferLimitMs);
   // The plug-in lives in a host with many threads: no signals for the resolver's time-out.
   curl_easy_setopt(pCurl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -41,7 +41,8 @@ bool ParseVersionNumber(const char* pText, long long& version);
 /** Fetches url and compares the answer's version with kPluginVersionStr. Writes the transfer
  * library's error text for its result into pErrorText (kVersionCheckErrorTextSize chars, may be
  * null) and its result code into curlResult. Answers with an HTTP status outside 200..299 count
- * as failed transfers. transferLimitMs bounds the whole transfer. Returns an EVersionCheckResult. */
+ * as failed transfers. transferLimitMs bounds the whole transfer (a value <= 0 gives the default
+ * limit, never none). Returns an EVersionCheckResult. */
 int FetchAndCompareVersion(const char* pURL, char* pErrorText, int& curlResult,
                            long transferLimitMs = kVersionCheckTransferLimitMs);
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <curl/curl.h>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -23,6 +23,30 @@ bool IsFolder(const std::string& path)
 {
   struct stat status;
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// True when text has the shape of pattern: '9' stands for a digit, 'A' for an uppercase and 'a' for
+// a lowercase letter, '_' for a blank or a digit; every other character stands for itself.
+bool HasShape(const std::string& text, const std::string& pattern)
+{
+  if (text.size() != pattern.size())
+    return false;
+  for (size_t i = 0; i < text.size(); ++i)
+  {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    bool ok;
+    switch (pattern[i])
+    {
+      case '9': ok = std::isdigit(c) != 0; break;
+      case 'A': ok = std::isupper(c) != 0; break;
+      case 'a': ok = std::islower(c) != 0; break;
+      case '_': ok = c == ' ' || std::isdigit(c) != 0; break;
+      default: ok = text[i] == pattern[i]; break;
+    }
+    if (!ok)
+      return false;
+  }
+  return true;
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -127,8 +151,8 @@ TEST_F(IMPlugPathsTest, AboutTextOfAnInstanceInAnUnknownHost)
   EXPECT_EQ(lines[0], "Manufacturer: Kestrune");
   EXPECT_EQ(lines[1], "Plugin name: Sheercut");
   EXPECT_EQ(lines[2], "Version: 1.0.3");
-  EXPECT_TRUE(std::regex_match(lines[3], std::regex("Build date: [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}"))) << lines[3];
-  EXPECT_TRUE(std::regex_match(lines[4], std::regex("Build time: [0-9]{2}:[0-9]{2}:[0-9]{2}"))) << lines[4];
+  EXPECT_TRUE(HasShape(lines[3], "Build date: Aaa _9 9999")) << lines[3];
+  EXPECT_TRUE(HasShape(lines[4], "Build time: 99:99:99")) << lines[4];
   EXPECT_EQ(lines[5], "");
   EXPECT_EQ(lines[6], std::string("Format: ") + plug->GetAPIStr() + " x86-64 (INTEL, NANOVG, OPENGL)");
   EXPECT_EQ(lines[7], "Host: Unknown");
