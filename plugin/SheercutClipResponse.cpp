@@ -117,3 +117,34 @@ void ScanClipResponseFolder(Sheercut* pPlug)
   if (pPlug)
     pPlug->mClipResponseFiles.Scan(pPlug->GetDataPath().Get());
 }
+
+bool DoClipResponseAction(Sheercut* pPlug, int actionCode, const char* pChosenPath)
+{
+  if (!pPlug)
+    return false;
+  if (actionCode == kActionClipResponseRescan)
+  {
+    ScanClipResponseFolder(pPlug);
+    return false;
+  }
+  const int base = GetEditedClipResponseBase(pPlug->mEnableMB, pPlug->mActiveBand);
+  if (base < 0)
+    // No stage: nothing changes, yet paste and reset still ask for the visibility update.
+    return actionCode == kActionClipResponsePaste || actionCode == kActionClipResponseReset;
+  const bool hasPath = pChosenPath && pChosenPath[0];
+  switch (actionCode)
+  {
+    case kActionClipResponseCopy: CopyClipResponse(pPlug, kClipResponseParams, base); return false;
+    case kActionClipResponsePaste: PasteClipResponse(pPlug, kClipResponseParams, base); return true;
+    case kActionClipResponseReset: ResetClipResponse(pPlug, kClipResponseParams, base); return true;
+    case kActionClipResponseLoad:
+      return hasPath && LoadClipResponseFile(pPlug, kClipResponseParams, base, pChosenPath) == kClipResponseFileOK;
+    case kActionClipResponseSave:
+      if (hasPath)
+        SaveClipResponseFile(pPlug, kClipResponseParams, base, pChosenPath);
+      return false;
+    case kActionClipResponseLoadListed:
+      return LoadListedClipResponseFile(pPlug, kClipResponseParams, base) == kClipResponseFileOK;
+    default: return false;
+  }
+}

@@ -54,3 +54,12 @@ EClipResponseFileResult LoadListedClipResponseFile(Sheercut* pPlug, const int* p
 
 /** Rebuilds mClipResponseFiles from the data folder (the selected index is kept). */
 void ScanClipResponseFolder(Sheercut* pPlug);
+
+/** Runs one of the clip preset menu's actions (kActionClipResponseCopy .. kActionClipResponseLoadListed)
+ * on the edited stage (from mEnableMB and mActiveBand): copy, paste, reset, load from pChosenPath,
+ * save to pChosenPath, rescan, load the selected listed file. Without an edited stage only the
+ * rescan runs; load and save need a non-empty chosen path (the editor's file dialog gives it). The
+ * caller keeps the rule that load, save and load-listed run only with an open editor. True when
+ * the editor's visibility update should follow: after paste and reset (with or without a stage)
+ * and after a load that was applied. */
+bool DoClipResponseAction(Sheercut* pPlug, int actionCode, const char* pChosenPath = nullptr);

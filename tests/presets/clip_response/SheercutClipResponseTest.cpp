@@ -347,3 +347,68 @@ TEST_F(SheercutClipResponseTest, SetParamAndInformTellsTheHostOnlyOfRealChanges)
 }
 
 } // namespace
+
+namespace {
+
+class ClipResponseActionTest : public SheercutClipResponseTest
+{
+};
+
+TEST_F(ClipResponseActionTest, ActionsWorkOnTheEditedStage)
+{
+  auto plug = MakePlug();
+  const std::string path = mHome / "action.clp";
+
+  // Multiband off: stage 0 is edited.
+  SetStage(*plug, 0, SampleValues());
+  EXPECT_FALSE(DoClipResponseAction(plug.get(), kActionClipResponseCopy));
+  EXPECT_FALSE(DoClipResponseAction(plug.get(), kActionClipResponseSave, path.c_str()));
+  EXPECT_TRUE(DoClipResponseAction(plug.get(), kActionClipResponseReset));
+  EXPECT_VALUES_NEAR(StageValues(*plug, 0), kDefaults);
+
+  // Multiband on, band 2: stage 3.
+  plug->mEnableMB = 1;
+  plug->mActiveBand = 2;
+  EXPECT_TRUE(DoClipResponseAction(plug.get(), kActionClipResponsePaste));
+  EXPECT_VALUES_NEAR(StageValues(*plug, 90), SampleValues());
+
+  // Band 0: stage 1, loaded from the saved file, by path and from the list.
+  plug->mActiveBand = 0;
+  EXPECT_TRUE(DoClipResponseAction(plug.get(), kActionClipResponseLoad, path.c_str()));
+  EXPECT_VALUES_NEAR(StageValues(*plug, 30), SampleValues());
+  EXPECT_FALSE(DoClipResponseAction(plug.get(), kActionClipResponseLoad, ""));
+
+  const std::string listed = std::string(plug->GetDataPath().Get()) + "/x.clp";
+  ASSERT_TRUE(SaveClipResponseFile(plug.get(), kClipResponseParams, 30, listed.c_str()));
+  EXPECT_FALSE(DoClipResponseAction(plug.get(), kActionClipResponseRescan));
+  ASSERT_EQ(plug->mClipResponseFiles.GetSize(), 1);
+  plug->mClipResponseFiles.SetSelectedIdx(0);
+  plug->mActiveBand = 1;
+  EXPECT_TRUE(DoClipResponseAction(plug.get(), kActionClipResponseLoadListed));
+  EXPECT_VALUES_NEAR(StageValues(*plug, 60), SampleValues());
+}
+
+TEST_F(ClipResponseActionTest, WithoutAnEditedStageOnlyRescanRuns)
+{
+  auto plug = MakePlug();
+  plug->mEnableMB = 1;
+  plug->mActiveBand = 3;
+  ASSERT_TRUE(mHome.WriteFile("Sheercut/a.clp", "x"));
+  const std::vector<double> clipboard = mValueClipboard;
+  const std::vector<double> before = AllValues(*plug);
+  const std::string path = mHome / "never.clp";
+
+  EXPECT_FALSE(DoClipResponseAction(plug.get(), kActionClipResponseCopy));
+  EXPECT_TRUE(DoClipResponseAction(plug.get(), kActionClipResponsePaste)); // visibility update only
+  EXPECT_TRUE(DoClipResponseAction(plug.get(), kActionClipResponseReset));
+  EXPECT_FALSE(DoClipResponseAction(plug.get(), kActionClipResponseSave, path.c_str()));
+  EXPECT_FALSE(DoClipResponseAction(plug.get(), kActionClipResponseLoadListed));
+  EXPECT_FALSE(DoClipResponseAction(plug.get(), kActionClipResponseRescan));
+
+  EXPECT_EQ(plug->mClipResponseFiles.GetSize(), 1);
+  EXPECT_EQ(mValueClipboard, clipboard);
+  EXPECT_EQ(AllValues(*plug), before);
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
+}
+
+} // namespace
