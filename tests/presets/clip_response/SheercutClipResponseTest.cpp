@@ -412,3 +412,46 @@ TEST_F(ClipResponseActionTest, WithoutAnEditedStageOnlyRescanRuns)
 }
 
 } // namespace
+
+namespace {
+
+class ClipResponseDispatchTest : public SheercutClipResponseTest
+{
+};
+
+TEST_F(ClipResponseDispatchTest, ActionCodesReachTheEditedStageWithoutAnEditor)
+{
+  auto plug = MakePlug();
+  ASSERT_EQ(plug->GetUI(), nullptr);
+  SetStage(*plug, 0, SampleValues());
+  plug->OnParamChange(kActionClipResponseCopy, iplug::kUI, -1);
+
+  plug->SetParamAndInform(kEnableMultiBand, 1);
+  plug->SetParamAndInform(kActiveBand, 2);
+  plug->OnParamChange(kActionClipResponsePaste, iplug::kUI, -1);
+  EXPECT_VALUES_NEAR(StageValues(*plug, 90), SampleValues());
+
+  plug->OnParamChange(kActionClipResponseReset, iplug::kUI, -1);
+  EXPECT_VALUES_NEAR(StageValues(*plug, 90), kDefaults);
+
+  ASSERT_TRUE(mHome.WriteFile("Sheercut/listed.clp", "x"));
+  plug->OnParamChange(kActionClipResponseRescan, iplug::kUI, -1);
+  EXPECT_EQ(plug->mClipResponseFiles.GetSize(), 1);
+}
+
+TEST_F(ClipResponseDispatchTest, FileActionsNeedTheEditor)
+{
+  auto plug = MakePlug();
+  SetStage(*plug, 0, SampleValues());
+  ASSERT_TRUE(SaveClipResponseFile(plug.get(), kClipResponseParams, 0,
+                                   (std::string(plug->GetDataPath().Get()) + "/a.clp").c_str()));
+  ResetClipResponse(plug.get(), kClipResponseParams, 0);
+  ScanClipResponseFolder(plug.get());
+  plug->mClipResponseFiles.SetSelectedIdx(0);
+  const std::vector<double> before = AllValues(*plug);
+  for (int action : {kActionClipResponseLoad, kActionClipResponseSave, kActionClipResponseLoadListed})
+    plug->OnParamChange(action, iplug::kUI, -1);
+  EXPECT_EQ(AllValues(*plug), before);
+}
+
+} // namespace
