@@ -1,6 +1,7 @@
 #pragma once
-// Kaiser-window designs of the low-pass filters of the 2x stages a resampler is cascaded from. They
-// are designed when a resampler is constructed, so no coefficient table is kept.
+// Designs of the low-pass filters of the 2x stages a resampler is cascaded from: equiripple (Remez
+// exchange) for the steep first stage, Kaiser-window half-band filters for the rest. They are designed
+// when the first resampler needs them (and kept for the process), so no coefficient table is kept.
 //
 // A 2x stage runs its filter at its higher rate; every frequency below is a fraction of that rate.
 // The first stage (between the base rate and twice it) carries the whole transition band, just below
@@ -28,9 +29,9 @@ double KaiserLength(double attenDb, double transitionWidth);
 
 // Filter of the stage between the base rate and twice it. transBandPercent: the transition band in
 // percent of the base band (0 to the base Nyquist frequency), placed just below the base Nyquist
-// frequency, so the stop band starts there; attenDb: stop-band attenuation in dB.
-// Its two polyphase halves each have DC gain exactly 1/2, so neither a 2x upsampler nor a 2x
-// downsampler built on it leaves a tone at the base rate from a DC input.
+// frequency, so the stop band starts there; attenDb: stop-band attenuation in dB. Equiripple, pass
+// band within +-1e-5 (+-0.0001 dB); the shortest such filter whose stop band, evaluated on a fine grid,
+// meets attenDb.
 CDSPStageFilter DesignBaseStage(double transBandPercent, double attenDb);
 
 // Half-band filter of stage `stage` >= 2, between 2^(stage - 1) and 2^stage times the base rate: pass

@@ -190,8 +190,10 @@ TEST(CDSPResampler, UpsamplerOutputIsAlignedWithItsInput)
     }
     const size_t centre = static_cast<size_t>(k * m);
     ASSERT_GT(outputs.size(), centre + 250 * k);
-    // The band-limited impulse: its centre is the pass band's share of the spectrum.
-    EXPECT_NEAR(outputs[centre], 0.955, 0.001) << "factor " << k;
+    // The band-limited impulse: its centre is the mean of the amplitude response over the base band,
+    // which is 1 up to 91 % of it and at most 1 in the transition band.
+    EXPECT_GT(outputs[centre], 0.91) << "factor " << k;
+    EXPECT_LT(outputs[centre], 1.0) << "factor " << k;
     for (int j = 1; j < 250 * k; ++j)
     {
       ASSERT_NEAR(outputs[centre + j], outputs[centre - j], 1e-15) << "factor " << k;
