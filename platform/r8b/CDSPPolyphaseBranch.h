@@ -2,6 +2,7 @@
 // One polyphase branch of a 2x stage's filter: the taps that meet one output phase (upsampling) or
 // one input phase (downsampling), as a dot product over consecutive low-rate samples.
 
+#include <algorithm>
 #include <vector>
 
 namespace r8b {
@@ -12,6 +13,8 @@ struct CDSPPolyphaseBranch
   int first = 0;            // offset of the first tap, in low-rate samples (<= 0 for a causal history)
 
   int GetTaps() const { return static_cast<int>(coef.size()); }
+  // True when the coefficients read the same backwards (every branch of a symmetric filter does).
+  bool IsSymmetric() const { return std::equal(coef.begin(), coef.end(), coef.rbegin()); }
   int GetLast() const { return first + GetTaps() - 1; }
 };
 

@@ -7,13 +7,14 @@ namespace r8b {
 
 CDSPUpsampler2x::CDSPUpsampler2x(const CDSPStageFilter& filter, int maxInLen)
   : mDelay(filter.delay)
-  , mFir(GetFirBlock())
 {
   // Output 2p + r (aligned) is 2 * sum over m of x[m] * h[2p + r + delay - 2m]; with m = p + t that
   // is branch r's tap t = 2 * h[r + delay - 2t].
   for (int r = 0; r < 2; ++r)
     mPhase[r] = MakePolyphaseBranch(filter.taps, r + mDelay, 2.0);
   mHistory = -std::min(mPhase[0].first, mPhase[1].first);
+  for (int b = 0; b < 2; ++b)
+    mFir[b] = GetFirBlock(mPhase[b].GetTaps() > 1 && mPhase[b].IsSymmetric());
 
   mInput.Alloc(maxInLen + 2 * mDelay + mHistory + 8);
   mPhaseOut[0].Alloc(maxInLen + 1);
@@ -50,7 +51,7 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double* pOut)
     const int64_t pEnd = ((ready - 1 - r) >> 1) + 1;
     counts[r] = static_cast<int>(std::max<int64_t>(0, pEnd - pBegin));
     const CDSPPolyphaseBranch& branch = mPhase[r];
-    mFir(mInput.Get() + (pBegin + branch.first - mInputBase), branch.coef.data(), branch.GetTaps(),
+    mFir[r](mInput.Get() + (pBegin + branch.first - mInputBase), branch.coef.data(), branch.GetTaps(),
          mPhaseOut[r].Get(), counts[r], false);
   }
 

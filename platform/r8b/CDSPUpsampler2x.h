@@ -35,7 +35,7 @@ private:
   CDSPPolyphaseBranch mPhase[2]; // output phases 0 (even outputs) and 1 (odd outputs)
   int mDelay = 0;                // withheld outputs
   int mHistory = 0;              // zero inputs before the first one that the branches reach back to
-  FirBlockFunc mFir = nullptr;
+  FirBlockFunc mFir[2] = {};     // per branch: the symmetric kernel where it applies
   CDSPBuffer mInput;             // input samples from absolute index mInputBase on
   CDSPBuffer mPhaseOut[2];
   int64_t mInputBase = 0;

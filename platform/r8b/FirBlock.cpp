@@ -21,8 +21,8 @@ struct Vec<8>
   typedef double Unaligned __attribute__((vector_size(64), aligned(8), may_alias));
 };
 
-// Four vectors of outputs per pass, each in two accumulators (even and odd taps), so that eight
-// independent multiply-add chains hide the latency; then one vector per pass; then single outputs.
+// Eight vectors of outputs per pass, so that each coefficient read serves eight multiply-adds and
+// eight independent chains hide their latency; then one vector per pass; then single outputs.
 template <int W>
 __attribute__((always_inline)) inline void FirBlockBody(const double* pX, const double* pCoef,
                                                         int taps, double* pOut, int count,
@@ -33,36 +33,22 @@ __attribute__((always_inline)) inline void FirBlockBody(const double* pX, const 
 #define R8B_AT(address) (*reinterpret_cast<const Vu*>(address))
 #define R8B_OUT(address) (*reinterpret_cast<Vu*>(address))
   int p = 0;
-  for (; p + 4 * W <= count; p += 4 * W)
+  for (; p + 8 * W <= count; p += 8 * W)
   {
     const double* x = pX + p;
-    V a0 = {}, a1 = {}, a2 = {}, a3 = {}, b0 = {}, b1 = {}, b2 = {}, b3 = {};
-    int t = 0;
-    for (; t + 2 <= taps; t += 2)
-    {
-      const double c = pCoef[t];
-      const double d = pCoef[t + 1];
-      a0 += c * R8B_AT(x + t);
-      a1 += c * R8B_AT(x + t + W);
-      a2 += c * R8B_AT(x + t + 2 * W);
-      a3 += c * R8B_AT(x + t + 3 * W);
-      b0 += d * R8B_AT(x + t + 1);
-      b1 += d * R8B_AT(x + t + 1 + W);
-      b2 += d * R8B_AT(x + t + 1 + 2 * W);
-      b3 += d * R8B_AT(x + t + 1 + 3 * W);
-    }
-    if (t < taps)
+    V a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+    for (int t = 0; t < taps; ++t)
     {
       const double c = pCoef[t];
       a0 += c * R8B_AT(x + t);
       a1 += c * R8B_AT(x + t + W);
       a2 += c * R8B_AT(x + t + 2 * W);
       a3 += c * R8B_AT(x + t + 3 * W);
+      a4 += c * R8B_AT(x + t + 4 * W);
+      a5 += c * R8B_AT(x + t + 5 * W);
+      a6 += c * R8B_AT(x + t + 6 * W);
+      a7 += c * R8B_AT(x + t + 7 * W);
     }
-    a0 += b0;
-    a1 += b1;
-    a2 += b2;
-    a3 += b3;
     double* o = pOut + p;
     if (accumulate)
     {
@@ -70,11 +56,19 @@ __attribute__((always_inline)) inline void FirBlockBody(const double* pX, const 
       a1 += R8B_AT(o + W);
       a2 += R8B_AT(o + 2 * W);
       a3 += R8B_AT(o + 3 * W);
+      a4 += R8B_AT(o + 4 * W);
+      a5 += R8B_AT(o + 5 * W);
+      a6 += R8B_AT(o + 6 * W);
+      a7 += R8B_AT(o + 7 * W);
     }
     R8B_OUT(o) = a0;
     R8B_OUT(o + W) = a1;
     R8B_OUT(o + 2 * W) = a2;
     R8B_OUT(o + 3 * W) = a3;
+    R8B_OUT(o + 4 * W) = a4;
+    R8B_OUT(o + 5 * W) = a5;
+    R8B_OUT(o + 6 * W) = a6;
+    R8B_OUT(o + 7 * W) = a7;
   }
   for (; p + W <= count; p += W)
   {
@@ -105,6 +99,126 @@ __attribute__((always_inline)) inline void FirBlockBody(const double* pX, const 
 #undef R8B_OUT
 }
 
+// Symmetric coefficients: pairs of inputs that meet one coefficient are added first. Eight vectors of
+// outputs per pass, then one vector, then single outputs.
+template <int W>
+__attribute__((always_inline)) inline void FirBlockSymmetricBody(const double* pX,
+                                                                 const double* pCoef, int taps,
+                                                                 double* pOut, int count,
+                                                                 bool accumulate)
+{
+  typedef typename Vec<W>::V V;
+  typedef typename Vec<W>::Unaligned Vu;
+#define R8B_AT(address) (*reinterpret_cast<const Vu*>(address))
+#define R8B_OUT(address) (*reinterpret_cast<Vu*>(address))
+  const int half = taps / 2;
+  const bool middle = (taps & 1) != 0;
+  int p = 0;
+  for (; p + 8 * W <= count; p += 8 * W)
+  {
+    const double* x = pX + p;
+    const double* y = pX + p + taps - 1; // y - t meets the same coefficient as x + t
+    V a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+    if (middle)
+    {
+      const double c = pCoef[half];
+      a0 = c * R8B_AT(x + half);
+      a1 = c * R8B_AT(x + half + W);
+      a2 = c * R8B_AT(x + half + 2 * W);
+      a3 = c * R8B_AT(x + half + 3 * W);
+      a4 = c * R8B_AT(x + half + 4 * W);
+      a5 = c * R8B_AT(x + half + 5 * W);
+      a6 = c * R8B_AT(x + half + 6 * W);
+      a7 = c * R8B_AT(x + half + 7 * W);
+    }
+    for (int t = 0; t < half; ++t)
+    {
+      const double c = pCoef[t];
+      a0 += c * (R8B_AT(x + t) + R8B_AT(y - t));
+      a1 += c * (R8B_AT(x + t + W) + R8B_AT(y - t + W));
+      a2 += c * (R8B_AT(x + t + 2 * W) + R8B_AT(y - t + 2 * W));
+      a3 += c * (R8B_AT(x + t + 3 * W) + R8B_AT(y - t + 3 * W));
+      a4 += c * (R8B_AT(x + t + 4 * W) + R8B_AT(y - t + 4 * W));
+      a5 += c * (R8B_AT(x + t + 5 * W) + R8B_AT(y - t + 5 * W));
+      a6 += c * (R8B_AT(x + t + 6 * W) + R8B_AT(y - t + 6 * W));
+      a7 += c * (R8B_AT(x + t + 7 * W) + R8B_AT(y - t + 7 * W));
+    }
+    double* o = pOut + p;
+    if (accumulate)
+    {
+      a0 += R8B_AT(o);
+      a1 += R8B_AT(o + W);
+      a2 += R8B_AT(o + 2 * W);
+      a3 += R8B_AT(o + 3 * W);
+      a4 += R8B_AT(o + 4 * W);
+      a5 += R8B_AT(o + 5 * W);
+      a6 += R8B_AT(o + 6 * W);
+      a7 += R8B_AT(o + 7 * W);
+    }
+    R8B_OUT(o) = a0;
+    R8B_OUT(o + W) = a1;
+    R8B_OUT(o + 2 * W) = a2;
+    R8B_OUT(o + 3 * W) = a3;
+    R8B_OUT(o + 4 * W) = a4;
+    R8B_OUT(o + 5 * W) = a5;
+    R8B_OUT(o + 6 * W) = a6;
+    R8B_OUT(o + 7 * W) = a7;
+  }
+  for (; p + W <= count; p += W)
+  {
+    const double* x = pX + p;
+    const double* y = pX + p + taps - 1;
+    V a = {}, b = {};
+    int t = 0;
+    for (; t + 2 <= half; t += 2)
+    {
+      a += pCoef[t] * (R8B_AT(x + t) + R8B_AT(y - t));
+      b += pCoef[t + 1] * (R8B_AT(x + t + 1) + R8B_AT(y - t - 1));
+    }
+    if (t < half)
+      a += pCoef[t] * (R8B_AT(x + t) + R8B_AT(y - t));
+    if (middle)
+      b += pCoef[half] * R8B_AT(x + half);
+    a += b;
+    if (accumulate)
+      a += R8B_AT(pOut + p);
+    R8B_OUT(pOut + p) = a;
+  }
+  for (; p < count; ++p)
+  {
+    const double* x = pX + p;
+    double a = middle ? pCoef[half] * x[half] : 0.0;
+    for (int t = 0; t < half; ++t)
+      a += pCoef[t] * (x[t] + x[taps - 1 - t]);
+    pOut[p] = accumulate ? pOut[p] + a : a;
+  }
+#undef R8B_AT
+#undef R8B_OUT
+}
+
+__attribute__((target("avx2,fma"))) void FirBlockSymmetricAvx2(const double* pX,
+                                                               const double* pCoef, int taps,
+                                                               double* pOut, int count,
+                                                               bool accumulate)
+{
+  FirBlockSymmetricBody<4>(pX, pCoef, taps, pOut, count, accumulate);
+}
+
+__attribute__((target("avx512f,avx2,fma"))) void FirBlockSymmetricAvx512(const double* pX,
+                                                                         const double* pCoef,
+                                                                         int taps, double* pOut,
+                                                                         int count,
+                                                                         bool accumulate)
+{
+  FirBlockSymmetricBody<8>(pX, pCoef, taps, pOut, count, accumulate);
+}
+
+void FirBlockSymmetricGeneric(const double* pX, const double* pCoef, int taps, double* pOut,
+                              int count, bool accumulate)
+{
+  FirBlockSymmetricBody<4>(pX, pCoef, taps, pOut, count, accumulate);
+}
+
 __attribute__((target("avx2,fma"))) void FirBlockAvx2(const double* pX, const double* pCoef,
                                                       int taps, double* pOut, int count,
                                                       bool accumulate)
@@ -128,14 +242,14 @@ void FirBlockGeneric(const double* pX, const double* pCoef, int taps, double* pO
   FirBlockBody<4>(pX, pCoef, taps, pOut, count, accumulate);
 }
 
-FirBlockFunc GetFirBlock()
+FirBlockFunc GetFirBlock(bool symmetric)
 {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512f"))
-    return &FirBlockAvx512;
+    return symmetric ? &FirBlockSymmetricAvx512 : &FirBlockAvx512;
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-    return &FirBlockAvx2;
-  return &FirBlockGeneric;
+    return symmetric ? &FirBlockSymmetricAvx2 : &FirBlockAvx2;
+  return symmetric ? &FirBlockSymmetricGeneric : &FirBlockGeneric;
 }
 
 } // namespace r8b

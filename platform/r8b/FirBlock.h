@@ -9,8 +9,11 @@ namespace r8b {
 using FirBlockFunc = void (*)(const double* pX, const double* pCoef, int taps, double* pOut,
                               int count, bool accumulate);
 
-// The fastest version this CPU runs (AVX2 with fused multiply-add, else plain x86-64 SSE2).
-FirBlockFunc GetFirBlock();
+// The fastest version this CPU runs (AVX-512, else AVX2 with fused multiply-add, else plain x86-64
+// SSE2). With symmetric true, for coefficients that read the same backwards (pCoef[t] ==
+// pCoef[taps - 1 - t]): it adds the two inputs that meet one coefficient before multiplying, which
+// halves the multiplies and moves the other half of the work to the adders.
+FirBlockFunc GetFirBlock(bool symmetric = false);
 
 // The portable version, for comparison.
 void FirBlockGeneric(const double* pX, const double* pCoef, int taps, double* pOut, int count,
