@@ -14,9 +14,10 @@ CDSPUpsampler2x::CDSPUpsampler2x(const CDSPStageFilter& filter, int maxInLen)
     mPhase[r] = MakePolyphaseBranch(filter.taps, r + mDelay, 2.0);
   mHistory = -std::min(mPhase[0].first, mPhase[1].first);
   for (int b = 0; b < 2; ++b)
-    mFir[b] = GetFirBlock(mPhase[b].GetTaps() > 1 && mPhase[b].IsSymmetric());
+    mSymmetric[b] = mPhase[b].GetTaps() > 1 && mPhase[b].IsSymmetric();
 
-  mInput.Alloc(maxInLen + 2 * mDelay + mHistory + 8);
+  mInput.Alloc(maxInLen + 2 * mDelay + mHistory + 8,
+               std::max(mPhase[0].GetTaps(), mPhase[1].GetTaps()));
   mPhaseOut[0].Alloc(maxInLen + 1);
   mPhaseOut[1].Alloc(maxInLen + 1);
   Clear();
@@ -34,7 +35,7 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double* pOut)
 {
   if (len <= 0)
     return 0;
-  std::memcpy(mInput.Get() + (mNumIn - mInputBase), pIn, static_cast<size_t>(len) * sizeof(double));
+  mInput.Write(static_cast<int>(mNumIn - mInputBase), pIn, len);
   mNumIn += len;
 
   // Output n needs input up to (n + delay) / 2, so every n below 2 * mNumIn - delay is ready.
@@ -51,8 +52,8 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double* pOut)
     const int64_t pEnd = ((ready - 1 - r) >> 1) + 1;
     counts[r] = static_cast<int>(std::max<int64_t>(0, pEnd - pBegin));
     const CDSPPolyphaseBranch& branch = mPhase[r];
-    mFir[r](mInput.Get() + (pBegin + branch.first - mInputBase), branch.coef.data(), branch.GetTaps(),
-         mPhaseOut[r].Get(), counts[r], false);
+    mInput.Filter(branch, mSymmetric[r], static_cast<int>(pBegin + branch.first - mInputBase),
+                  mPhaseOut[r].Get(), counts[r], false);
   }
 
   // Interleave, starting with the phase of the first output.
@@ -73,8 +74,7 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double* pOut)
   if (keep > mInputBase)
   {
     const int64_t stored = mNumIn - keep;
-    std::memmove(mInput.Get(), mInput.Get() + (keep - mInputBase),
-                 static_cast<size_t>(stored) * sizeof(double));
+    mInput.Move(static_cast<int>(keep - mInputBase), static_cast<int>(stored));
     mInputBase = keep;
   }
   return static_cast<int>(ready - first);

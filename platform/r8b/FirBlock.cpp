@@ -1,5 +1,9 @@
 #include "platform/r8b/FirBlock.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 namespace r8b {
 namespace {
 
@@ -219,6 +223,118 @@ void FirBlockSymmetricGeneric(const double* pX, const double* pCoef, int taps, d
   FirBlockSymmetricBody<4>(pX, pCoef, taps, pOut, count, accumulate);
 }
 
+// Input as shifted copies (see FirBlock.h): every read aligned. Eight vectors of outputs per pass,
+// then one vector, then single outputs.
+template <int W>
+__attribute__((always_inline)) inline void FirBlockShiftedBody(const double* pCopies, int stride,
+                                                               int start, const double* pCoef,
+                                                               int taps, double* pOut, int count,
+                                                               bool accumulate)
+{
+  typedef typename Vec<W>::V V;
+  typedef typename Vec<W>::Unaligned Vu;
+  // Aligned read of x[v, v + W) for v % W == 0 relative to its copy's start.
+#define R8B_COPY(v) (pCopies + ((v) & 7) * static_cast<ptrdiff_t>(stride) + ((v) & ~7))
+#define R8B_VEC(address) (*reinterpret_cast<const V*>(address))
+#define R8B_OUT(address) (*reinterpret_cast<Vu*>(address))
+  int p = 0;
+  for (; p + 8 * W <= count; p += 8 * W)
+  {
+    V a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+    for (int t = 0; t < taps; ++t)
+    {
+      const double c = pCoef[t];
+      const int v = start + p + t;
+      // Vector j reads from v + j * W: for W = 8 all from one copy, for W = 4 from two.
+      const double* e = R8B_COPY(v);
+      const double* f = W == 8 ? e + 8 : R8B_COPY(v + 4);
+      if (W == 8)
+      {
+        a0 += c * R8B_VEC(e);
+        a1 += c * R8B_VEC(e + 8);
+        a2 += c * R8B_VEC(e + 16);
+        a3 += c * R8B_VEC(e + 24);
+        a4 += c * R8B_VEC(e + 32);
+        a5 += c * R8B_VEC(e + 40);
+        a6 += c * R8B_VEC(e + 48);
+        a7 += c * R8B_VEC(e + 56);
+      }
+      else
+      {
+        a0 += c * R8B_VEC(e);
+        a1 += c * R8B_VEC(f);
+        a2 += c * R8B_VEC(e + 8);
+        a3 += c * R8B_VEC(f + 8);
+        a4 += c * R8B_VEC(e + 16);
+        a5 += c * R8B_VEC(f + 16);
+        a6 += c * R8B_VEC(e + 24);
+        a7 += c * R8B_VEC(f + 24);
+      }
+    }
+    double* o = pOut + p;
+    if (accumulate)
+    {
+      a0 += R8B_OUT(o);
+      a1 += R8B_OUT(o + W);
+      a2 += R8B_OUT(o + 2 * W);
+      a3 += R8B_OUT(o + 3 * W);
+      a4 += R8B_OUT(o + 4 * W);
+      a5 += R8B_OUT(o + 5 * W);
+      a6 += R8B_OUT(o + 6 * W);
+      a7 += R8B_OUT(o + 7 * W);
+    }
+    R8B_OUT(o) = a0;
+    R8B_OUT(o + W) = a1;
+    R8B_OUT(o + 2 * W) = a2;
+    R8B_OUT(o + 3 * W) = a3;
+    R8B_OUT(o + 4 * W) = a4;
+    R8B_OUT(o + 5 * W) = a5;
+    R8B_OUT(o + 6 * W) = a6;
+    R8B_OUT(o + 7 * W) = a7;
+  }
+  for (; p + W <= count; p += W)
+  {
+    V a = {};
+    for (int t = 0; t < taps; ++t)
+      a += pCoef[t] * *reinterpret_cast<const Vu*>(R8B_COPY(start + p + t));
+    if (accumulate)
+      a += R8B_OUT(pOut + p);
+    R8B_OUT(pOut + p) = a;
+  }
+  for (; p < count; ++p)
+  {
+    const double* x = pCopies + start + p;
+    double a = 0.0;
+    for (int t = 0; t < taps; ++t)
+      a += pCoef[t] * x[t];
+    pOut[p] = accumulate ? pOut[p] + a : a;
+  }
+#undef R8B_COPY
+#undef R8B_VEC
+#undef R8B_OUT
+}
+
+__attribute__((target("avx2,fma"))) void FirBlockShiftedAvx2(const double* pCopies, int stride,
+                                                             int start, const double* pCoef,
+                                                             int taps, double* pOut, int count,
+                                                             bool accumulate)
+{
+  FirBlockShiftedBody<4>(pCopies, stride, start, pCoef, taps, pOut, count, accumulate);
+}
+
+__attribute__((target("avx512f,avx2,fma"))) void FirBlockShiftedAvx512(
+  const double* pCopies, int stride, int start, const double* pCoef, int taps, double* pOut,
+  int count, bool accumulate)
+{
+  FirBlockShiftedBody<8>(pCopies, stride, start, pCoef, taps, pOut, count, accumulate);
+}
+
+void FirBlockShiftedGeneric(const double* pCopies, int stride, int start, const double* pCoef,
+                            int taps, double* pOut, int count, bool accumulate)
+{
+  FirBlockShiftedBody<4>(pCopies, stride, start, pCoef, taps, pOut, count, accumulate);
+}
+
 __attribute__((target("avx2,fma"))) void FirBlockAvx2(const double* pX, const double* pCoef,
                                                       int taps, double* pOut, int count,
                                                       bool accumulate)
@@ -250,6 +366,37 @@ FirBlockFunc GetFirBlock(bool symmetric)
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
     return symmetric ? &FirBlockSymmetricAvx2 : &FirBlockAvx2;
   return symmetric ? &FirBlockSymmetricGeneric : &FirBlockGeneric;
+}
+
+FirBlockShiftedFunc GetFirBlockShifted()
+{
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f"))
+    return &FirBlockShiftedAvx512;
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+    return &FirBlockShiftedAvx2;
+  return &FirBlockShiftedGeneric;
+}
+
+void WriteShiftedCopies(double* pCopies, int stride, int at, const double* pIn, int len)
+{
+  for (int s = 0; s < kShiftedCopies; ++s)
+  {
+    // Copy s holds x[i] at i - s.
+    const int skip = std::max(0, s - at);
+    if (skip < len)
+      std::memcpy(pCopies + static_cast<ptrdiff_t>(s) * stride + (at + skip - s), pIn + skip,
+                  static_cast<size_t>(len - skip) * sizeof(double));
+  }
+}
+
+void MoveShiftedCopies(double* pCopies, int stride, int from, int len)
+{
+  for (int s = 0; s < kShiftedCopies; ++s)
+  {
+    double* copy = pCopies + static_cast<ptrdiff_t>(s) * stride;
+    std::memmove(copy, copy + from, static_cast<size_t>(len) * sizeof(double));
+  }
 }
 
 } // namespace r8b
