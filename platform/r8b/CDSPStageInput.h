@@ -26,7 +26,8 @@ public:
     mBuffer.Alloc(mShifted ? kShiftedCopies * mStride : mStride);
     mFir[0] = GetFirBlock(false);
     mFir[1] = GetFirBlock(true);
-    mFirShifted = GetFirBlockShifted();
+    mFirShifted[0] = GetFirBlockShifted(false);
+    mFirShifted[1] = GetFirBlockShifted(true);
   }
 
   void Clear() { mBuffer.Clear(); }
@@ -57,7 +58,7 @@ public:
               bool accumulate) const
   {
     if (mShifted)
-      mFirShifted(mBuffer.Get(), mStride, start, branch.coef.data(), branch.GetTaps(), pOut, count,
+      mFirShifted[symmetric && branch.GetTaps() >= kShiftedMinTaps ? 1 : 0](mBuffer.Get(), mStride, start, branch.coef.data(), branch.GetTaps(), pOut, count,
                   accumulate);
     else
       mFir[symmetric ? 1 : 0](mBuffer.Get() + start, branch.coef.data(), branch.GetTaps(), pOut,
@@ -71,7 +72,7 @@ private:
   int mStride = 0;
   bool mShifted = false;
   FirBlockFunc mFir[2] = {}; // plain, symmetric
-  FirBlockShiftedFunc mFirShifted = nullptr;
+  FirBlockShiftedFunc mFirShifted[2] = {}; // plain, symmetric
 };
 
 } // namespace r8b

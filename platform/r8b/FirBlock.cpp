@@ -314,6 +314,113 @@ __attribute__((always_inline)) inline void FirBlockShiftedBody(const double* pCo
 #undef R8B_OUT
 }
 
+// Symmetric coefficients over shifted copies, AVX-512: the inputs that meet coefficient t, x[q + t]
+// and x[q + taps - 1 - t], are added first. Taps are taken in eight residue classes t = s + 8m; within
+// one class the 64 outputs' forward windows slide up by one vector per step and the backward ones down
+// by one, so each step reads two vectors and keeps the other fourteen in registers: one multiply-add
+// and one add per vector and tap pair, both units busy. Blocks of 64 outputs, the rest by the plain
+// shifted kernel.
+__attribute__((target("avx512f,avx2,fma"))) void FirBlockShiftedSymmetricAvx512(
+  const double* pCopies, int stride, int start, const double* pCoef, int taps, double* pOut,
+  int count, bool accumulate)
+{
+  typedef Vec<8>::V V;
+  typedef Vec<8>::Unaligned Vu;
+#define R8B_COPY(v) (pCopies + ((v) & 7) * static_cast<ptrdiff_t>(stride) + ((v) & ~7))
+#define R8B_VEC(address) (*reinterpret_cast<const V*>(address))
+#define R8B_OUT(address) (*reinterpret_cast<Vu*>(address))
+  const int half = taps / 2;
+  int p = 0;
+  for (; p + 64 <= count; p += 64)
+  {
+    const int q = start + p;
+    V a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+    if (taps & 1)
+    {
+      const double c = pCoef[half];
+      const double* m = R8B_COPY(q + half);
+      a0 = c * R8B_VEC(m);
+      a1 = c * R8B_VEC(m + 8);
+      a2 = c * R8B_VEC(m + 16);
+      a3 = c * R8B_VEC(m + 24);
+      a4 = c * R8B_VEC(m + 32);
+      a5 = c * R8B_VEC(m + 40);
+      a6 = c * R8B_VEC(m + 48);
+      a7 = c * R8B_VEC(m + 56);
+    }
+    for (int s = 0; s < 8 && s < half; ++s)
+    {
+      // Forward window of vector j at step m: x[q + s + 8(j + m)]; backward: x[q + taps - 1 - s +
+      // 8(j - m)].
+      const double* f = R8B_COPY(q + s);
+      const double* b = R8B_COPY(q + taps - 1 - s);
+      V f0 = R8B_VEC(f), f1 = R8B_VEC(f + 8), f2 = R8B_VEC(f + 16), f3 = R8B_VEC(f + 24);
+      V f4 = R8B_VEC(f + 32), f5 = R8B_VEC(f + 40), f6 = R8B_VEC(f + 48), f7 = R8B_VEC(f + 56);
+      V b0 = R8B_VEC(b), b1 = R8B_VEC(b + 8), b2 = R8B_VEC(b + 16), b3 = R8B_VEC(b + 24);
+      V b4 = R8B_VEC(b + 32), b5 = R8B_VEC(b + 40), b6 = R8B_VEC(b + 48), b7 = R8B_VEC(b + 56);
+      for (int t = s;;)
+      {
+        const double c = pCoef[t];
+        a0 += c * (f0 + b0);
+        a1 += c * (f1 + b1);
+        a2 += c * (f2 + b2);
+        a3 += c * (f3 + b3);
+        a4 += c * (f4 + b4);
+        a5 += c * (f5 + b5);
+        a6 += c * (f6 + b6);
+        a7 += c * (f7 + b7);
+        t += 8;
+        if (t >= half)
+          break;
+        f += 8;
+        b -= 8;
+        f0 = f1;
+        f1 = f2;
+        f2 = f3;
+        f3 = f4;
+        f4 = f5;
+        f5 = f6;
+        f6 = f7;
+        f7 = R8B_VEC(f + 56);
+        b7 = b6;
+        b6 = b5;
+        b5 = b4;
+        b4 = b3;
+        b3 = b2;
+        b2 = b1;
+        b1 = b0;
+        b0 = R8B_VEC(b);
+      }
+    }
+    double* o = pOut + p;
+    if (accumulate)
+    {
+      a0 += R8B_OUT(o);
+      a1 += R8B_OUT(o + 8);
+      a2 += R8B_OUT(o + 16);
+      a3 += R8B_OUT(o + 24);
+      a4 += R8B_OUT(o + 32);
+      a5 += R8B_OUT(o + 40);
+      a6 += R8B_OUT(o + 48);
+      a7 += R8B_OUT(o + 56);
+    }
+    R8B_OUT(o) = a0;
+    R8B_OUT(o + 8) = a1;
+    R8B_OUT(o + 16) = a2;
+    R8B_OUT(o + 24) = a3;
+    R8B_OUT(o + 32) = a4;
+    R8B_OUT(o + 40) = a5;
+    R8B_OUT(o + 48) = a6;
+    R8B_OUT(o + 56) = a7;
+  }
+#undef R8B_COPY
+#undef R8B_VEC
+#undef R8B_OUT
+  if (p < count)
+    FirBlockShiftedBody<8>(pCopies, stride, start + p, pCoef, taps, pOut + p, count - p,
+                           accumulate);
+}
+
 __attribute__((target("avx2,fma"))) void FirBlockShiftedAvx2(const double* pCopies, int stride,
                                                              int start, const double* pCoef,
                                                              int taps, double* pOut, int count,
@@ -368,11 +475,11 @@ FirBlockFunc GetFirBlock(bool symmetric)
   return symmetric ? &FirBlockSymmetricGeneric : &FirBlockGeneric;
 }
 
-FirBlockShiftedFunc GetFirBlockShifted()
+FirBlockShiftedFunc GetFirBlockShifted(bool symmetric)
 {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512f"))
-    return &FirBlockShiftedAvx512;
+    return symmetric ? &FirBlockShiftedSymmetricAvx512 : &FirBlockShiftedAvx512;
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
     return &FirBlockShiftedAvx2;
   return &FirBlockShiftedGeneric;

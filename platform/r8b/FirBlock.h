@@ -30,7 +30,9 @@ constexpr int kShiftedCopies = 8;
 using FirBlockShiftedFunc = void (*)(const double* pCopies, int stride, int start,
                                      const double* pCoef, int taps, double* pOut, int count,
                                      bool accumulate);
-FirBlockShiftedFunc GetFirBlockShifted();
+// With symmetric true, for coefficients that read the same backwards and taps >= 32 (the AVX-512
+// version then adds the input pairs first; the others ignore it).
+FirBlockShiftedFunc GetFirBlockShifted(bool symmetric = false);
 
 // Writes len samples as x[at, at + len) into the shifted copies (every copy that holds them).
 void WriteShiftedCopies(double* pCopies, int stride, int at, const double* pIn, int len);
