@@ -44,8 +44,10 @@ int CDSPDownsampler2x::Process(const double* pIn, int len, double* pOut)
   const int64_t firstOdd = mNumIn >> 1;
   const int countEven = static_cast<int>(((mNumIn + len + 1) >> 1) - firstEven);
   const int countOdd = static_cast<int>(((mNumIn + len) >> 1) - firstOdd);
-  double* even = mSplit[0].Get();
-  double* odd = mSplit[1].Get();
+  // Short branches keep one copy of each stream: split straight into it.
+  const bool direct = !mInput[0].IsShifted() && !mInput[1].IsShifted();
+  double* even = direct ? mInput[0].Get() + (firstEven - mPairBase) : mSplit[0].Get();
+  double* odd = direct ? mInput[1].Get() + (firstOdd - mPairBase) : mSplit[1].Get();
   const int k0 = static_cast<int>(mNumIn & 1); // the first input is odd
   if (k0)
     odd[0] = pIn[0];
@@ -55,8 +57,11 @@ int CDSPDownsampler2x::Process(const double* pIn, int len, double* pOut)
     if (k + 1 < len)
       odd[e + k0] = pIn[k + 1];
   }
-  mInput[0].Write(static_cast<int>(firstEven - mPairBase), even, countEven);
-  mInput[1].Write(static_cast<int>(firstOdd - mPairBase), odd, countOdd);
+  if (!direct)
+  {
+    mInput[0].Write(static_cast<int>(firstEven - mPairBase), even, countEven);
+    mInput[1].Write(static_cast<int>(firstOdd - mPairBase), odd, countOdd);
+  }
   mNumIn += len;
 
   // Output p needs input up to 2p + delay.

@@ -32,8 +32,9 @@ public:
 
   void Clear() { mBuffer.Clear(); }
 
-  // x[i] at index i (the first copy).
+  // x[i] at index i (the first copy). Written directly only when not shifted.
   double* Get() { return mBuffer.Get(); }
+  bool IsShifted() const { return mShifted; }
 
   // x[at, at + len) := pIn[0, len).
   void Write(int at, const double* pIn, int len)

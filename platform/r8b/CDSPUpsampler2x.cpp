@@ -14,7 +14,10 @@ CDSPUpsampler2x::CDSPUpsampler2x(const CDSPStageFilter& filter, int maxInLen)
     mPhase[r] = MakePolyphaseBranch(filter.taps, r + mDelay, 2.0);
   mHistory = -std::min(mPhase[0].first, mPhase[1].first);
   for (int b = 0; b < 2; ++b)
+  {
     mSymmetric[b] = mPhase[b].GetTaps() > 1 && mPhase[b].IsSymmetric();
+    mCopy[b] = mPhase[b].GetTaps() == 1 && mPhase[b].coef[0] == 1.0;
+  }
 
   mInput.Alloc(maxInLen + 2 * mDelay + mHistory + 8,
                std::max(mPhase[0].GetTaps(), mPhase[1].GetTaps()));
@@ -45,6 +48,7 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double* pOut)
     return 0;
 
   int counts[2];
+  const double* phaseOut[2];
   for (int r = 0; r < 2; ++r)
   {
     // Outputs 2p + r in [first, ready).
@@ -52,14 +56,20 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double* pOut)
     const int64_t pEnd = ((ready - 1 - r) >> 1) + 1;
     counts[r] = static_cast<int>(std::max<int64_t>(0, pEnd - pBegin));
     const CDSPPolyphaseBranch& branch = mPhase[r];
-    mInput.Filter(branch, mSymmetric[r], static_cast<int>(pBegin + branch.first - mInputBase),
-                  mPhaseOut[r].Get(), counts[r], false);
+    const int at = static_cast<int>(pBegin + branch.first - mInputBase);
+    if (mCopy[r])
+    {
+      phaseOut[r] = mInput.Get() + at; // the inputs themselves
+      continue;
+    }
+    mInput.Filter(branch, mSymmetric[r], at, mPhaseOut[r].Get(), counts[r], false);
+    phaseOut[r] = mPhaseOut[r].Get();
   }
 
   // Interleave, starting with the phase of the first output.
   const int r0 = static_cast<int>(first & 1);
-  const double* a = mPhaseOut[r0].Get();
-  const double* b = mPhaseOut[1 - r0].Get();
+  const double* a = phaseOut[r0];
+  const double* b = phaseOut[1 - r0];
   double* out = pOut;
   for (int i = 0; i < counts[r0]; ++i)
     out[2 * i] = a[i];

@@ -36,6 +36,7 @@ private:
   int mDelay = 0;                // withheld outputs
   int mHistory = 0;              // zero inputs before the first one that the branches reach back to
   bool mSymmetric[2] = {};       // per branch: coefficients that read the same backwards
+  bool mCopy[2] = {};            // per branch: a single tap of 1 (the half-band's plain phase)
   CDSPStageInput mInput;         // input samples from absolute index mInputBase on
   CDSPBuffer mPhaseOut[2];
   int64_t mInputBase = 0;
