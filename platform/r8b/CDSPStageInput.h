@@ -59,7 +59,7 @@ public:
               bool accumulate) const
   {
     if (mShifted)
-      mFirShifted[symmetric && branch.GetTaps() >= kShiftedMinTaps ? 1 : 0](mBuffer.Get(), mStride, start, branch.coef.data(), branch.GetTaps(), pOut, count,
+      mFirShifted[symmetric ? 1 : 0](mBuffer.Get(), mStride, start, branch.coef.data(), branch.GetTaps(), pOut, count,
                   accumulate);
     else
       mFir[symmetric ? 1 : 0](mBuffer.Get() + start, branch.coef.data(), branch.GetTaps(), pOut,

@@ -331,7 +331,8 @@ __attribute__((target("avx512f,avx2,fma"))) void FirBlockShiftedSymmetricAvx512(
 #define R8B_OUT(address) (*reinterpret_cast<Vu*>(address))
   const int half = taps / 2;
   int p = 0;
-  for (; p + 64 <= count; p += 64)
+  // Filters shorter than 32 taps (under one step per residue class) go to the plain shifted kernel.
+  for (; taps >= 32 && p + 64 <= count; p += 64)
   {
     const int q = start + p;
     V a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
