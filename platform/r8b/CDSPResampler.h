@@ -1,14 +1,15 @@
 #pragma once
 // Sample-rate converter for power-of-two ratios (up or down by 1, 2, 4, ..., 256), linear phase.
 //
-// Design: a cascade of 2x stages. The stage next to the lower rate carries the whole transition band
-// (a Kaiser-window low-pass whose stop band starts at the lower rate's Nyquist frequency); every
-// further stage is a short Kaiser-window half-band filter, since it only has to keep the base band
-// and reject images around its own lower rate. Each stage is polyphase, so no zero-stuffed sample
-// and no zero half-band tap is ever multiplied. A downsampler runs the same stages in reverse order,
-// so up and down by the same factor delay the signal by the same amount. A call is run through the
-// cascade in chunks of a few thousand high-rate samples, so the stages' intermediate signals stay in
-// the cache and only the final output is held at full length.
+// Design: a cascade of 2x stages. The stage next to the lower rate carries the whole transition band:
+// an equiripple low-pass whose stop band starts at the lower rate's Nyquist frequency (at 9 %,
+// 136.32 dB: 325 taps at twice the lower rate). Every further stage is a short Kaiser-window
+// half-band filter (39, 27, then 23 taps), since it only has to keep the base band and reject images
+// around its own lower rate. Each stage is polyphase, so no zero-stuffed sample and no zero half-band
+// tap is ever multiplied. A downsampler runs the same stages in reverse order, so up and down by the
+// same factor delay the signal by the same amount. A call is run through the cascade in chunks of a
+// few thousand high-rate samples, so the stages' intermediate signals stay in the cache and only the
+// final output is held at full length.
 //
 // Timing: the output is aligned with the input (its first sample is the input's first instant), so
 // the first outputs are withheld while the filters fill. An upsampler by k of total delay D (in
@@ -74,13 +75,14 @@ public:
   size_t GetMemoryBytes() const;
 
 private:
+  static constexpr int kChunkHighRate = 4096; // high-rate samples per chunk through the cascade
+  static constexpr int kChunkMinLowRate = 64; // but at least a full vector block of the first stage
+
   bool mValid = false;
   double mRatio = 1.0;
   int mLog2Ratio = 0; // s: > 0 upsampling, < 0 downsampling
   int mMaxInLen = 0;
-  static constexpr int kChunkHighRate = 4096; // high-rate samples per chunk through the cascade
-
-  int mChunk = 0; // input samples per chunk
+  int mChunk = 0;     // input samples per chunk
   std::vector<CDSPUpsampler2x> mUp;     // lowest rate first
   std::vector<CDSPDownsampler2x> mDown; // highest rate first
   std::vector<CDSPBuffer> mStageOut;    // outputs of every stage but the last, one chunk long
