@@ -11,7 +11,7 @@
 #include "platform/r8b/CDSPBuffer.h"
 #include "platform/r8b/CDSPFilterDesign.h"
 #include "platform/r8b/CDSPPolyphaseBranch.h"
-#include "platform/r8b/CDSPStageInput.h"
+#include "platform/r8b/FirBlock.h"
 
 namespace r8b {
 
@@ -35,9 +35,8 @@ private:
   CDSPPolyphaseBranch mPhase[2]; // input phases 0 (even inputs) and 1 (odd inputs)
   int mDelay = 0;                // inputs that pass before the first output
   int mHistory = 0;              // zero input pairs before the first one that the branches reach back to
-  bool mSymmetric[2] = {};       // per branch: coefficients that read the same backwards
-  CDSPStageInput mInput[2];      // even and odd inputs, pair index from mPairBase on
-  CDSPBuffer mSplit[2];          // one call's even and odd inputs
+  FirBlockFunc mFir[2] = {};     // per branch: the symmetric kernel where it applies
+  CDSPBuffer mInput[2];          // even and odd inputs, pair index from mPairBase on
   int64_t mPairBase = 0;
   int64_t mNumIn = 0;            // input samples taken since the last Clear
   int64_t mNextOut = 0;          // index of the next output in the aligned output stream

@@ -15,12 +15,11 @@ CDSPUpsampler2x::CDSPUpsampler2x(const CDSPStageFilter& filter, int maxInLen)
   mHistory = -std::min(mPhase[0].first, mPhase[1].first);
   for (int b = 0; b < 2; ++b)
   {
-    mSymmetric[b] = mPhase[b].GetTaps() > 1 && mPhase[b].IsSymmetric();
+    mFir[b] = GetFirBlock(mPhase[b].GetTaps() > 1 && mPhase[b].IsSymmetric());
     mCopy[b] = mPhase[b].GetTaps() == 1 && mPhase[b].coef[0] == 1.0;
   }
 
-  mInput.Alloc(maxInLen + 2 * mDelay + mHistory + 8,
-               std::max(mPhase[0].GetTaps(), mPhase[1].GetTaps()));
+  mInput.Alloc(maxInLen + 2 * mDelay + mHistory + 8);
   mPhaseOut[0].Alloc(maxInLen + 1);
   mPhaseOut[1].Alloc(maxInLen + 1);
   Clear();
@@ -38,7 +37,7 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double* pOut)
 {
   if (len <= 0)
     return 0;
-  mInput.Write(static_cast<int>(mNumIn - mInputBase), pIn, len);
+  std::memcpy(mInput.Get() + (mNumIn - mInputBase), pIn, static_cast<size_t>(len) * sizeof(double));
   mNumIn += len;
 
   // Output n needs input up to (n + delay) / 2, so every n below 2 * mNumIn - delay is ready.
@@ -56,13 +55,13 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double* pOut)
     const int64_t pEnd = ((ready - 1 - r) >> 1) + 1;
     counts[r] = static_cast<int>(std::max<int64_t>(0, pEnd - pBegin));
     const CDSPPolyphaseBranch& branch = mPhase[r];
-    const int at = static_cast<int>(pBegin + branch.first - mInputBase);
+    const double* x = mInput.Get() + (pBegin + branch.first - mInputBase);
     if (mCopy[r])
     {
-      phaseOut[r] = mInput.Get() + at; // the inputs themselves
+      phaseOut[r] = x; // the inputs themselves
       continue;
     }
-    mInput.Filter(branch, mSymmetric[r], at, mPhaseOut[r].Get(), counts[r], false);
+    mFir[r](x, branch.coef.data(), branch.GetTaps(), mPhaseOut[r].Get(), counts[r], false);
     phaseOut[r] = mPhaseOut[r].Get();
   }
 
@@ -84,7 +83,8 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double* pOut)
   if (keep > mInputBase)
   {
     const int64_t stored = mNumIn - keep;
-    mInput.Move(static_cast<int>(keep - mInputBase), static_cast<int>(stored));
+    std::memmove(mInput.Get(), mInput.Get() + (keep - mInputBase),
+                 static_cast<size_t>(stored) * sizeof(double));
     mInputBase = keep;
   }
   return static_cast<int>(ready - first);

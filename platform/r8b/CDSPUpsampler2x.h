@@ -11,7 +11,7 @@
 #include "platform/r8b/CDSPBuffer.h"
 #include "platform/r8b/CDSPFilterDesign.h"
 #include "platform/r8b/CDSPPolyphaseBranch.h"
-#include "platform/r8b/CDSPStageInput.h"
+#include "platform/r8b/FirBlock.h"
 
 namespace r8b {
 
@@ -35,9 +35,9 @@ private:
   CDSPPolyphaseBranch mPhase[2]; // output phases 0 (even outputs) and 1 (odd outputs)
   int mDelay = 0;                // withheld outputs
   int mHistory = 0;              // zero inputs before the first one that the branches reach back to
-  bool mSymmetric[2] = {};       // per branch: coefficients that read the same backwards
+  FirBlockFunc mFir[2] = {};     // per branch: the symmetric kernel where it applies
   bool mCopy[2] = {};            // per branch: a single tap of 1 (the half-band's plain phase)
-  CDSPStageInput mInput;         // input samples from absolute index mInputBase on
+  CDSPBuffer mInput;             // input samples from absolute index mInputBase on
   CDSPBuffer mPhaseOut[2];
   int64_t mInputBase = 0;
   int64_t mNumIn = 0;            // input samples taken since the last Clear

@@ -1,8 +1,5 @@
 #include "platform/r8b/FirBlock.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <cstring>
 
 namespace r8b {
 namespace {
@@ -208,138 +205,36 @@ __attribute__((target("avx2,fma"))) void FirBlockSymmetricAvx2(const double* pX,
   FirBlockSymmetricBody<4>(pX, pCoef, taps, pOut, count, accumulate);
 }
 
-__attribute__((target("avx512f,avx2,fma"))) void FirBlockSymmetricAvx512(const double* pX,
-                                                                         const double* pCoef,
-                                                                         int taps, double* pOut,
-                                                                         int count,
-                                                                         bool accumulate)
-{
-  FirBlockSymmetricBody<8>(pX, pCoef, taps, pOut, count, accumulate);
-}
-
 void FirBlockSymmetricGeneric(const double* pX, const double* pCoef, int taps, double* pOut,
                               int count, bool accumulate)
 {
   FirBlockSymmetricBody<4>(pX, pCoef, taps, pOut, count, accumulate);
 }
 
-// Input as shifted copies (see FirBlock.h): every read aligned. Eight vectors of outputs per pass,
-// then one vector, then single outputs.
-template <int W>
-__attribute__((always_inline)) inline void FirBlockShiftedBody(const double* pCopies, int stride,
-                                                               int start, const double* pCoef,
-                                                               int taps, double* pOut, int count,
-                                                               bool accumulate)
-{
-  typedef typename Vec<W>::V V;
-  typedef typename Vec<W>::Unaligned Vu;
-  // Aligned read of x[v, v + W) for v % W == 0 relative to its copy's start.
-#define R8B_COPY(v) (pCopies + ((v) & 7) * static_cast<ptrdiff_t>(stride) + ((v) & ~7))
-#define R8B_VEC(address) (*reinterpret_cast<const V*>(address))
-#define R8B_OUT(address) (*reinterpret_cast<Vu*>(address))
-  int p = 0;
-  for (; p + 8 * W <= count; p += 8 * W)
-  {
-    V a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
-    for (int t = 0; t < taps; ++t)
-    {
-      const double c = pCoef[t];
-      const int v = start + p + t;
-      // Vector j reads from v + j * W: for W = 8 all from one copy, for W = 4 from two.
-      const double* e = R8B_COPY(v);
-      const double* f = W == 8 ? e + 8 : R8B_COPY(v + 4);
-      if (W == 8)
-      {
-        a0 += c * R8B_VEC(e);
-        a1 += c * R8B_VEC(e + 8);
-        a2 += c * R8B_VEC(e + 16);
-        a3 += c * R8B_VEC(e + 24);
-        a4 += c * R8B_VEC(e + 32);
-        a5 += c * R8B_VEC(e + 40);
-        a6 += c * R8B_VEC(e + 48);
-        a7 += c * R8B_VEC(e + 56);
-      }
-      else
-      {
-        a0 += c * R8B_VEC(e);
-        a1 += c * R8B_VEC(f);
-        a2 += c * R8B_VEC(e + 8);
-        a3 += c * R8B_VEC(f + 8);
-        a4 += c * R8B_VEC(e + 16);
-        a5 += c * R8B_VEC(f + 16);
-        a6 += c * R8B_VEC(e + 24);
-        a7 += c * R8B_VEC(f + 24);
-      }
-    }
-    double* o = pOut + p;
-    if (accumulate)
-    {
-      a0 += R8B_OUT(o);
-      a1 += R8B_OUT(o + W);
-      a2 += R8B_OUT(o + 2 * W);
-      a3 += R8B_OUT(o + 3 * W);
-      a4 += R8B_OUT(o + 4 * W);
-      a5 += R8B_OUT(o + 5 * W);
-      a6 += R8B_OUT(o + 6 * W);
-      a7 += R8B_OUT(o + 7 * W);
-    }
-    R8B_OUT(o) = a0;
-    R8B_OUT(o + W) = a1;
-    R8B_OUT(o + 2 * W) = a2;
-    R8B_OUT(o + 3 * W) = a3;
-    R8B_OUT(o + 4 * W) = a4;
-    R8B_OUT(o + 5 * W) = a5;
-    R8B_OUT(o + 6 * W) = a6;
-    R8B_OUT(o + 7 * W) = a7;
-  }
-  for (; p + W <= count; p += W)
-  {
-    V a = {};
-    for (int t = 0; t < taps; ++t)
-      a += pCoef[t] * *reinterpret_cast<const Vu*>(R8B_COPY(start + p + t));
-    if (accumulate)
-      a += R8B_OUT(pOut + p);
-    R8B_OUT(pOut + p) = a;
-  }
-  for (; p < count; ++p)
-  {
-    const double* x = pCopies + start + p;
-    double a = 0.0;
-    for (int t = 0; t < taps; ++t)
-      a += pCoef[t] * x[t];
-    pOut[p] = accumulate ? pOut[p] + a : a;
-  }
-#undef R8B_COPY
-#undef R8B_VEC
-#undef R8B_OUT
-}
-
-// Symmetric coefficients over shifted copies, AVX-512: the inputs that meet coefficient t, x[q + t]
+// Symmetric coefficients, AVX-512, input read in place: the inputs that meet coefficient t, x[q + t]
 // and x[q + taps - 1 - t], are added first. Taps are taken in eight residue classes t = s + 8m; within
 // one class the 64 outputs' forward windows slide up by one vector per step and the backward ones down
 // by one, so each step reads two vectors and keeps the other fourteen in registers: one multiply-add
-// and one add per vector and tap pair, both units busy. Blocks of 64 outputs, the rest by the plain
-// shifted kernel.
-__attribute__((target("avx512f,avx2,fma"))) void FirBlockShiftedSymmetricAvx512(
-  const double* pCopies, int stride, int start, const double* pCoef, int taps, double* pOut,
-  int count, bool accumulate)
+// and one add per vector and tap pair, both units busy, and so few reads that their alignment does not
+// matter. Blocks of 64 outputs, the rest by the plain symmetric kernel.
+__attribute__((target("avx512f,avx2,fma"))) void FirBlockSlidingSymmetricAvx512(
+  const double* pX, const double* pCoef, int taps, double* pOut, int count, bool accumulate)
 {
   typedef Vec<8>::V V;
   typedef Vec<8>::Unaligned Vu;
-#define R8B_COPY(v) (pCopies + ((v) & 7) * static_cast<ptrdiff_t>(stride) + ((v) & ~7))
-#define R8B_VEC(address) (*reinterpret_cast<const V*>(address))
+#define R8B_VEC(address) (*reinterpret_cast<const Vu*>(address))
 #define R8B_OUT(address) (*reinterpret_cast<Vu*>(address))
   const int half = taps / 2;
   int p = 0;
-  // Filters shorter than 32 taps (under one step per residue class) go to the plain shifted kernel.
+  // Filters shorter than 32 taps (under one step per residue class) go to the plain symmetric kernel.
   for (; taps >= 32 && p + 64 <= count; p += 64)
   {
-    const int q = start + p;
+    const int q = p;
     V a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
     if (taps & 1)
     {
       const double c = pCoef[half];
-      const double* m = R8B_COPY(q + half);
+      const double* m = pX + q + half;
       a0 = c * R8B_VEC(m);
       a1 = c * R8B_VEC(m + 8);
       a2 = c * R8B_VEC(m + 16);
@@ -353,8 +248,8 @@ __attribute__((target("avx512f,avx2,fma"))) void FirBlockShiftedSymmetricAvx512(
     {
       // Forward window of vector j at step m: x[q + s + 8(j + m)]; backward: x[q + taps - 1 - s +
       // 8(j - m)].
-      const double* f = R8B_COPY(q + s);
-      const double* b = R8B_COPY(q + taps - 1 - s);
+      const double* f = pX + q + s;
+      const double* b = pX + q + taps - 1 - s;
       V f0 = R8B_VEC(f), f1 = R8B_VEC(f + 8), f2 = R8B_VEC(f + 16), f3 = R8B_VEC(f + 24);
       V f4 = R8B_VEC(f + 32), f5 = R8B_VEC(f + 40), f6 = R8B_VEC(f + 48), f7 = R8B_VEC(f + 56);
       V b0 = R8B_VEC(b), b1 = R8B_VEC(b + 8), b2 = R8B_VEC(b + 16), b3 = R8B_VEC(b + 24);
@@ -414,33 +309,10 @@ __attribute__((target("avx512f,avx2,fma"))) void FirBlockShiftedSymmetricAvx512(
     R8B_OUT(o + 48) = a6;
     R8B_OUT(o + 56) = a7;
   }
-#undef R8B_COPY
 #undef R8B_VEC
 #undef R8B_OUT
   if (p < count)
-    FirBlockShiftedBody<8>(pCopies, stride, start + p, pCoef, taps, pOut + p, count - p,
-                           accumulate);
-}
-
-__attribute__((target("avx2,fma"))) void FirBlockShiftedAvx2(const double* pCopies, int stride,
-                                                             int start, const double* pCoef,
-                                                             int taps, double* pOut, int count,
-                                                             bool accumulate)
-{
-  FirBlockShiftedBody<4>(pCopies, stride, start, pCoef, taps, pOut, count, accumulate);
-}
-
-__attribute__((target("avx512f,avx2,fma"))) void FirBlockShiftedAvx512(
-  const double* pCopies, int stride, int start, const double* pCoef, int taps, double* pOut,
-  int count, bool accumulate)
-{
-  FirBlockShiftedBody<8>(pCopies, stride, start, pCoef, taps, pOut, count, accumulate);
-}
-
-void FirBlockShiftedGeneric(const double* pCopies, int stride, int start, const double* pCoef,
-                            int taps, double* pOut, int count, bool accumulate)
-{
-  FirBlockShiftedBody<4>(pCopies, stride, start, pCoef, taps, pOut, count, accumulate);
+    FirBlockSymmetricBody<8>(pX + p, pCoef, taps, pOut + p, count - p, accumulate);
 }
 
 __attribute__((target("avx2,fma"))) void FirBlockAvx2(const double* pX, const double* pCoef,
@@ -470,41 +342,10 @@ FirBlockFunc GetFirBlock(bool symmetric)
 {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512f"))
-    return symmetric ? &FirBlockSymmetricAvx512 : &FirBlockAvx512;
+    return symmetric ? &FirBlockSlidingSymmetricAvx512 : &FirBlockAvx512;
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
     return symmetric ? &FirBlockSymmetricAvx2 : &FirBlockAvx2;
   return symmetric ? &FirBlockSymmetricGeneric : &FirBlockGeneric;
-}
-
-FirBlockShiftedFunc GetFirBlockShifted(bool symmetric)
-{
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f"))
-    return symmetric ? &FirBlockShiftedSymmetricAvx512 : &FirBlockShiftedAvx512;
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-    return &FirBlockShiftedAvx2;
-  return &FirBlockShiftedGeneric;
-}
-
-void WriteShiftedCopies(double* pCopies, int stride, int at, const double* pIn, int len)
-{
-  for (int s = 0; s < kShiftedCopies; ++s)
-  {
-    // Copy s holds x[i] at i - s.
-    const int skip = std::max(0, s - at);
-    if (skip < len)
-      std::memcpy(pCopies + static_cast<ptrdiff_t>(s) * stride + (at + skip - s), pIn + skip,
-                  static_cast<size_t>(len - skip) * sizeof(double));
-  }
-}
-
-void MoveShiftedCopies(double* pCopies, int stride, int from, int len)
-{
-  for (int s = 0; s < kShiftedCopies; ++s)
-  {
-    double* copy = pCopies + static_cast<ptrdiff_t>(s) * stride;
-    std::memmove(copy, copy + from, static_cast<size_t>(len) * sizeof(double));
-  }
 }
 
 } // namespace r8b

@@ -1,13 +1,12 @@
-// The FIR kernels against a plain dot product: every variant this CPU runs (plain, symmetric, over
-// shifted copies, symmetric over shifted copies), across lengths, output counts that do and do not
-// fill whole vector blocks, odd start positions and accumulation.
+// The FIR kernels against a plain dot product: both variants this CPU runs (plain and symmetric),
+// across lengths (short ones and the long ones that take the sliding-window kernel), output counts that
+// do and do not fill whole vector blocks, odd start positions and accumulation.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "platform/r8b/CDSPBuffer.h"
 #include "platform/r8b/FirBlock.h"
 #include "util/Signals.h"
 
@@ -29,14 +28,9 @@ TEST(FirBlock, EveryKernelMatchesAPlainDotProduct)
   const int kStarts[] = {0, 1, 5, 8, 13};
   const std::vector<double> x = testutil::Noise(1024, 1.0, 99);
 
-  const int stride = 1024;
-  r8b::CDSPBuffer copies(r8b::kShiftedCopies * stride);
-  r8b::WriteShiftedCopies(copies.Get(), stride, 0, x.data(), static_cast<int>(x.size()));
-
   for (bool symmetric : {false, true})
   {
     const r8b::FirBlockFunc plain = r8b::GetFirBlock(symmetric);
-    const r8b::FirBlockShiftedFunc shifted = r8b::GetFirBlockShifted(symmetric);
     for (int taps : kTaps)
     {
       const std::vector<double> c = Coefficients(taps, symmetric);
@@ -53,20 +47,14 @@ TEST(FirBlock, EveryKernelMatchesAPlainDotProduct)
               expected[static_cast<size_t>(p)] = (accumulate ? 0.25 : 0.0) + sum;
             }
             std::vector<double> a(static_cast<size_t>(count) + 1, 0.25);
-            std::vector<double> b(static_cast<size_t>(count) + 1, 0.25);
             plain(x.data() + start, c.data(), taps, a.data(), count, accumulate);
-            shifted(copies.Get(), stride, start, c.data(), taps, b.data(), count, accumulate);
             for (int p = 0; p < count; ++p)
             {
               ASSERT_NEAR(a[static_cast<size_t>(p)], expected[static_cast<size_t>(p)], 1e-12)
-                << "plain, symmetric " << symmetric << ", taps " << taps << ", count " << count
-                << ", start " << start << ", p " << p;
-              ASSERT_NEAR(b[static_cast<size_t>(p)], expected[static_cast<size_t>(p)], 1e-12)
-                << "shifted, symmetric " << symmetric << ", taps " << taps << ", count " << count
+                << "symmetric " << symmetric << ", taps " << taps << ", count " << count
                 << ", start " << start << ", p " << p;
             }
             EXPECT_EQ(a[static_cast<size_t>(count)], 0.25); // nothing written past the end
-            EXPECT_EQ(b[static_cast<size_t>(count)], 0.25);
           }
     }
   }
