@@ -1,6 +1,5 @@
 #include "platform/r8b/FirBlock.h"
 
-
 namespace r8b {
 namespace {
 
@@ -211,8 +210,8 @@ void FirBlockSymmetricGeneric(const double* pX, const double* pCoef, int taps, d
   FirBlockSymmetricBody<4>(pX, pCoef, taps, pOut, count, accumulate);
 }
 
-// Symmetric coefficients, AVX-512, input read in place: the inputs that meet coefficient t, x[q + t]
-// and x[q + taps - 1 - t], are added first. Taps are taken in eight residue classes t = s + 8m; within
+// Symmetric coefficients, AVX-512: the inputs that meet coefficient t, x[p + t] and
+// x[p + taps - 1 - t], are added first. Taps are taken in eight residue classes t = s + 8m; within
 // one class the 64 outputs' forward windows slide up by one vector per step and the backward ones down
 // by one, so each step reads two vectors and keeps the other fourteen in registers: one multiply-add
 // and one add per vector and tap pair, both units busy, and so few reads that their alignment does not
@@ -229,12 +228,11 @@ __attribute__((target("avx512f,avx2,fma"))) void FirBlockSlidingSymmetricAvx512(
   // Filters shorter than 32 taps (under one step per residue class) go to the plain symmetric kernel.
   for (; taps >= 32 && p + 64 <= count; p += 64)
   {
-    const int q = p;
     V a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
     if (taps & 1)
     {
       const double c = pCoef[half];
-      const double* m = pX + q + half;
+      const double* m = pX + p + half;
       a0 = c * R8B_VEC(m);
       a1 = c * R8B_VEC(m + 8);
       a2 = c * R8B_VEC(m + 16);
@@ -246,10 +244,10 @@ __attribute__((target("avx512f,avx2,fma"))) void FirBlockSlidingSymmetricAvx512(
     }
     for (int s = 0; s < 8 && s < half; ++s)
     {
-      // Forward window of vector j at step m: x[q + s + 8(j + m)]; backward: x[q + taps - 1 - s +
+      // Forward window of vector j at step m: x[p + s + 8(j + m)]; backward: x[p + taps - 1 - s +
       // 8(j - m)].
-      const double* f = pX + q + s;
-      const double* b = pX + q + taps - 1 - s;
+      const double* f = pX + p + s;
+      const double* b = pX + p + taps - 1 - s;
       V f0 = R8B_VEC(f), f1 = R8B_VEC(f + 8), f2 = R8B_VEC(f + 16), f3 = R8B_VEC(f + 24);
       V f4 = R8B_VEC(f + 32), f5 = R8B_VEC(f + 40), f6 = R8B_VEC(f + 48), f7 = R8B_VEC(f + 56);
       V b0 = R8B_VEC(b), b1 = R8B_VEC(b + 8), b2 = R8B_VEC(b + 16), b3 = R8B_VEC(b + 24);

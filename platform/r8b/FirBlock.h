@@ -1,5 +1,5 @@
 #pragma once
-// The one inner loop of every resampler stage: a block of outputs of a short FIR, each output the dot
+// The one inner loop of every resampler stage: a block of outputs of an FIR, each output the dot
 // product of the coefficients with the input starting one sample further on.
 
 namespace r8b {
@@ -12,7 +12,8 @@ using FirBlockFunc = void (*)(const double* pX, const double* pCoef, int taps, d
 // The fastest version this CPU runs (AVX-512, else AVX2 with fused multiply-add, else plain x86-64
 // SSE2). With symmetric true, for coefficients that read the same backwards (pCoef[t] ==
 // pCoef[taps - 1 - t]): it adds the two inputs that meet one coefficient before multiplying, which
-// halves the multiplies and moves the other half of the work to the adders.
+// halves the multiplies and moves the other half of the work to the adders; with AVX-512 and 32 taps
+// or more it also keeps most of its input in registers (see FirBlock.cpp).
 FirBlockFunc GetFirBlock(bool symmetric = false);
 
 // The portable version, for comparison.
