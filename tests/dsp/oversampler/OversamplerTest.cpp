@@ -5,6 +5,7 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -65,15 +66,25 @@ std::vector<double> ProcessBlock(Oversampler& os, const double* in, int nFrames)
   return out;
 }
 
-std::vector<double> ProcessAll(Oversampler& os, const std::vector<double>& in, int blockSize)
+// The whole input in blocks of the given sizes, taken in turn (the last block may be shorter).
+std::vector<double> ProcessAll(Oversampler& os, const std::vector<double>& in,
+                               const std::vector<int>& blockSizes)
 {
   std::vector<double> out;
-  for (size_t at = 0; at + static_cast<size_t>(blockSize) <= in.size(); at += static_cast<size_t>(blockSize))
+  size_t at = 0;
+  for (size_t i = 0; at < in.size(); ++i)
   {
-    const std::vector<double> block = ProcessBlock(os, in.data() + at, blockSize);
+    const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(blockSizes[i % blockSizes.size()]), in.size() - at));
+    const std::vector<double> block = ProcessBlock(os, in.data() + at, n);
     out.insert(out.end(), block.begin(), block.end());
+    at += static_cast<size_t>(n);
   }
   return out;
+}
+
+std::vector<double> ProcessAll(Oversampler& os, const std::vector<double>& in, int blockSize)
+{
+  return ProcessAll(os, in, std::vector<int>{blockSize});
 }
 
 void Select(Oversampler& os, int factor)
@@ -154,6 +165,30 @@ TEST(Oversampler, RoundTripDelayIsTheReportedLatency)
     for (size_t j = 1; j < 400; ++j)
       ASSERT_NEAR(out[peak + j], out[peak - j], 1e-14) << "factor " << factor << " at " << j;
     std::printf("factor %3d: latency %d samples\n", factor, latency);
+  }
+}
+
+// Hosts send blocks of any size up to the announced one: the delay stays the reported latency.
+TEST(Oversampler, RoundTripDelayHoldsForBlocksOfAnySize)
+{
+  Oversampler os;
+  ASSERT_TRUE(os.Build(256, kRate, 64));
+  const std::vector<int> sizes = {64, 1, 17, 33, 64, 5, 2, 63};
+  for (int factor : {2, 8, 256})
+  {
+    Select(os, factor);
+    const int latency = OversamplerLatency(os, factor);
+    const int at = 1501;
+    std::vector<double> in(static_cast<size_t>(at + latency + 1000), 0.0);
+    in[static_cast<size_t>(at)] = 1.0;
+    const std::vector<double> out = ProcessAll(os, in, sizes);
+    size_t peak = 0;
+    for (size_t i = 0; i < out.size(); ++i)
+      if (std::fabs(out[i]) > std::fabs(out[peak]))
+        peak = i;
+    EXPECT_EQ(static_cast<int>(peak) - at, latency) << "factor " << factor;
+    for (size_t j = 1; j < 400; ++j)
+      ASSERT_NEAR(out[peak + j], out[peak - j], 1e-14) << "factor " << factor << " at " << j;
   }
 }
 
