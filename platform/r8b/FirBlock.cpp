@@ -252,39 +252,44 @@ __attribute__((target("avx512f,avx2,fma"))) void FirBlockSlidingSymmetricAvx512(
       V f4 = R8B_VEC(f + 32), f5 = R8B_VEC(f + 40), f6 = R8B_VEC(f + 48), f7 = R8B_VEC(f + 56);
       V b0 = R8B_VEC(b), b1 = R8B_VEC(b + 8), b2 = R8B_VEC(b + 16), b3 = R8B_VEC(b + 24);
       V b4 = R8B_VEC(b + 32), b5 = R8B_VEC(b + 40), b6 = R8B_VEC(b + 48), b7 = R8B_VEC(b + 56);
-      for (int t = s;;)
+      const double* fNext = f + 64; // the next forward window to read
+      const double* bNext = b - 8;  // the next backward window to read
+      int t = s;
+      // One step: the windows in their current order (forward F0..F7, backward B0..B7); then, when
+      // another step follows, the forward window no longer needed (F0) and the backward one (B7) are
+      // replaced by the next ones. Eight steps with the names rotated bring them back to order, so
+      // no window ever moves between registers.
+#define R8B_STEP(F0, F1, F2, F3, F4, F5, F6, F7, B0, B1, B2, B3, B4, B5, B6, B7) \
+  {                                                                                \
+    const double c = pCoef[t];                                                     \
+    a0 += c * (F0 + B0);                                                           \
+    a1 += c * (F1 + B1);                                                           \
+    a2 += c * (F2 + B2);                                                           \
+    a3 += c * (F3 + B3);                                                           \
+    a4 += c * (F4 + B4);                                                           \
+    a5 += c * (F5 + B5);                                                           \
+    a6 += c * (F6 + B6);                                                           \
+    a7 += c * (F7 + B7);                                                           \
+    t += 8;                                                                        \
+    if (t >= half)                                                                 \
+      break;                                                                       \
+    F0 = R8B_VEC(fNext);                                                           \
+    B7 = R8B_VEC(bNext);                                                           \
+    fNext += 8;                                                                    \
+    bNext -= 8;                                                                    \
+  }
+      for (;;)
       {
-        const double c = pCoef[t];
-        a0 += c * (f0 + b0);
-        a1 += c * (f1 + b1);
-        a2 += c * (f2 + b2);
-        a3 += c * (f3 + b3);
-        a4 += c * (f4 + b4);
-        a5 += c * (f5 + b5);
-        a6 += c * (f6 + b6);
-        a7 += c * (f7 + b7);
-        t += 8;
-        if (t >= half)
-          break;
-        f += 8;
-        b -= 8;
-        f0 = f1;
-        f1 = f2;
-        f2 = f3;
-        f3 = f4;
-        f4 = f5;
-        f5 = f6;
-        f6 = f7;
-        f7 = R8B_VEC(f + 56);
-        b7 = b6;
-        b6 = b5;
-        b5 = b4;
-        b4 = b3;
-        b3 = b2;
-        b2 = b1;
-        b1 = b0;
-        b0 = R8B_VEC(b);
+        R8B_STEP(f0, f1, f2, f3, f4, f5, f6, f7, b0, b1, b2, b3, b4, b5, b6, b7)
+        R8B_STEP(f1, f2, f3, f4, f5, f6, f7, f0, b7, b0, b1, b2, b3, b4, b5, b6)
+        R8B_STEP(f2, f3, f4, f5, f6, f7, f0, f1, b6, b7, b0, b1, b2, b3, b4, b5)
+        R8B_STEP(f3, f4, f5, f6, f7, f0, f1, f2, b5, b6, b7, b0, b1, b2, b3, b4)
+        R8B_STEP(f4, f5, f6, f7, f0, f1, f2, f3, b4, b5, b6, b7, b0, b1, b2, b3)
+        R8B_STEP(f5, f6, f7, f0, f1, f2, f3, f4, b3, b4, b5, b6, b7, b0, b1, b2)
+        R8B_STEP(f6, f7, f0, f1, f2, f3, f4, f5, b2, b3, b4, b5, b6, b7, b0, b1)
+        R8B_STEP(f7, f0, f1, f2, f3, f4, f5, f6, b1, b2, b3, b4, b5, b6, b7, b0)
       }
+#undef R8B_STEP
     }
     double* o = pOut + p;
     if (accumulate)
