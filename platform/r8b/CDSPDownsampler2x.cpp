@@ -7,6 +7,7 @@ namespace r8b {
 
 CDSPDownsampler2x::CDSPDownsampler2x(const CDSPStageFilter& filter, int maxInLen)
   : mDelay(filter.delay)
+  , mDeinterleave(GetDeinterleave())
 {
   // Output p (aligned) is sum over j of h[j] * x[2p + delay - j]; input 2(p + t) + s meets
   // tap delay - s - 2t.
@@ -46,13 +47,7 @@ int CDSPDownsampler2x::Process(const double* pIn, int len, double* pOut)
     odd[(i >> 1) - mPairBase] = pIn[k++];
     ++i;
   }
-  for (; k + 2 <= len; k += 2, i += 2)
-  {
-    even[(i >> 1) - mPairBase] = pIn[k];
-    odd[(i >> 1) - mPairBase] = pIn[k + 1];
-  }
-  if (k < len)
-    even[(i >> 1) - mPairBase] = pIn[k];
+  mDeinterleave(pIn + k, even + ((i >> 1) - mPairBase), odd + ((i >> 1) - mPairBase), len - k);
   mNumIn += len;
 
   // Output p needs input up to 2p + delay.

@@ -36,6 +36,7 @@ private:
   int mDelay = 0;                // inputs that pass before the first output
   int mHistory = 0;              // zero input pairs before the first one that the branches reach back to
   FirBlockFunc mFir[2] = {};     // per branch: the symmetric kernel where it applies
+  DeinterleaveFunc mDeinterleave = nullptr;
   CDSPBuffer mInput[2];          // even and odd inputs, pair index from mPairBase on
   int64_t mPairBase = 0;
   int64_t mNumIn = 0;            // input samples taken since the last Clear

@@ -7,6 +7,7 @@ namespace r8b {
 
 CDSPUpsampler2x::CDSPUpsampler2x(const CDSPStageFilter& filter, int maxInLen)
   : mDelay(filter.delay)
+  , mInterleave(GetInterleave())
 {
   // Output 2p + r (aligned) is 2 * sum over m of x[m] * h[2p + r + delay - 2m]; with m = p + t that
   // is branch r's tap t = 2 * h[r + delay - 2t].
@@ -69,11 +70,7 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double* pOut)
   const int r0 = static_cast<int>(first & 1);
   const double* a = phaseOut[r0];
   const double* b = phaseOut[1 - r0];
-  double* out = pOut;
-  for (int i = 0; i < counts[r0]; ++i)
-    out[2 * i] = a[i];
-  for (int i = 0; i < counts[1 - r0]; ++i)
-    out[2 * i + 1] = b[i];
+  mInterleave(a, b, pOut, counts[r0], counts[1 - r0]);
   mNextOut = ready;
 
   // Keep the inputs the next outputs still reach.

@@ -37,6 +37,7 @@ private:
   int mHistory = 0;              // zero inputs before the first one that the branches reach back to
   FirBlockFunc mFir[2] = {};     // per branch: the symmetric kernel where it applies
   bool mCopy[2] = {};            // per branch: a single tap of 1 (the half-band's plain phase)
+  InterleaveFunc mInterleave = nullptr;
   CDSPBuffer mInput;             // input samples from absolute index mInputBase on
   CDSPBuffer mPhaseOut[2];
   int64_t mInputBase = 0;

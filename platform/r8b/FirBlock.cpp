@@ -19,6 +19,7 @@ struct Vec<8>
 {
   typedef double V __attribute__((vector_size(64)));
   typedef double Unaligned __attribute__((vector_size(64), aligned(8), may_alias));
+  typedef long long Index __attribute__((vector_size(64)));
 };
 
 // Eight vectors of outputs per pass, so that each coefficient read serves eight multiply-adds and
@@ -318,6 +319,74 @@ __attribute__((target("avx512f,avx2,fma"))) void FirBlockSlidingSymmetricAvx512(
     FirBlockSymmetricBody<8>(pX + p, pCoef, taps, pOut + p, count - p, accumulate);
 }
 
+// Interleaving two streams and splitting one, a vector at a time.
+#if defined(__clang__)
+#define R8B_SHUFFLE8(x, y, ...) __builtin_shufflevector(x, y, __VA_ARGS__)
+#else
+#define R8B_SHUFFLE8(x, y, ...) __builtin_shuffle(x, y, (Vec<8>::Index){__VA_ARGS__})
+#endif
+
+__attribute__((target("avx512f,avx2,fma"))) void InterleaveAvx512(const double* pA,
+                                                                  const double* pB, double* pOut,
+                                                                  int countA, int countB)
+{
+  typedef Vec<8>::V V;
+  typedef Vec<8>::Unaligned Vu;
+  const int both = countB < countA ? countB : countA;
+  int i = 0;
+  for (; i + 8 <= both; i += 8)
+  {
+    const V a = *reinterpret_cast<const Vu*>(pA + i);
+    const V b = *reinterpret_cast<const Vu*>(pB + i);
+    *reinterpret_cast<Vu*>(pOut + 2 * i) = R8B_SHUFFLE8(a, b, 0, 8, 1, 9, 2, 10, 3, 11);
+    *reinterpret_cast<Vu*>(pOut + 2 * i + 8) = R8B_SHUFFLE8(a, b, 4, 12, 5, 13, 6, 14, 7, 15);
+  }
+  for (int k = i; k < countA; ++k)
+    pOut[2 * k] = pA[k];
+  for (int k = i; k < countB; ++k)
+    pOut[2 * k + 1] = pB[k];
+}
+
+__attribute__((target("avx512f,avx2,fma"))) void DeinterleaveAvx512(const double* pIn, double* pA,
+                                                                    double* pB, int len)
+{
+  typedef Vec<8>::V V;
+  typedef Vec<8>::Unaligned Vu;
+  int i = 0;
+  for (; 2 * i + 16 <= len; i += 8)
+  {
+    const V x = *reinterpret_cast<const Vu*>(pIn + 2 * i);
+    const V y = *reinterpret_cast<const Vu*>(pIn + 2 * i + 8);
+    *reinterpret_cast<Vu*>(pA + i) = R8B_SHUFFLE8(x, y, 0, 2, 4, 6, 8, 10, 12, 14);
+    *reinterpret_cast<Vu*>(pB + i) = R8B_SHUFFLE8(x, y, 1, 3, 5, 7, 9, 11, 13, 15);
+  }
+  for (; 2 * i < len; ++i)
+  {
+    pA[i] = pIn[2 * i];
+    if (2 * i + 1 < len)
+      pB[i] = pIn[2 * i + 1];
+  }
+}
+#undef R8B_SHUFFLE8
+
+void InterleaveGeneric(const double* pA, const double* pB, double* pOut, int countA, int countB)
+{
+  for (int i = 0; i < countA; ++i)
+    pOut[2 * i] = pA[i];
+  for (int i = 0; i < countB; ++i)
+    pOut[2 * i + 1] = pB[i];
+}
+
+void DeinterleaveGeneric(const double* pIn, double* pA, double* pB, int len)
+{
+  for (int i = 0; 2 * i < len; ++i)
+  {
+    pA[i] = pIn[2 * i];
+    if (2 * i + 1 < len)
+      pB[i] = pIn[2 * i + 1];
+  }
+}
+
 __attribute__((target("avx2,fma"))) void FirBlockAvx2(const double* pX, const double* pCoef,
                                                       int taps, double* pOut, int count,
                                                       bool accumulate)
@@ -349,6 +418,18 @@ FirBlockFunc GetFirBlock(bool symmetric)
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
     return symmetric ? &FirBlockSymmetricAvx2 : &FirBlockAvx2;
   return symmetric ? &FirBlockSymmetricGeneric : &FirBlockGeneric;
+}
+
+InterleaveFunc GetInterleave()
+{
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") ? &InterleaveAvx512 : &InterleaveGeneric;
+}
+
+DeinterleaveFunc GetDeinterleave()
+{
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") ? &DeinterleaveAvx512 : &DeinterleaveGeneric;
 }
 
 } // namespace r8b

@@ -16,6 +16,15 @@ using FirBlockFunc = void (*)(const double* pX, const double* pCoef, int taps, d
 // or more it also keeps most of its input in registers (see FirBlock.cpp).
 FirBlockFunc GetFirBlock(bool symmetric = false);
 
+// pOut[2i] = pA[i] for i < countA, pOut[2i + 1] = pB[i] for i < countB (countA - countB is 0 or 1).
+using InterleaveFunc = void (*)(const double* pA, const double* pB, double* pOut, int countA,
+                                int countB);
+InterleaveFunc GetInterleave();
+
+// pA[i] = pIn[2i], pB[i] = pIn[2i + 1], for 2i (+ 1) < len.
+using DeinterleaveFunc = void (*)(const double* pIn, double* pA, double* pB, int len);
+DeinterleaveFunc GetDeinterleave();
+
 // The portable version, for comparison.
 void FirBlockGeneric(const double* pX, const double* pCoef, int taps, double* pOut, int count,
                      bool accumulate);

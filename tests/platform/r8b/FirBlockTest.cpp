@@ -72,3 +72,34 @@ TEST(FirBlock, PortableKernelMatchesTooOnThisMachine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FirBlock, InterleavingAndSplittingKeepEverySampleInPlace)
+{
+  const std::vector<double> a = testutil::Noise(100, 1.0, 1);
+  const std::vector<double> b = testutil::Noise(100, 1.0, 2);
+  for (int countB : {0, 1, 7, 8, 16, 17, 33, 64, 99})
+    for (int countA : {countB, countB + 1})
+    {
+      std::vector<double> out(static_cast<size_t>(countA + countB + 1), 0.5);
+      r8b::GetInterleave()(a.data(), b.data(), out.data(), countA, countB);
+      for (int i = 0; i < countA; ++i)
+        ASSERT_EQ(out[static_cast<size_t>(2 * i)], a[static_cast<size_t>(i)]) << countA << " " << countB;
+      for (int i = 0; i < countB; ++i)
+        ASSERT_EQ(out[static_cast<size_t>(2 * i + 1)], b[static_cast<size_t>(i)]) << countA << " " << countB;
+      EXPECT_EQ(out.back(), 0.5);
+
+      const int len = countA + countB;
+      std::vector<double> even(static_cast<size_t>(countA + 1), 0.5), odd(static_cast<size_t>(countB + 1), 0.5);
+      r8b::GetDeinterleave()(out.data(), even.data(), odd.data(), len);
+      for (int i = 0; i < countA; ++i)
+        ASSERT_EQ(even[static_cast<size_t>(i)], a[static_cast<size_t>(i)]) << len;
+      for (int i = 0; i < countB; ++i)
+        ASSERT_EQ(odd[static_cast<size_t>(i)], b[static_cast<size_t>(i)]) << len;
+      EXPECT_EQ(even.back(), 0.5);
+      EXPECT_EQ(odd.back(), 0.5);
+    }
+}
+
+} // namespace
