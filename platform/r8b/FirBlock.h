@@ -1,6 +1,7 @@
 #pragma once
-// The one inner loop of every resampler stage: a block of outputs of an FIR, each output the dot
-// product of the coefficients with the input starting one sample further on.
+// The inner loops of the resampler stages, each in the fastest version this CPU runs (chosen when a
+// stage is built): blocks of FIR outputs, each the dot product of the coefficients with the input
+// starting one sample further on; and the interleaving and splitting of the two polyphase streams.
 
 namespace r8b {
 
