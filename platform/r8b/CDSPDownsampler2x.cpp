@@ -59,7 +59,7 @@ int CDSPDownsampler2x::Process(const double* pIn, int len, double* pOut)
     {
       const CDSPPolyphaseBranch& branch = mPhase[s];
       mFir[s](mInput[s].Get() + (mNextOut + branch.first - mPairBase), branch.coef.data(),
-           branch.GetTaps(), pOut, count, s == 1);
+              branch.GetTaps(), pOut, count, s == 1);
     }
     mNextOut = end;
 

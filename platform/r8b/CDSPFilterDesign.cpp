@@ -73,19 +73,20 @@ double PeakResponse(const std::vector<double>& taps, int delay, double from, dou
 
 // Equiripple linear-phase low-pass of length 2 * delay + 1 by the Remez exchange (Parks-McClellan):
 // amplitude 1 on [0, passEdge] with its error weighted by passWeight, 0 on [stopEdge, 0.5]
-// (fractions of the sample rate). The exchange starts from the error extrema of `start`, a filter of
-// the same length close to the answer (a window design), since from an arbitrary start the first
+// (fractions of the sample rate). The exchange starts from the error extrema of `start`, a filter
+// of the same length close to the answer (a window design), since from an arbitrary start the first
 // errors of a filter this long are lost in rounding. Returns an empty vector when the exchange does
 // not settle.
-std::vector<double> EquirippleLowpass(int delay, double passEdge, double stopEdge, double passWeight,
-                                      const std::vector<double>& start)
+std::vector<double> EquirippleLowpass(int delay, double passEdge, double stopEdge,
+                                      double passWeight, const std::vector<double>& start)
 {
   const int extremals = delay + 2;
   // The grid: about 16 points per extremal, shared between the bands by their widths.
   const int gridSize = 16 * extremals;
   const double passWidth = passEdge;
   const double stopWidth = 0.5 - stopEdge;
-  const int passPoints = std::max(4, static_cast<int>(gridSize * passWidth / (passWidth + stopWidth)));
+  const int passPoints =
+      std::max(4, static_cast<int>(gridSize * passWidth / (passWidth + stopWidth)));
   const int stopPoints = std::max(4, gridSize - passPoints);
   std::vector<double> freq, desired, weight;
   std::vector<int> band;
@@ -117,9 +118,11 @@ std::vector<double> EquirippleLowpass(int delay, double passEdge, double stopEdg
       const double e = err[static_cast<size_t>(i)];
       // A peak of its own sign: at least as far from zero as its neighbours of the same band.
       const double sign = e >= 0.0 ? 1.0 : -1.0;
-      const bool leftOk = i == 0 || band[static_cast<size_t>(i - 1)] != band[static_cast<size_t>(i)] ||
+      const bool leftOk = i == 0 ||
+                          band[static_cast<size_t>(i - 1)] != band[static_cast<size_t>(i)] ||
                           sign * e >= sign * err[static_cast<size_t>(i - 1)];
-      const bool rightOk = i == grid - 1 || band[static_cast<size_t>(i + 1)] != band[static_cast<size_t>(i)] ||
+      const bool rightOk = i == grid - 1 ||
+                           band[static_cast<size_t>(i + 1)] != band[static_cast<size_t>(i)] ||
                            sign * e > sign * err[static_cast<size_t>(i + 1)];
       if (!leftOk || !rightOk)
         continue;
@@ -133,7 +136,8 @@ std::vector<double> EquirippleLowpass(int delay, double passEdge, double stopEdg
     }
     while (static_cast<int>(found.size()) > extremals)
     {
-      if (std::fabs(err[static_cast<size_t>(found.front())]) < std::fabs(err[static_cast<size_t>(found.back())]))
+      if (std::fabs(err[static_cast<size_t>(found.front())]) <
+          std::fabs(err[static_cast<size_t>(found.back())]))
         found.erase(found.begin());
       else
         found.pop_back();
@@ -149,7 +153,8 @@ std::vector<double> EquirippleLowpass(int delay, double passEdge, double stopEdg
     double a = start[static_cast<size_t>(delay)];
     for (int n = 1; n <= delay; ++n)
       a += 2.0 * start[static_cast<size_t>(delay + n)] * std::cos(n * w);
-    error[static_cast<size_t>(i)] = weight[static_cast<size_t>(i)] * (desired[static_cast<size_t>(i)] - a);
+    error[static_cast<size_t>(i)] =
+        weight[static_cast<size_t>(i)] * (desired[static_cast<size_t>(i)] - a);
   }
   std::vector<int> ext = pickExtrema(error);
   if (static_cast<int>(ext.size()) < extremals)
@@ -175,7 +180,8 @@ std::vector<double> EquirippleLowpass(int delay, double passEdge, double stopEdg
     }
     std::vector<double> w(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-      w[static_cast<size_t>(i)] = signs[static_cast<size_t>(i)] * std::exp(logs[static_cast<size_t>(i)] - maxLog);
+      w[static_cast<size_t>(i)] =
+          signs[static_cast<size_t>(i)] * std::exp(logs[static_cast<size_t>(i)] - maxLog);
     return w;
   };
 
@@ -218,8 +224,9 @@ std::vector<double> EquirippleLowpass(int delay, double passEdge, double stopEdg
     interpW = baryWeights(x, delay + 1);
 
     for (int i = 0; i < grid; ++i)
-      error[static_cast<size_t>(i)] = weight[static_cast<size_t>(i)] *
-                                      (desired[static_cast<size_t>(i)] - amplitudeAt(gridX[static_cast<size_t>(i)]));
+      error[static_cast<size_t>(i)] =
+          weight[static_cast<size_t>(i)] *
+          (desired[static_cast<size_t>(i)] - amplitudeAt(gridX[static_cast<size_t>(i)]));
 
     const std::vector<int> found = pickExtrema(error);
     if (static_cast<int>(found.size()) < extremals)
@@ -276,7 +283,10 @@ CDSPStageFilter HalfbandOfLength(int m, double beta)
 
 } // namespace
 
-double KaiserBeta(double attenDb) { return 0.1102 * (attenDb - 8.7); }
+double KaiserBeta(double attenDb)
+{
+  return 0.1102 * (attenDb - 8.7);
+}
 
 double KaiserLength(double attenDb, double transitionWidth)
 {
@@ -299,14 +309,15 @@ CDSPStageFilter DesignBaseStage(double transBandPercent, double attenDb)
   for (int delay = (kaiserHalf * 4 / 5) & ~1; delay <= kaiserHalf; delay += 2)
   {
     const std::vector<double> start = WindowedSinc(delay, cutoff, KaiserBeta(attenDb));
-    std::vector<double> taps = EquirippleLowpass(delay, passEdge, stopEdge, limit / kPassRipple, start);
+    std::vector<double> taps =
+        EquirippleLowpass(delay, passEdge, stopEdge, limit / kPassRipple, start);
     if (!taps.empty() && PeakResponse(taps, delay, stopEdge, 0.5) <= limit)
       return {std::move(taps), delay};
   }
 
   // Should the exchange not settle: Kaiser window, the shortest filter and for it the least window
-  // shape parameter whose stop band, evaluated, meets attenDb (Kaiser's formulas fall a little short
-  // at these attenuations).
+  // shape parameter whose stop band, evaluated, meets attenDb (Kaiser's formulas fall a little
+  // short at these attenuations).
   for (int delay = kaiserHalf - 8 + (kaiserHalf & 1);; delay += 2)
     for (double extraDb = 0.0; extraDb <= 8.0; extraDb += 1.0)
     {
@@ -348,9 +359,9 @@ const CDSPStageFilter& GetStageFilter(int stage, double transBandPercent, double
   auto found = designs.find(key);
   if (found == designs.end())
     found = designs
-              .emplace(key, stage == 1 ? DesignBaseStage(transBandPercent, attenDb)
-                                       : DesignHalfbandStage(stage, attenDb))
-              .first;
+                .emplace(key, stage == 1 ? DesignBaseStage(transBandPercent, attenDb)
+                                         : DesignHalfbandStage(stage, attenDb))
+                .first;
   return found->second;
 }
 

@@ -10,7 +10,7 @@ namespace r8b {
 struct CDSPPolyphaseBranch
 {
   std::vector<double> coef; // coef[i] multiplies low-rate sample p + first + i for output p
-  int first = 0;            // offset of the first tap, in low-rate samples (<= 0 for a causal history)
+  int first = 0; // offset of the first tap, in low-rate samples (<= 0 for a causal history)
 
   int GetTaps() const { return static_cast<int>(coef.size()); }
   // True when the coefficients read the same backwards (every branch of a symmetric filter does).
@@ -27,7 +27,9 @@ inline CDSPPolyphaseBranch MakePolyphaseBranch(const std::vector<double>& taps, 
   // offset - 2t in [0, size - 1]  <=>  t in [ceil((offset - size + 1) / 2), floor(offset / 2)].
   int lo = -((size - 1 - offset) >> 1);
   int hi = offset >> 1;
-  auto tap = [&](int t) { return taps[static_cast<size_t>(offset - 2 * t)]; };
+  auto tap = [&](int t) {
+    return taps[static_cast<size_t>(offset - 2 * t)];
+  };
   while (lo < hi && tap(lo) == 0.0)
     ++lo;
   while (hi > lo && tap(hi) == 0.0)

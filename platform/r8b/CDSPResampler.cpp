@@ -74,7 +74,8 @@ int CDSPResampler::process(double* ip0, int l, double*& op0)
     int n = std::min(mChunk, l - at);
     for (int j = 0; j < stages; ++j)
     {
-      double* out = j + 1 < stages ? mStageOut[static_cast<size_t>(j)].Get() : mOutput.Get() + produced;
+      double* out =
+          j + 1 < stages ? mStageOut[static_cast<size_t>(j)].Get() : mOutput.Get() + produced;
       n = mLog2Ratio > 0 ? mUp[static_cast<size_t>(j)].Process(in, n, out)
                          : mDown[static_cast<size_t>(j)].Process(in, n, out);
       in = out;

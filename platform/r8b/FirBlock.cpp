@@ -100,13 +100,12 @@ __attribute__((always_inline)) inline void FirBlockBody(const double* pX, const 
 #undef R8B_OUT
 }
 
-// Symmetric coefficients: pairs of inputs that meet one coefficient are added first. Eight vectors of
-// outputs per pass, then one vector, then single outputs.
+// Symmetric coefficients: pairs of inputs that meet one coefficient are added first. Eight vectors
+// of outputs per pass, then one vector, then single outputs.
 template <int W>
-__attribute__((always_inline)) inline void FirBlockSymmetricBody(const double* pX,
-                                                                 const double* pCoef, int taps,
-                                                                 double* pOut, int count,
-                                                                 bool accumulate)
+__attribute__((always_inline)) inline void
+FirBlockSymmetricBody(const double* pX, const double* pCoef, int taps, double* pOut, int count,
+                      bool accumulate)
 {
   typedef typename Vec<W>::V V;
   typedef typename Vec<W>::Unaligned Vu;
@@ -213,12 +212,13 @@ void FirBlockSymmetricGeneric(const double* pX, const double* pCoef, int taps, d
 
 // Symmetric coefficients, AVX-512: the inputs that meet coefficient t, x[p + t] and
 // x[p + taps - 1 - t], are added first. Taps are taken in eight residue classes t = s + 8m; within
-// one class the 64 outputs' forward windows slide up by one vector per step and the backward ones down
-// by one, so each step reads two vectors and keeps the other fourteen in registers: one multiply-add
-// and one add per vector and tap pair, both units busy, and so few reads that their alignment does not
-// matter. Blocks of 64 outputs, the rest by the plain symmetric kernel.
-__attribute__((target("avx512f,avx2,fma"))) void FirBlockSlidingSymmetricAvx512(
-  const double* pX, const double* pCoef, int taps, double* pOut, int count, bool accumulate)
+// one class the 64 outputs' forward windows slide up by one vector per step and the backward ones
+// down by one, so each step reads two vectors and keeps the other fourteen in registers: one
+// multiply-add and one add per vector and tap pair, both units busy, and so few reads that their
+// alignment does not matter. Blocks of 64 outputs, the rest by the plain symmetric kernel.
+__attribute__((target("avx512f,avx2,fma"))) void
+FirBlockSlidingSymmetricAvx512(const double* pX, const double* pCoef, int taps, double* pOut,
+                               int count, bool accumulate)
 {
   typedef Vec<8>::V V;
   typedef Vec<8>::Unaligned Vu;
@@ -226,7 +226,8 @@ __attribute__((target("avx512f,avx2,fma"))) void FirBlockSlidingSymmetricAvx512(
 #define R8B_OUT(address) (*reinterpret_cast<Vu*>(address))
   const int half = taps / 2;
   int p = 0;
-  // Filters shorter than 32 taps (under one step per residue class) go to the plain symmetric kernel.
+  // Filters shorter than 32 taps (under one step per residue class) go to the plain symmetric
+  // kernel.
   for (; taps >= 32 && p + 64 <= count; p += 64)
   {
     V a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
@@ -257,27 +258,27 @@ __attribute__((target("avx512f,avx2,fma"))) void FirBlockSlidingSymmetricAvx512(
       const double* bNext = b - 8;  // the next backward window to read
       int t = s;
       // One step: the windows in their current order (forward F0..F7, backward B0..B7); then, when
-      // another step follows, the forward window no longer needed (F0) and the backward one (B7) are
-      // replaced by the next ones. Eight steps with the names rotated bring them back to order, so
-      // no window ever moves between registers.
-#define R8B_STEP(F0, F1, F2, F3, F4, F5, F6, F7, B0, B1, B2, B3, B4, B5, B6, B7) \
-  {                                                                                \
-    const double c = pCoef[t];                                                     \
-    a0 += c * (F0 + B0);                                                           \
-    a1 += c * (F1 + B1);                                                           \
-    a2 += c * (F2 + B2);                                                           \
-    a3 += c * (F3 + B3);                                                           \
-    a4 += c * (F4 + B4);                                                           \
-    a5 += c * (F5 + B5);                                                           \
-    a6 += c * (F6 + B6);                                                           \
-    a7 += c * (F7 + B7);                                                           \
-    t += 8;                                                                        \
-    if (t >= half)                                                                 \
-      break;                                                                       \
-    F0 = R8B_VEC(fNext);                                                           \
-    B7 = R8B_VEC(bNext);                                                           \
-    fNext += 8;                                                                    \
-    bNext -= 8;                                                                    \
+      // another step follows, the forward window no longer needed (F0) and the backward one (B7)
+      // are replaced by the next ones. Eight steps with the names rotated bring them back to order,
+      // so no window ever moves between registers.
+#define R8B_STEP(F0, F1, F2, F3, F4, F5, F6, F7, B0, B1, B2, B3, B4, B5, B6, B7)                   \
+  {                                                                                                \
+    const double c = pCoef[t];                                                                     \
+    a0 += c * (F0 + B0);                                                                           \
+    a1 += c * (F1 + B1);                                                                           \
+    a2 += c * (F2 + B2);                                                                           \
+    a3 += c * (F3 + B3);                                                                           \
+    a4 += c * (F4 + B4);                                                                           \
+    a5 += c * (F5 + B5);                                                                           \
+    a6 += c * (F6 + B6);                                                                           \
+    a7 += c * (F7 + B7);                                                                           \
+    t += 8;                                                                                        \
+    if (t >= half)                                                                                 \
+      break;                                                                                       \
+    F0 = R8B_VEC(fNext);                                                                           \
+    B7 = R8B_VEC(bNext);                                                                           \
+    fNext += 8;                                                                                    \
+    bNext -= 8;                                                                                    \
   }
       for (;;)
       {
@@ -326,9 +327,8 @@ __attribute__((target("avx512f,avx2,fma"))) void FirBlockSlidingSymmetricAvx512(
 #define R8B_SHUFFLE8(x, y, ...) __builtin_shuffle(x, y, (Vec<8>::Index){__VA_ARGS__})
 #endif
 
-__attribute__((target("avx512f,avx2,fma"))) void InterleaveAvx512(const double* pA,
-                                                                  const double* pB, double* pOut,
-                                                                  int countA, int countB)
+__attribute__((target("avx512f,avx2,fma"))) void
+InterleaveAvx512(const double* pA, const double* pB, double* pOut, int countA, int countB)
 {
   typedef Vec<8>::V V;
   typedef Vec<8>::Unaligned Vu;

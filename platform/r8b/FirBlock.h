@@ -13,8 +13,8 @@ using FirBlockFunc = void (*)(const double* pX, const double* pCoef, int taps, d
 // The fastest version this CPU runs (AVX-512, else AVX2 with fused multiply-add, else plain x86-64
 // SSE2). With symmetric true, for coefficients that read the same backwards (pCoef[t] ==
 // pCoef[taps - 1 - t]): it adds the two inputs that meet one coefficient before multiplying, which
-// halves the multiplies and moves the other half of the work to the adders; with AVX-512 and 32 taps
-// or more it also keeps most of its input in registers (see FirBlock.cpp).
+// halves the multiplies and moves the other half of the work to the adders; with AVX-512 and 32
+// taps or more it also keeps most of its input in registers (see FirBlock.cpp).
 FirBlockFunc GetFirBlock(bool symmetric = false);
 
 // pOut[2i] = pA[i] for i < countA, pOut[2i + 1] = pB[i] for i < countB (countA - countB is 0 or 1).

@@ -1,9 +1,9 @@
 // Stereo round trip (up, then down, two channels) at 48 kHz in 512-frame blocks, for every factor:
-// the Oversampler next to libsoxr set up for the same ratios, linear phase, the same pass band (91 %
-// of the base Nyquist frequency) and stop band (from the base Nyquist frequency) at its 24-bit
-// quality. Both run in each iteration, each timed on its own; the reported time is the Oversampler's.
-// Counters: ns per base-rate frame for each, soxr's time over ours (above 1: we are faster), and
-// each one's round-trip delay in base-rate frames.
+// the Oversampler next to libsoxr set up for the same ratios, linear phase, the same pass band (91
+// % of the base Nyquist frequency) and stop band (from the base Nyquist frequency) at its 24-bit
+// quality. Both run in each iteration, each timed on its own; the reported time is the
+// Oversampler's. Counters: ns per base-rate frame for each, soxr's time over ours (above 1: we are
+// faster), and each one's round-trip delay in base-rate frames.
 //   build/release/bench/dsp/oversampler/oversampler_bench --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
@@ -71,7 +71,8 @@ void BM_StereoRoundTrip(benchmark::State& state)
     {
       std::memcpy(os.GetUpInput(c), in[c].data(), kBlock * sizeof(double));
       const int nUp = os.Upsample(c, kBlock);
-      std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c), static_cast<size_t>(nUp) * sizeof(double));
+      std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c),
+                  static_cast<size_t>(nUp) * sizeof(double));
       const int nDown = os.Downsample(c, nUp);
       benchmark::DoNotOptimize(os.GetDownOutput(c)[nDown > 0 ? nDown - 1 : 0]);
     }

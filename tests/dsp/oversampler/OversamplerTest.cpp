@@ -1,5 +1,6 @@
-// The oversampler as the block processing drives it: blocks in, the clip path's buffer filled, blocks
-// out. Round-trip delay and distortion are measured on the output, against the latency it reports.
+// The oversampler as the block processing drives it: blocks in, the clip path's buffer filled,
+// blocks out. Round-trip delay and distortion are measured on the output, against the latency it
+// reports.
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,14 @@ void* operator new(size_t size)
     return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+  std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -55,7 +62,8 @@ std::vector<double> ProcessBlock(Oversampler& os, const double* in, int nFrames)
   {
     std::memcpy(os.GetUpInput(c), in, static_cast<size_t>(nFrames) * sizeof(double));
     const int nUp = os.Upsample(c, nFrames);
-    std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c), static_cast<size_t>(nUp) * sizeof(double));
+    std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c),
+                static_cast<size_t>(nUp) * sizeof(double));
     const int nDown = os.Downsample(c, nUp);
     complete = complete && nDown == nFrames;
     if (c == 0 && nDown == nFrames)
@@ -74,7 +82,8 @@ std::vector<double> ProcessAll(Oversampler& os, const std::vector<double>& in,
   size_t at = 0;
   for (size_t i = 0; at < in.size(); ++i)
   {
-    const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(blockSizes[i % blockSizes.size()]), in.size() - at));
+    const int n = static_cast<int>(
+        std::min<size_t>(static_cast<size_t>(blockSizes[i % blockSizes.size()]), in.size() - at));
     const std::vector<double> block = ProcessBlock(os, in.data() + at, n);
     out.insert(out.end(), block.begin(), block.end());
     at += static_cast<size_t>(n);
@@ -124,7 +133,8 @@ TEST(Oversampler, BuffersAreAlignedAndSizedForTheLargestFactor)
     {
       std::memcpy(os.GetUpInput(c), in.data(), 48 * sizeof(double));
       nUp = os.Upsample(c, 48);
-      std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c), static_cast<size_t>(nUp) * sizeof(double));
+      std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c),
+                  static_cast<size_t>(nUp) * sizeof(double));
       nDown = os.Downsample(c, nUp);
     }
   EXPECT_EQ(nUp, 256 * 48);
@@ -207,7 +217,7 @@ TEST(Oversampler, RoundTripOfAOneKilohertzSineIsClean)
     Select(os, factor);
     const int skip = 8 * blockSize + OversamplerLatency(os, factor);
     const std::vector<double> in =
-      testutil::Sine(skip + window + 2 * blockSize, 1000.0, kRate, amplitude, 0.3);
+        testutil::Sine(skip + window + 2 * blockSize, 1000.0, kRate, amplitude, 0.3);
     const std::vector<double> out = ProcessAll(os, in, blockSize);
     ASSERT_GE(out.size(), static_cast<size_t>(skip + window));
 
@@ -305,7 +315,8 @@ TEST(Oversampler, ProcessingAndSelectingAllocateNothing)
       {
         std::memcpy(os.GetUpInput(c), in.data(), 32 * sizeof(double));
         const int nUp = os.Upsample(c, 32);
-        std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c), static_cast<size_t>(nUp) * sizeof(double));
+        std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c),
+                    static_cast<size_t>(nUp) * sizeof(double));
         const int nDown = os.Downsample(c, nUp);
         std::memcpy(out.data(), os.GetDownOutput(c), static_cast<size_t>(nDown) * sizeof(double));
       }

@@ -1,6 +1,6 @@
 // The FIR kernels against a plain dot product: both variants this CPU runs (plain and symmetric),
-// across lengths (short ones and the long ones that take the sliding-window kernel), output counts that
-// do and do not fill whole vector blocks, odd start positions and accumulation.
+// across lengths (short ones and the long ones that take the sliding-window kernel), output counts
+// that do and do not fill whole vector blocks, odd start positions and accumulation.
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,8 @@ TEST(FirBlock, EveryKernelMatchesAPlainDotProduct)
             for (int p = 0; p < count; ++p)
             {
               ASSERT_NEAR(a[static_cast<size_t>(p)], expected[static_cast<size_t>(p)], 1e-12)
-                << "symmetric " << symmetric << ", taps " << taps << ", count " << count
-                << ", start " << start << ", p " << p;
+                  << "symmetric " << symmetric << ", taps " << taps << ", count " << count
+                  << ", start " << start << ", p " << p;
             }
             EXPECT_EQ(a[static_cast<size_t>(count)], 0.25); // nothing written past the end
           }
@@ -85,13 +85,16 @@ TEST(FirBlock, InterleavingAndSplittingKeepEverySampleInPlace)
       std::vector<double> out(static_cast<size_t>(countA + countB + 1), 0.5);
       r8b::GetInterleave()(a.data(), b.data(), out.data(), countA, countB);
       for (int i = 0; i < countA; ++i)
-        ASSERT_EQ(out[static_cast<size_t>(2 * i)], a[static_cast<size_t>(i)]) << countA << " " << countB;
+        ASSERT_EQ(out[static_cast<size_t>(2 * i)], a[static_cast<size_t>(i)])
+            << countA << " " << countB;
       for (int i = 0; i < countB; ++i)
-        ASSERT_EQ(out[static_cast<size_t>(2 * i + 1)], b[static_cast<size_t>(i)]) << countA << " " << countB;
+        ASSERT_EQ(out[static_cast<size_t>(2 * i + 1)], b[static_cast<size_t>(i)])
+            << countA << " " << countB;
       EXPECT_EQ(out.back(), 0.5);
 
       const int len = countA + countB;
-      std::vector<double> even(static_cast<size_t>(countA + 1), 0.5), odd(static_cast<size_t>(countB + 1), 0.5);
+      std::vector<double> even(static_cast<size_t>(countA + 1), 0.5),
+          odd(static_cast<size_t>(countB + 1), 0.5);
       r8b::GetDeinterleave()(out.data(), even.data(), odd.data(), len);
       for (int i = 0; i < countA; ++i)
         ASSERT_EQ(even[static_cast<size_t>(i)], a[static_cast<size_t>(i)]) << len;
