@@ -1,8 +1,9 @@
 // Stereo round trip (up, then down, two channels) at 48 kHz in 512-frame blocks, for every factor:
-// the Oversampler next to libsoxr set up for the same ratios, linear phase, the same pass band (91
-// % of the base Nyquist frequency) and stop band (from the base Nyquist frequency) at its 24-bit
-// quality. Both run in each iteration, each timed on its own; the reported time is the
-// Oversampler's. Counters: ns per base-rate frame for each, soxr's time over ours (above 1: we are
+// the Oversampler next to libsoxr set up for the same ratios, linear phase, the same pass band
+// (to 91 % of the base Nyquist frequency) and stop band (from the base Nyquist frequency) at its
+// 24-bit quality. Both run in each iteration, each timed on its own; the reported time is the
+// Oversampler's, which includes copying the upsampled block into the processing buffer (the clip
+// path's place). Counters: ns per base-rate frame for each, soxr's time over ours (above 1: we are
 // faster), and each one's round-trip delay in base-rate frames.
 //   build/release/bench/dsp/oversampler/oversampler_bench --benchmark_counters_tabular=true
 
