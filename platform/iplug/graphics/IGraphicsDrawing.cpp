@@ -85,6 +85,12 @@ void IGraphics::CreateBackBuffer()
   const int w = std::max(1, WindowWidth()), h = std::max(1, WindowHeight());
   mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   mContext = cairo_create(mSurface);
+  // Text advances that scale exactly with the draw scale, so a layout measures the same at every
+  // scale.
+  cairo_font_options_t* pOptions = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(pOptions, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(mContext, pOptions);
+  cairo_font_options_destroy(pOptions);
 }
 
 void IGraphics::ReleaseBackBuffer()
