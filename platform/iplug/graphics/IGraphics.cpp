@@ -98,6 +98,7 @@ IControl* IGraphics::AttachControl(IControl* pControl, int ctrlTag, const char* 
   for (int i = 0; i < pControl->NVals(); ++i)
     if (const IParam* pParam = pControl->GetParam(i))
       pControl->SetValue(pParam->GetNormalized(), i);
+  pControl->OnResize();
   pControl->OnAttached();
   pControl->SetDirty(false);
   return pControl;

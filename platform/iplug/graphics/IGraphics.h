@@ -9,6 +9,7 @@
 
 #include "platform/iplug/IPlugConstants.h"
 #include "platform/iplug/WDL_String.h"
+#include "platform/iplug/graphics/IBitmap.h"
 #include "platform/iplug/graphics/IColor.h"
 #include "platform/iplug/graphics/IControl.h"
 #include "platform/iplug/graphics/IGraphicsTypes.h"
@@ -186,6 +187,8 @@ public:
   // A picture by resource name or file; an empty picture when missing. Pictures are cached by name.
   ISVG LoadSVG(const char* fileNameOrResID, const char* units = "px", float dpi = 72.f);
   ISVG LoadSVG(const char* name, const void* pData, int dataSize, const char* units = "px", float dpi = 72.f);
+  // A PNG picture of nStates frames by resource name or file; an empty bitmap when missing.
+  IBitmap LoadBitmap(const char* fileNameOrResID, int nStates = 1, bool framesAreHorizontal = false);
 
   // Rendering into the back buffer.
   // The union of the dirty controls' rectangles (hidden ones included, so that hiding clears
@@ -242,6 +245,8 @@ public:
                         float thickness = 1.f);
   // The picture scaled to fit bounds, keeping its aspect, centred.
   void DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* pBlend = nullptr);
+  // Frame (1-based) of the bitmap scaled into bounds.
+  void DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame = 1, const IBlend* pBlend = nullptr);
   // The picture at w x h centred on (cx, cy), turned by angle.
   void DrawRotatedSVG(const ISVG& svg, float cx, float cy, float w, float h, float angle, const IBlend* pBlend = nullptr);
   // Text aligned inside bounds by the style's alignments.

@@ -556,6 +556,25 @@ void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* pBle
   cairo_set_operator(mContext, CAIRO_OPERATOR_OVER);
 }
 
+void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame, const IBlend* pBlend)
+{
+  if (!bitmap.IsValid() || bounds.IsVoid() || frame < 1 || frame > bitmap.N())
+    return;
+  const double w = bitmap.W(), h = bitmap.H();
+  const double offsetX = bitmap.GetFramesAreHorizontal() ? w * (frame - 1) : 0.0;
+  const double offsetY = bitmap.GetFramesAreHorizontal() ? 0.0 : h * (frame - 1);
+  cairo_save(mContext);
+  cairo_new_path(mContext);
+  RectPath(mContext, bounds);
+  cairo_clip(mContext);
+  cairo_translate(mContext, bounds.L, bounds.T);
+  cairo_scale(mContext, bounds.W() / w, bounds.H() / h);
+  cairo_set_source_surface(mContext, bitmap.GetSurface(), -offsetX, -offsetY);
+  cairo_set_operator(mContext, ToCairoOperator(pBlend));
+  cairo_paint_with_alpha(mContext, BlendWeight(pBlend));
+  cairo_restore(mContext);
+}
+
 void IGraphics::DrawRotatedSVG(const ISVG& svg, float cx, float cy, float w, float h, float angle, const IBlend* pBlend)
 {
   cairo_save(mContext);

@@ -227,6 +227,14 @@ ISVG IGraphics::LoadSVG(const char* name, const void* pData, int dataSize, const
   return svg;
 }
 
+IBitmap IGraphics::LoadBitmap(const char* fileNameOrResID, int nStates, bool framesAreHorizontal)
+{
+  std::vector<unsigned char> bytes;
+  if (!ReadResource(fileNameOrResID, bytes))
+    return IBitmap();
+  return IBitmap::FromPNGData(bytes.data(), bytes.size(), nStates, framesAreHorizontal);
+}
+
 // Text ---------------------------------------------------------------------------------------------
 
 namespace {
