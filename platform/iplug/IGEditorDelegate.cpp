@@ -1,14 +1,11 @@
 #include "platform/iplug/IGEditorDelegate.h"
 
-// The graphics is reached only through its virtual functions here, so this library does not link
-// the drawing back end; the graphics library does.
-#include "platform/iplug/graphics/IGraphics.h"
-
 namespace iplug {
 
 IGEditorDelegate::~IGEditorDelegate()
 {
-  delete mGraphics;
+  if (mGraphics && mGraphicsLink)
+    mGraphicsLink->destroy(mGraphics);
   mGraphics = nullptr;
 }
 
@@ -27,9 +24,9 @@ void IGEditorDelegate::LayoutUI(igraphics::IGraphics* pGraphics)
 void* IGEditorDelegate::OpenWindow(void* pParent)
 {
   CreateGraphics();
-  if (!mGraphics)
+  if (!mGraphics || !mGraphicsLink)
     return nullptr;
-  void* pWindow = mGraphics->OpenWindow(pParent);
+  void* pWindow = mGraphicsLink->openWindow(mGraphics, pParent);
   LayoutUI(mGraphics);
   OnUIOpen();
   return pWindow;
@@ -37,35 +34,35 @@ void* IGEditorDelegate::OpenWindow(void* pParent)
 
 void IGEditorDelegate::CloseWindow()
 {
-  if (!mGraphics)
+  if (!mGraphics || !mGraphicsLink)
     return;
   OnUIClose();
-  mGraphics->CloseWindow();
+  mGraphicsLink->closeWindow(mGraphics);
   igraphics::IGraphics* pGraphics = mGraphics;
   mGraphics = nullptr;
-  delete pGraphics;
+  mGraphicsLink->destroy(pGraphics);
 }
 
 void IGEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)
 {
-  if (!mGraphics)
+  if (!mGraphics || !mGraphicsLink)
     return;
   const IParam* pParam = GetParam(paramIdx);
   if (!pParam)
     return;
-  mGraphics->OnParamValueFromDelegate(paramIdx, normalized ? value : pParam->ToNormalized(value));
+  mGraphicsLink->paramValue(mGraphics, paramIdx, normalized ? value : pParam->ToNormalized(value));
 }
 
 void IGEditorDelegate::SendControlMsgFromDelegate(int ctrlTag, int msgTag, int dataSize, const void* pData)
 {
-  if (mGraphics)
-    mGraphics->OnControlMsgFromDelegate(ctrlTag, msgTag, dataSize, pData);
+  if (mGraphics && mGraphicsLink)
+    mGraphicsLink->controlMsg(mGraphics, ctrlTag, msgTag, dataSize, pData);
 }
 
 void IGEditorDelegate::SendControlValueFromDelegate(int ctrlTag, double normalizedValue)
 {
-  if (mGraphics)
-    mGraphics->OnControlValueFromDelegate(ctrlTag, normalizedValue);
+  if (mGraphics && mGraphicsLink)
+    mGraphicsLink->controlValue(mGraphics, ctrlTag, normalizedValue);
 }
 
 } // namespace iplug

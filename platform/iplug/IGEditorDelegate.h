@@ -12,6 +12,18 @@ namespace igraphics {
 class IGraphics;
 }
 
+// What the delegate asks of its graphics. The graphics fills it in when it is made for a
+// delegate, so this layer reaches the editor without linking the drawing code.
+struct IGraphicsLink
+{
+  void (*destroy)(igraphics::IGraphics* pGraphics);
+  void* (*openWindow)(igraphics::IGraphics* pGraphics, void* pParent);
+  void (*closeWindow)(igraphics::IGraphics* pGraphics);
+  void (*paramValue)(igraphics::IGraphics* pGraphics, int paramIdx, double normalizedValue);
+  void (*controlValue)(igraphics::IGraphics* pGraphics, int ctrlTag, double normalizedValue);
+  void (*controlMsg)(igraphics::IGraphics* pGraphics, int ctrlTag, int msgTag, int dataSize, const void* pData);
+};
+
 class IGEditorDelegate : public IEditorDelegate
 {
 public:
@@ -54,11 +66,15 @@ public:
     return false;
   }
 
+  // Called by the graphics' constructor. [main-thread]
+  void SetGraphicsLink(const IGraphicsLink* pLink) { mGraphicsLink = pLink; }
+
   MakeGraphicsFunc mMakeGraphicsFunc;
   LayoutFunc mLayoutFunc;
 
 protected:
   igraphics::IGraphics* mGraphics = nullptr;
+  const IGraphicsLink* mGraphicsLink = nullptr;
 };
 
 } // namespace iplug

@@ -16,6 +16,17 @@
 namespace iplug {
 namespace igraphics {
 
+const IGraphicsLink IGraphics::sDelegateLink = {
+  [](IGraphics* p) { delete p; },
+  [](IGraphics* p, void* pParent) { return p->OpenWindow(pParent); },
+  [](IGraphics* p) { p->CloseWindow(); },
+  [](IGraphics* p, int paramIdx, double value) { p->OnParamValueFromDelegate(paramIdx, value); },
+  [](IGraphics* p, int ctrlTag, double value) { p->OnControlValueFromDelegate(ctrlTag, value); },
+  [](IGraphics* p, int ctrlTag, int msgTag, int dataSize, const void* pData) {
+    p->OnControlMsgFromDelegate(ctrlTag, msgTag, dataSize, pData);
+  },
+};
+
 IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, float scale)
 : mDelegate(dlg)
 , mWidth(std::max(1, w))
@@ -24,6 +35,7 @@ IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, float scale)
 , mPrompts(std::make_unique<IHeadlessPrompts>())
 {
   CreateBackBuffer();
+  mDelegate.SetGraphicsLink(&sDelegateLink);
 }
 
 IGraphics::~IGraphics()

@@ -30,6 +30,7 @@ struct _cairo_surface;
 
 namespace iplug {
 class IGEditorDelegate;
+struct IGraphicsLink;
 
 namespace igraphics {
 
@@ -284,14 +285,14 @@ public:
   _cairo_surface* GetBackBuffer() const { return mSurface; }
 
 protected:
-  friend class ::iplug::IGEditorDelegate;
-
   // The delegate's side: a parameter changed, a message for a control. [main-thread]
   virtual void OnParamValueFromDelegate(int paramIdx, double normalizedValue);
   virtual void OnControlValueFromDelegate(int ctrlTag, double normalizedValue);
   virtual void OnControlMsgFromDelegate(int ctrlTag, int msgTag, int dataSize, const void* pData);
 
 private:
+  static const IGraphicsLink sDelegateLink;
+
   struct FontCache;
   struct FontCacheDeleter
   {

@@ -3,6 +3,7 @@
 #include "platform/iplug/graphics/IGraphics.h"
 
 #include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -30,6 +31,10 @@ FT_Library GetFreeType()
 }
 
 const cairo_user_data_key_t kFaceKey{};
+
+// Text in a font that was never loaded is drawn in DejaVu Sans (Debian's fonts-dejavu-core).
+constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFallbackFontID = " fallback";
 
 void DoneFace(void* pFace) { FT_Done_Face(static_cast<FT_Face>(pFace)); }
 
@@ -163,19 +168,41 @@ bool IGraphics::LoadFont(const char* fontID, const char* familyName, ETextStyle 
 {
   if (!fontID || !*fontID || !familyName || !*familyName)
     return false;
-  if (!mFonts)
-    mFonts.reset(new FontCache());
-  auto entry = std::make_unique<FontCache::Entry>();
-  entry->face = cairo_toy_font_face_create(familyName,
-                                           style == ETextStyle::Italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                                           style == ETextStyle::Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  if (cairo_font_face_status(entry->face) != CAIRO_STATUS_SUCCESS)
+  // Ask fontconfig for the file of the best match, then load that file like any other. A
+  // configuration of our own, released afterwards, leaves nothing of fontconfig behind.
+  FcConfig* pConfig = FcInitLoadConfigAndFonts();
+  FcPattern* pPattern = pConfig ? FcPatternCreate() : nullptr;
+  if (!pPattern)
   {
-    cairo_font_face_destroy(entry->face);
+    if (pConfig)
+      FcConfigDestroy(pConfig);
     return false;
   }
-  mFonts->Replace(fontID, std::move(entry));
-  return true;
+  FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyName));
+  FcPatternAddInteger(pPattern, FC_WEIGHT, style == ETextStyle::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pPattern, FC_SLANT, style == ETextStyle::Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(pConfig, pPattern, FcMatchPattern);
+  FcDefaultSubstitute(pPattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* pMatch = FcFontMatch(pConfig, pPattern, &result);
+  FcPatternDestroy(pPattern);
+  if (!pMatch)
+  {
+    FcConfigDestroy(pConfig);
+    return false;
+  }
+  std::string path;
+  FcChar8* pFile = nullptr;
+  if (FcPatternGetString(pMatch, FC_FILE, 0, &pFile) == FcResultMatch && pFile)
+    path = reinterpret_cast<const char*>(pFile);
+  FcPatternDestroy(pMatch);
+  FcConfigDestroy(pConfig);
+  std::vector<unsigned char> bytes;
+  if (path.empty() || !ReadFile(path.c_str(), bytes))
+    return false;
+  if (!mFonts)
+    mFonts.reset(new FontCache());
+  return mFonts->Add(fontID, std::move(bytes));
 }
 
 bool IGraphics::HasFont(const char* fontID) const
@@ -191,11 +218,21 @@ void* IGraphics::FindFontFace(const char* fontID) const
     if (it != mFonts->faces.end())
       return it->second->face;
   }
-  // A font that was never loaded draws in DejaVu Sans, so text stays readable.
   if (!mFonts)
     const_cast<IGraphics*>(this)->mFonts.reset(new FontCache());
   if (!mFonts->fallback)
-    mFonts->fallback = cairo_toy_font_face_create("DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  {
+    std::vector<unsigned char> bytes;
+    if (ReadFile(kFallbackFontPath, bytes))
+    {
+      mFonts->Add(kFallbackFontID, std::move(bytes));
+      auto it = mFonts->faces.find(kFallbackFontID);
+      if (it != mFonts->faces.end())
+        mFonts->fallback = cairo_font_face_reference(it->second->face);
+    }
+    if (!mFonts->fallback) // no DejaVu Sans on this system: cairo's own choice
+      mFonts->fallback = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  }
   return mFonts->fallback;
 }
 
