@@ -72,6 +72,7 @@ public:
   // The control was attached to a graphics. [main-thread]
   virtual void OnAttached() {}
 
+  // Paints the control, clipped to its rectangle. [main-thread]
   virtual void Draw(IGraphics& g) = 0;
   virtual bool IsHit(float x, float y) const { return mTargetRECT.Contains(x, y); }
 

@@ -1,6 +1,7 @@
 #include "platform/iplug/graphics/IControlBases.h"
 
 #include "platform/iplug/IParam.h"
+#include "platform/iplug/graphics/IGraphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,12 +34,16 @@ void IKnobControlBase::OnMouseDown(float x, float y, const IMouseMod& mod)
   (void) x; (void) y; (void) mod;
   mMouseDown = true;
   mDragValue = GetValue();
+  if (mHideCursorOnDrag && GetUI())
+    GetUI()->HideMouseCursor(true, true);
 }
 
 void IKnobControlBase::OnMouseUp(float x, float y, const IMouseMod& mod)
 {
   (void) x; (void) y; (void) mod;
   mMouseDown = false;
+  if (mHideCursorOnDrag && GetUI())
+    GetUI()->HideMouseCursor(false);
   SetDirty(false);
 }
 

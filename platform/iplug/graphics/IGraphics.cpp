@@ -358,6 +358,7 @@ void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod)
     pControl->OnMouseUp(x, y, mod);
     EndGesture(*pControl);
   }
+  HideMouseCursor(false); // a drag never leaves the pointer hidden
   if (mEnableMouseOver)
     OnMouseOver(x, y, IMouseMod());
 }

@@ -139,6 +139,16 @@ public:
   bool OnKeyDown(float x, float y, const IKeyPress& key);
   void OnDrop(const char* str, float x, float y);
 
+  // Hides the mouse pointer during a drag; with lock the window keeps it where the drag began.
+  // The window shows the state; headless it is only recorded.
+  void HideMouseCursor(bool hide = true, bool lock = true)
+  {
+    mCursorHidden = hide;
+    mCursorLocked = hide && lock;
+  }
+  bool IsMouseCursorHidden() const { return mCursorHidden; }
+  bool IsMouseCursorLocked() const { return mCursorLocked; }
+
   // The control the mouse is over (-1 for none or one outside the list).
   int GetMouseOverIdx() const { return GetControlIdx(mMouseOver); }
   void SetMouseOverIdx(int idx) { mMouseOver = GetControl(idx); }
@@ -324,6 +334,8 @@ private:
   bool mEnableMouseOver = false;
   bool mEnableMultiTouch = false;
   bool mEnableTooltips = false;
+  bool mCursorHidden = false;
+  bool mCursorLocked = false;
 
   std::vector<std::unique_ptr<IControl>> mControls;
   std::unique_ptr<ICornerResizerControl> mCornerResizer;

@@ -75,6 +75,8 @@ TEST_F(ControlBasesTest, KnobDragsByHeightOverGearingAndShiftIsTenTimesFiner)
   TestKnob* pKnob = Attach(new TestKnob(IRECT(0, 0, 100, 100), kGain, EDirection::Vertical, 4.0));
   ASSERT_DOUBLE_EQ(pKnob->GetValue(), 0.5);
   g->OnMouseDown(50, 50, IMouseMod(true));
+  EXPECT_TRUE(g->IsMouseCursorHidden());
+  EXPECT_TRUE(g->IsMouseCursorLocked());
   Drag(50, 50, 0, -100); // a full height up: a quarter of the range
   EXPECT_NEAR(pKnob->GetValue(), 0.75, 1e-9);
   EXPECT_NEAR(mPlug->GetParam(kGain)->Value(), 7.5, 1e-9);
@@ -86,6 +88,7 @@ TEST_F(ControlBasesTest, KnobDragsByHeightOverGearingAndShiftIsTenTimesFiner)
   EXPECT_NEAR(pKnob->GetValue(), 0.9, 1e-9);
   g->OnMouseUp(50, 50, IMouseMod(true));
   EXPECT_FALSE(pKnob->IsMouseDown());
+  EXPECT_FALSE(g->IsMouseCursorHidden());
 
   TestKnob* pHorizontal = Attach(new TestKnob(IRECT(200, 0, 400, 100), kFreq, EDirection::Horizontal, 2.0));
   pHorizontal->SetValue(0.0);
