@@ -364,3 +364,21 @@ TEST_F(EditorTest, DraggingTheCornerGripScalesTheEditor)
   EXPECT_EQ(mGraphics->NControls(), 1);
   EXPECT_EQ(mGraphics->Width(), 960);
 }
+
+TEST_F(EditorTest, DropsGoToTheControlUnderThePointAndKeysToTheOneUnderTheMouse)
+{
+  RecordingControl* pA = Attach(IRECT(0, 0, 100, 100));
+  RecordingControl* pB = Attach(IRECT(200, 0, 300, 100));
+  mGraphics->OnDrop("/home/user/My 100% preset.krs", 250, 50);
+  mGraphics->OnDrop("/elsewhere.krs", 500, 500); // over nothing
+  EXPECT_EQ(pB->mLog, std::vector<std::string>{"drop:/home/user/My 100% preset.krs"});
+  EXPECT_TRUE(pA->mLog.empty());
+
+  mGraphics->EnableMouseOver(true);
+  mGraphics->OnMouseOver(50, 50, IMouseMod());
+  EXPECT_TRUE(mGraphics->OnKeyDown(50, 50, IKeyPress("q", kVK_NONE)));
+  EXPECT_EQ(pA->mLog.back(), "key:q");
+  pA->SetDisabled(true); // a disabled control hears no keys
+  EXPECT_FALSE(mGraphics->OnKeyDown(50, 50, IKeyPress("w", kVK_NONE)));
+  EXPECT_EQ(pA->mLog.back(), "out");
+}

@@ -107,6 +107,13 @@ public:
     (void) pData;
   }
   void OnRescale() override { ++mRescales; }
+  void OnDrop(const char* str) override { mLog.push_back(std::string("drop:") + str); }
+  bool OnKeyDown(float x, float y, const IKeyPress& key) override
+  {
+    (void) x; (void) y;
+    mLog.push_back(std::string("key:") + key.utf8);
+    return true;
+  }
   void SetDirty(bool triggerAction = true, int valIdx = kNoValIdx) override
   {
     mDirtyCalls.push_back({triggerAction, valIdx});
