@@ -3,6 +3,7 @@
 #include "tools/host/ClapHostedPlugin.h"
 #include "tools/host/PluginModule.h"
 #include "tools/host/VST2HostedPlugin.h"
+#include "tools/host/VST3HostedPlugin.h"
 
 namespace sheercut_host {
 
@@ -24,6 +25,11 @@ std::unique_ptr<HostedPlugin> CreateHostedPlugin(const std::shared_ptr<PluginMod
   if (pModule->GetFormat() == EPluginFormat::kCLAP)
   {
     auto pPlugin = std::make_unique<ClapHostedPlugin>(pModule, error);
+    return pPlugin->IsValid() ? std::move(pPlugin) : nullptr;
+  }
+  if (pModule->GetFormat() == EPluginFormat::kVST3)
+  {
+    auto pPlugin = std::make_unique<VST3HostedPlugin>(pModule, error);
     return pPlugin->IsValid() ? std::move(pPlugin) : nullptr;
   }
   auto pPlugin = std::make_unique<VST2HostedPlugin>(pModule, error);

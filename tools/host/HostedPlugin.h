@@ -10,20 +10,21 @@ namespace sheercut_host {
 enum class EPluginFormat
 {
   kCLAP,
-  kVST2
+  kVST2,
+  kVST3
 };
 
 struct HostedParamInfo
 {
   std::string name;
-  std::string unit;  // VST2 only; CLAP texts carry their unit
+  std::string unit;  // VST2 and VST3; CLAP texts carry their unit
   std::string group; // CLAP only
-  bool hasRange = false; // CLAP reports plain ranges and defaults; VST2 only normalised values
+  bool hasRange = false; // CLAP reports plain ranges and defaults; VST2 and VST3 normalised values
   double minValue = 0.0;
   double maxValue = 1.0;
   double defaultValue = 0.0;
   bool automatable = false;
-  bool stepped = false; // CLAP only
+  bool stepped = false; // CLAP and VST3
 };
 
 class HostedPlugin
@@ -35,7 +36,7 @@ public:
 
   virtual int NParams() const = 0;
   virtual bool GetParamInfo(int paramIdx, HostedParamInfo& info) const = 0;
-  // The value in the format's own terms: plain for CLAP, normalised 0..1 for VST2.
+  // The value in the format's own terms: plain for CLAP, normalised 0..1 for VST2 and VST3.
   virtual double GetParamValue(int paramIdx) const = 0;
   // The value's text as the plug-in shows it to the host.
   virtual std::string GetParamText(int paramIdx) const = 0;
@@ -72,7 +73,7 @@ public:
 
 class PluginModule;
 
-// Loads a deliverable (.clap, or a VST2 .so) and creates one instance; null with a reason in
+// Loads a deliverable (.clap, a .vst3 bundle or its .so, or a VST2 .so) and creates one instance; null with a reason in
 // error when it cannot.
 std::unique_ptr<HostedPlugin> LoadHostedPlugin(const std::string& path, std::string& error);
 // Creates another instance from an already loaded module.

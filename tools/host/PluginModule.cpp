@@ -15,8 +15,22 @@ bool EndsWith(const std::string& text, const std::string& end)
 
 } // namespace
 
-std::shared_ptr<PluginModule> PluginModule::Load(const std::string& path, std::string& error)
+// A .vst3 bundle folder names its shared object inside; anything else is the file itself.
+std::string SharedObjectPath(const std::string& path)
 {
+  std::string bundle = path;
+  while (bundle.size() > 1 && bundle.back() == '/')
+    bundle.pop_back();
+  if (!EndsWith(bundle, ".vst3"))
+    return path;
+  const size_t slash = bundle.find_last_of('/');
+  const std::string name = bundle.substr(slash == std::string::npos ? 0 : slash + 1);
+  return bundle + "/Contents/x86_64-linux/" + name.substr(0, name.size() - 5) + ".so";
+}
+
+std::shared_ptr<PluginModule> PluginModule::Load(const std::string& bundlePath, std::string& error)
+{
+  const std::string path = SharedObjectPath(bundlePath);
   void* pHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!pHandle)
   {
@@ -50,6 +64,26 @@ std::shared_ptr<PluginModule> PluginModule::Load(const std::string& path, std::s
       return nullptr;
     }
   }
+  else if (void* pGetFactory = dlsym(pHandle, "GetPluginFactory"))
+  {
+    pModule->mFormat = EPluginFormat::kVST3;
+    using ModuleEntryProc = bool (*)(void*);
+    auto pModuleEntry = reinterpret_cast<ModuleEntryProc>(dlsym(pHandle, "ModuleEntry"));
+    auto pModuleExit = reinterpret_cast<bool (*)()>(dlsym(pHandle, "ModuleExit"));
+    if (!pModuleEntry || !pModuleExit || !pModuleEntry(pHandle))
+    {
+      error = path + ": the VST3 module refused to initialise";
+      return nullptr;
+    }
+    pModule->mVST3ModuleExit = pModuleExit;
+    using GetFactoryProc = Steinberg::IPluginFactory* (*)();
+    pModule->mVST3Factory = reinterpret_cast<GetFactoryProc>(pGetFactory)();
+    if (!pModule->mVST3Factory)
+    {
+      error = path + " has no plug-in factory";
+      return nullptr;
+    }
+  }
   else
   {
     pModule->mFormat = EPluginFormat::kVST2;
@@ -67,6 +101,10 @@ PluginModule::~PluginModule()
 {
   if (mClapEntry)
     mClapEntry->deinit();
+  if (mVST3Factory)
+    mVST3Factory->release();
+  if (mVST3ModuleExit)
+    mVST3ModuleExit();
   if (mHandle)
     dlclose(mHandle);
 }

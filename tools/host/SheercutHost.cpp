@@ -1,6 +1,6 @@
-// sheercut-host: a command-line host for the built deliverables. Loads a .clap or a VST2 .so,
-// lists its parameters, sets parameters by name, renders an audio file through it, saves and
-// restores its state and reports its latency.
+// sheercut-host: a command-line host for the built deliverables. Loads a .clap, a .vst3 bundle or
+// a VST2 .so, lists its parameters, sets parameters by name, renders an audio file through it,
+// saves and restores its state and reports its latency.
 
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/WavRenderer.h"
@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kUsage =
   "usage: sheercut-host PLUGIN [options]\n"
-  "  PLUGIN                   a .clap file or a VST2 .so file\n"
+  "  PLUGIN                   a .clap file, a .vst3 bundle or a VST2 .so file\n"
   "  --load-state FILE        restore a state saved with --save-state (first)\n"
   "  --set NAME=TEXT          set the parameter NAME from TEXT as its display reads (repeatable)\n"
   "  --list                   list the parameters: index, name, range, default, value text\n"
