@@ -1,0 +1,22 @@
+// The interface identifiers that no SDK source in place defines.
+
+#include "platform/vst3/VST3Extensions.h"
+
+#include <pluginterfaces/gui/iplugview.h>
+
+namespace Steinberg {
+
+DEF_CLASS_IID(IPluginCompatibility)
+DEF_CLASS_IID(IPlugView)
+DEF_CLASS_IID(IPlugFrame)
+DEF_CLASS_IID(Linux::IEventHandler)
+DEF_CLASS_IID(Linux::ITimerHandler)
+DEF_CLASS_IID(Linux::IRunLoop)
+
+} // namespace Steinberg
+
+namespace Presonus {
+
+DEF_CLASS_IID(IGainReductionInfo)
+
+} // namespace Presonus

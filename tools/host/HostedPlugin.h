@@ -1,0 +1,82 @@
+#pragma once
+// One plug-in instance of a built deliverable, as the headless host drives it, whatever its format.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sheercut_host {
+
+enum class EPluginFormat
+{
+  kCLAP,
+  kVST2,
+  kVST3
+};
+
+struct HostedParamInfo
+{
+  std::string name;
+  std::string unit;  // VST2 and VST3; CLAP texts carry their unit
+  std::string group; // CLAP only
+  bool hasRange = false; // CLAP reports plain ranges and defaults; VST2 and VST3 normalised values
+  double minValue = 0.0;
+  double maxValue = 1.0;
+  double defaultValue = 0.0;
+  bool automatable = false;
+  bool stepped = false; // CLAP and VST3
+};
+
+class HostedPlugin
+{
+public:
+  virtual ~HostedPlugin() = default;
+
+  virtual EPluginFormat GetFormat() const = 0;
+
+  virtual int NParams() const = 0;
+  virtual bool GetParamInfo(int paramIdx, HostedParamInfo& info) const = 0;
+  // The value in the format's own terms: plain for CLAP, normalised 0..1 for VST2 and VST3.
+  virtual double GetParamValue(int paramIdx) const = 0;
+  // The value's text as the plug-in shows it to the host.
+  virtual std::string GetParamText(int paramIdx) const = 0;
+  // Host automation: the value in the format's own terms, delivered before the next block (or
+  // at once while inactive).
+  virtual bool SetParamValue(int paramIdx, double value) = 0;
+  // Sets a parameter from a text through the plug-in's own text reading.
+  virtual bool SetParamText(int paramIdx, const std::string& text) = 0;
+  // The index of the parameter with this name, or -1.
+  int FindParam(const std::string& name) const;
+
+  virtual bool Activate(double sampleRate, int maxBlockSize) = 0;
+  virtual void Deactivate() = 0;
+  virtual bool SetOffline(bool offline) = 0;
+  // Host bypass; false when the format has no host bypass call.
+  virtual bool SetBypass(bool bypassed) = 0;
+  // Tempo in beats per minute and transport state for the following blocks; tempo <= 0 means
+  // no transport.
+  virtual void SetTransport(double tempo, bool playing) = 0;
+
+  virtual int NInputChannels() const = 0;
+  virtual int NOutputChannels() const = 0;
+  // One block; one pointer per channel in each direction.
+  virtual bool Process(float** inputs, float** outputs, int nFrames) = 0;
+  virtual bool Process(double** inputs, double** outputs, int nFrames) = 0;
+
+  virtual bool SaveState(std::vector<unsigned char>& data) = 0;
+  virtual bool LoadState(const std::vector<unsigned char>& data) = 0;
+  // The latency the plug-in reports, in samples.
+  virtual int GetLatency() = 0;
+  // One tick of the host's idle timer (CLAP timer, VST2 idle call).
+  virtual void Idle() = 0;
+};
+
+class PluginModule;
+
+// Loads a deliverable (.clap, a .vst3 bundle or its .so, or a VST2 .so) and creates one instance; null with a reason in
+// error when it cannot.
+std::unique_ptr<HostedPlugin> LoadHostedPlugin(const std::string& path, std::string& error);
+// Creates another instance from an already loaded module.
+std::unique_ptr<HostedPlugin> CreateHostedPlugin(const std::shared_ptr<PluginModule>& pModule, std::string& error);
+
+} // namespace sheercut_host

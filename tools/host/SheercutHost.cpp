@@ -1,0 +1,232 @@
+// sheercut-host: a command-line host for the built deliverables. Loads a .clap, a .vst3 bundle or
+// a VST2 .so, lists its parameters, sets parameters by name, renders an audio file through it,
+// saves and restores its state and reports its latency.
+
+#include "tools/host/HostedPlugin.h"
+#include "tools/host/WavRenderer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace sheercut_host;
+
+namespace {
+
+constexpr const char* kUsage =
+  "usage: sheercut-host PLUGIN [options]\n"
+  "  PLUGIN                   a .clap file, a .vst3 bundle or a VST2 .so file\n"
+  "  --load-state FILE        restore a state saved with --save-state (first)\n"
+  "  --set NAME=TEXT          set the parameter NAME from TEXT as its display reads (repeatable)\n"
+  "  --list                   list the parameters: index, name, range, default, value text\n"
+  "  --render IN OUT          render the mono or stereo file IN into the WAV file OUT\n"
+  "  --block N                block size for rendering (default 512)\n"
+  "  --double                 process in 64-bit floating point\n"
+  "  --offline                tell the plug-in that it renders offline\n"
+  "  --latency                print the latency the plug-in reports\n"
+  "  --save-state FILE        save the state (last)\n";
+
+struct Options
+{
+  std::string pluginPath;
+  std::string loadStatePath;
+  std::string saveStatePath;
+  std::vector<std::pair<std::string, std::string>> settings;
+  bool list = false;
+  bool latency = false;
+  std::string renderIn;
+  std::string renderOut;
+  RenderOptions render;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
+{
+  if (argc < 2)
+  {
+    error = "no plug-in given";
+    return false;
+  }
+  options.pluginPath = argv[1];
+  for (int i = 2; i < argc; ++i)
+  {
+    const std::string arg = argv[i];
+    auto next = [&](std::string& value) {
+      if (i + 1 >= argc)
+        return false;
+      value = argv[++i];
+      return true;
+    };
+    std::string value;
+    if (arg == "--list")
+      options.list = true;
+    else if (arg == "--latency")
+      options.latency = true;
+    else if (arg == "--double")
+      options.render.use64Bit = true;
+    else if (arg == "--offline")
+      options.render.offline = true;
+    else if (arg == "--load-state" && next(options.loadStatePath))
+      continue;
+    else if (arg == "--save-state" && next(options.saveStatePath))
+      continue;
+    else if (arg == "--block" && next(value))
+    {
+      char* end = nullptr;
+      const long blockSize = std::strtol(value.c_str(), &end, 10);
+      if (*end || blockSize <= 0 || blockSize > 65536)
+      {
+        error = "bad block size: " + value;
+        return false;
+      }
+      options.render.blockSize = static_cast<int>(blockSize);
+    }
+    else if (arg == "--set" && next(value))
+    {
+      const size_t equals = value.find('=');
+      if (equals == std::string::npos || equals == 0)
+      {
+        error = "--set needs NAME=TEXT: " + value;
+        return false;
+      }
+      options.settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+    }
+    else if (arg == "--render" && next(options.renderIn) && next(options.renderOut))
+      continue;
+    else
+    {
+      error = "unknown or incomplete option: " + arg;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& data)
+{
+  std::ifstream file(path, std::ios::binary);
+  if (!file)
+    return false;
+  data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& data)
+{
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  return static_cast<bool>(file);
+}
+
+void ListParams(const HostedPlugin& plugin)
+{
+  HostedParamInfo info;
+  for (int i = 0; i < plugin.NParams(); ++i)
+  {
+    if (!plugin.GetParamInfo(i, info))
+      continue;
+    if (info.hasRange)
+      std::printf("%3d  %-32s  %g .. %g  default %g  value \"%s\"%s\n", i, info.name.c_str(), info.minValue,
+                  info.maxValue, info.defaultValue, plugin.GetParamText(i).c_str(),
+                  info.automatable ? "" : "  (not automatable)");
+    else
+      std::printf("%3d  %-32s  0 .. 1 (normalised)  value %g \"%s%s%s\"%s\n", i, info.name.c_str(),
+                  plugin.GetParamValue(i), plugin.GetParamText(i).c_str(), info.unit.empty() ? "" : " ",
+                  info.unit.c_str(), info.automatable ? "" : "  (not automatable)");
+  }
+}
+
+int ReportLatency(HostedPlugin& plugin)
+{
+  // The plug-in settles its latency while active; its idle task reports what it computed.
+  if (!plugin.Activate(48000.0, 512))
+    return -1;
+  plugin.Idle();
+  plugin.Deactivate();
+  return plugin.GetLatency();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  Options options;
+  std::string error;
+  if (!ParseOptions(argc, argv, options, error))
+  {
+    std::fprintf(stderr, "sheercut-host: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+
+  std::unique_ptr<HostedPlugin> pPlugin = LoadHostedPlugin(options.pluginPath, error);
+  if (!pPlugin)
+  {
+    std::fprintf(stderr, "sheercut-host: %s\n", error.c_str());
+    return 1;
+  }
+
+  if (!options.loadStatePath.empty())
+  {
+    std::vector<unsigned char> state;
+    if (!ReadFile(options.loadStatePath, state))
+    {
+      std::fprintf(stderr, "sheercut-host: cannot read %s\n", options.loadStatePath.c_str());
+      return 1;
+    }
+    if (!pPlugin->LoadState(state))
+    {
+      std::fprintf(stderr, "sheercut-host: the plug-in refused the state in %s\n", options.loadStatePath.c_str());
+      return 1;
+    }
+  }
+
+  for (const auto& setting : options.settings)
+  {
+    const int paramIdx = pPlugin->FindParam(setting.first);
+    if (paramIdx < 0)
+    {
+      std::fprintf(stderr, "sheercut-host: no parameter named \"%s\"\n", setting.first.c_str());
+      return 1;
+    }
+    if (!pPlugin->SetParamText(paramIdx, setting.second))
+    {
+      std::fprintf(stderr, "sheercut-host: \"%s\" does not read \"%s\"\n", setting.first.c_str(),
+                   setting.second.c_str());
+      return 1;
+    }
+  }
+
+  if (options.list)
+    ListParams(*pPlugin);
+
+  if (!options.renderIn.empty() && !RenderFile(*pPlugin, options.renderIn, options.renderOut, options.render, error))
+  {
+    std::fprintf(stderr, "sheercut-host: %s\n", error.c_str());
+    return 1;
+  }
+
+  if (options.latency)
+  {
+    const int latency = ReportLatency(*pPlugin);
+    if (latency < 0)
+    {
+      std::fprintf(stderr, "sheercut-host: the plug-in refused to activate\n");
+      return 1;
+    }
+    std::printf("latency: %d samples\n", latency);
+  }
+
+  if (!options.saveStatePath.empty())
+  {
+    std::vector<unsigned char> state;
+    if (!pPlugin->SaveState(state) || !WriteFile(options.saveStatePath, state))
+    {
+      std::fprintf(stderr, "sheercut-host: cannot save the state to %s\n", options.saveStatePath.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The host side of the VST3 interfaces, as the headless host (and the tests playing a host)
+// provide them: a memory stream, parameter change queues, the host application, a component
+// handler that records what the plug-in asks for, and a run loop with timers ticked by hand.
+// These objects live on the host's stack or in its members: reference counts are kept for the
+// plug-in's sake, but the owner destroys them.
+
+#include <pluginterfaces/base/ibstream.h>
+#include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivsthostapplication.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sheercut_host {
+
+// Reference counting for host objects whose owner destroys them.
+#define SHEERCUT_HOST_REFCOUNT                                                           \
+  Steinberg::uint32 PLUGIN_API addRef() override { return static_cast<Steinberg::uint32>(++mRefCount); } \
+  Steinberg::uint32 PLUGIN_API release() override { return static_cast<Steinberg::uint32>(--mRefCount); } \
+  Steinberg::int32 mRefCount = 1;
+
+class HostMemoryStream final : public Steinberg::IBStream
+{
+public:
+  HostMemoryStream() = default;
+  explicit HostMemoryStream(std::vector<unsigned char> data) : mData(std::move(data)) {}
+
+  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+  SHEERCUT_HOST_REFCOUNT
+  Steinberg::tresult PLUGIN_API read(void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override;
+  Steinberg::tresult PLUGIN_API write(void* buffer, Steinberg::int32 numBytes,
+                                      Steinberg::int32* numBytesWritten) override;
+  Steinberg::tresult PLUGIN_API seek(Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override;
+  Steinberg::tresult PLUGIN_API tell(Steinberg::int64* pos) override;
+
+  std::vector<unsigned char> mData;
+  Steinberg::int64 mPosition = 0;
+  // Reads report failure while still delivering their bytes (as some hosts' streams do).
+  bool mReadsReportFailure = false;
+  // Reads deliver at most this many bytes each (0: no limit).
+  Steinberg::int32 mMaxReadBytes = 0;
+  int mWriteCalls = 0;
+};
+
+class HostParamValueQueue final : public Steinberg::Vst::IParamValueQueue
+{
+public:
+  explicit HostParamValueQueue(Steinberg::Vst::ParamID id) : mID(id) {}
+
+  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+  SHEERCUT_HOST_REFCOUNT
+  Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return mID; }
+  Steinberg::int32 PLUGIN_API getPointCount() override { return static_cast<Steinberg::int32>(mPoints.size()); }
+  Steinberg::tresult PLUGIN_API getPoint(Steinberg::int32 index, Steinberg::int32& sampleOffset,
+                                         Steinberg::Vst::ParamValue& value) override;
+  Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value,
+                                         Steinberg::int32& index) override;
+
+  Steinberg::Vst::ParamID mID;
+  std::vector<std::pair<Steinberg::int32, Steinberg::Vst::ParamValue>> mPoints;
+};
+
+class HostParameterChanges final : public Steinberg::Vst::IParameterChanges
+{
+public:
+  HostParameterChanges() { mQueues.reserve(kMaxQueues); }
+
+  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+  SHEERCUT_HOST_REFCOUNT
+  Steinberg::int32 PLUGIN_API getParameterCount() override { return static_cast<Steinberg::int32>(mQueues.size()); }
+  Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override;
+  Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID& id,
+                                                                Steinberg::int32& index) override;
+
+  // Adds a point to the parameter's queue.
+  void Add(Steinberg::Vst::ParamID id, double value, int sampleOffset = 0);
+  void Clear() { mQueues.clear(); }
+  bool Empty() const { return mQueues.empty(); }
+
+private:
+  static constexpr size_t kMaxQueues = 1024;
+  std::vector<HostParamValueQueue> mQueues;
+};
+
+class HostRunLoop final : public Steinberg::Linux::IRunLoop
+{
+public:
+  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+  SHEERCUT_HOST_REFCOUNT
+  Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
+                                                     Steinberg::Linux::FileDescriptor fd) override;
+  Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override;
+  Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler* handler,
+                                              Steinberg::Linux::TimerInterval milliseconds) override;
+  Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override;
+
+  // Fires every registered timer once.
+  void Tick();
+
+  std::vector<std::pair<Steinberg::Linux::ITimerHandler*, Steinberg::Linux::TimerInterval>> mTimers;
+};
+
+class HostApplication final : public Steinberg::Vst::IHostApplication
+{
+public:
+  // pRunLoop, when given, is answered to IRunLoop queries on the host context.
+  explicit HostApplication(std::string name, HostRunLoop* pRunLoop = nullptr)
+  : mName(std::move(name))
+  , mRunLoop(pRunLoop)
+  {
+  }
+
+  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+  SHEERCUT_HOST_REFCOUNT
+  Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override;
+  Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID cid, Steinberg::TUID iid, void** obj) override;
+
+  std::string mName;
+  HostRunLoop* mRunLoop;
+};
+
+class HostComponentHandler final : public Steinberg::Vst::IComponentHandler
+{
+public:
+  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+  SHEERCUT_HOST_REFCOUNT
+  Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override;
+  Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
+  Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override;
+  Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override;
+
+  std::vector<Steinberg::int32> mRestarts;
+  std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>> mEdits;
+  int mBeginEdits = 0;
+  int mEndEdits = 0;
+  // Called when the plug-in asks for a restart (a host would re-read what the flags name).
+  void (*mOnRestart)(void* context, Steinberg::int32 flags) = nullptr;
+  void* mOnRestartContext = nullptr;
+};
+
+// The host's name as a UTF-16 String128.
+void CopyHostText(Steinberg::Vst::String128 dest, const std::string& text);
+// A String128 (ASCII) as text.
+std::string HostTextOf(const Steinberg::Vst::String128 text);
+
+} // namespace sheercut_host
