@@ -51,9 +51,17 @@ Sheercut::Sheercut(const InstanceInfo& info)
   // Seeds the C library's generator; the saturators draw their drift seeds from it.
   std::srand(static_cast<unsigned>(std::clock()));
 
+  mAudioConfig.sampleRate = GetSampleRate();
+  mAudioConfig.blockSize = GetBlockSize();
+  mAudioConfig.computedLatency = GetLatency();
+  mAudioConfig.activity = 0;
+  mAudioConfig.nInputs = MaxNChannels(kInput);
+  mAudioConfig.nOutputs = MaxNChannels(kOutput);
+
   InitParams();
 
   COfflineOnlineRenderConfig::operator=(COfflineOnlineRenderConfig(mOSMode, true));
+  InitDSP();
 
   mGuiScale = GetParam(kGUIScale)->Value();
 }
