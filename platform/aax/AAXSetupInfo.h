@@ -8,6 +8,12 @@ struct AAX_SIPlugSetupInfo
 {
   static constexpr int kMaxAuxOutputStems = 32;
 
+  AAX_SIPlugSetupInfo()
+  {
+    for (AAX_EStemFormat& format : mAuxOutputStemFormats)
+      format = AAX_eStemFormat_Mono;
+  }
+
   bool mNeedsGlobalMIDI = false;
   const char* mGlobalMIDINodeName = "GlobalMIDI";
   uint32_t mGlobalMIDIEventMask = 0xFFFF;
@@ -26,15 +32,7 @@ struct AAX_SIPlugSetupInfo
 
   int32_t mNumAuxOutputStems = 0;
   const char* mAuxOutputStemNames[kMaxAuxOutputStems] = {};
-  AAX_EStemFormat mAuxOutputStemFormats[kMaxAuxOutputStems] = {
-    AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono,
-    AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono,
-    AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono,
-    AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono,
-    AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono,
-    AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono,
-    AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono,
-    AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono};
+  AAX_EStemFormat mAuxOutputStemFormats[kMaxAuxOutputStems];
 
   AAX_EStemFormat mHybridInputStemFormat = AAX_eStemFormat_None;
   AAX_EStemFormat mHybridOutputStemFormat = AAX_eStemFormat_None;

@@ -29,7 +29,9 @@ struct AAXPrivateData
 };
 
 // The algorithm's context record. The host fills the fields the description declared (see
-// DescribeAlgorithmComponent); every other field stays null.
+// DescribeAlgorithmComponent); every other field stays null. A host may allocate the record only
+// up to the highest declared field: the private data is always declared, and RenderAudio reads
+// no field after it.
 struct AAXRenderInfo
 {
   static constexpr int kMaxAuxOutputStems = 32;

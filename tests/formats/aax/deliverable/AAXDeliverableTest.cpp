@@ -206,6 +206,23 @@ TEST_F(AAXDeliverableTest, MeterShowsNoReductionAfterEveryProcessedBlock)
   }
 }
 
+TEST_F(AAXDeliverableTest, MasterBypassPassesTheInputAndKeepsTheMeter)
+{
+  auto host = mBundle.MakeInstance(1);
+  ASSERT_EQ(host->SetParam("MasterBypassID", 1.0), AAX_SUCCESS);
+  auto in = Noise(2, 700, 1.5f, 11); // well above the ceiling: processing would change it
+  std::vector<std::vector<float>> out(2, std::vector<float>(700, 0.f));
+  host->mMeters[0] = 0.75f;
+  host->Render(Pointers(in), Pointers(out), 700);
+  EXPECT_EQ(out, in);
+  EXPECT_EQ(host->mMeters[0], 0.75f);
+
+  ASSERT_EQ(host->SetParam("MasterBypassID", 0.0), AAX_SUCCESS);
+  host->Render(Pointers(in), Pointers(out), 700);
+  EXPECT_NE(out, in);
+  EXPECT_EQ(host->mMeters[0], 0.0f);
+}
+
 TEST_F(AAXDeliverableTest, ChunkCallsAnswerWithTheirCodes)
 {
   auto host = mBundle.MakeInstance(1);

@@ -26,6 +26,43 @@ TEST(AAXStemFormat, FollowsTheChannelCountOfTheBus)
     EXPECT_EQ(static_cast<uint32_t>(GetStemFormatForChannels(c.channels)), c.format) << c.channels << " channels";
 }
 
+TEST(AAXSetupInfo, StartsAtWhatAHostAssumes)
+{
+  const AAX_SIPlugSetupInfo setup;
+  EXPECT_FALSE(setup.mNeedsGlobalMIDI);
+  EXPECT_STREQ(setup.mGlobalMIDINodeName, "GlobalMIDI");
+  EXPECT_EQ(setup.mGlobalMIDIEventMask, 0xFFFFu);
+  EXPECT_FALSE(setup.mNeedsInputMIDI);
+  EXPECT_STREQ(setup.mInputMIDINodeName, "InputMIDI");
+  EXPECT_EQ(setup.mInputMIDIChannelMask, 0xFFFFu);
+  EXPECT_EQ(setup.mNumAdditionalInputMIDINodes, 0);
+  EXPECT_FALSE(setup.mNeedsOutputMIDI);
+  EXPECT_STREQ(setup.mOutputMIDINodeName, "OutputMIDI");
+  EXPECT_EQ(setup.mOutputMIDIChannelMask, 0xFFFFu);
+  EXPECT_FALSE(setup.mNeedsTransport);
+  EXPECT_STREQ(setup.mTransportMIDINodeName, "Transport");
+  EXPECT_EQ(setup.mNumAuxOutputStems, 0);
+  for (int i = 0; i < AAX_SIPlugSetupInfo::kMaxAuxOutputStems; ++i)
+  {
+    EXPECT_EQ(setup.mAuxOutputStemNames[i], nullptr);
+    EXPECT_EQ(setup.mAuxOutputStemFormats[i], 0x1);
+  }
+  EXPECT_EQ(static_cast<uint32_t>(setup.mHybridInputStemFormat), 0xFF9C0000u);
+  EXPECT_EQ(static_cast<uint32_t>(setup.mHybridOutputStemFormat), 0xFF9C0000u);
+  EXPECT_EQ(setup.mInputStemFormat, 0x1);
+  EXPECT_EQ(setup.mOutputStemFormat, 0x1);
+  EXPECT_FALSE(setup.mUseHostGeneratedGUI);
+  EXPECT_TRUE(setup.mCanBypass);
+  EXPECT_FALSE(setup.mWantsSideChain);
+  for (AAX_CTypeID id : {setup.mManufacturerID, setup.mProductID, setup.mPluginID, setup.mAudiosuiteID})
+    EXPECT_EQ(id, 0x6E6F6E65u); // 'none'
+  EXPECT_TRUE(setup.mMultiMonoSupport);
+  EXPECT_EQ(setup.mLatency, 0);
+  EXPECT_FALSE(setup.mHasMeter);
+  EXPECT_EQ(setup.mMeterID, 0x4752434Cu); // 'GRCL'
+  EXPECT_STREQ(setup.mMeterName, "Gain Reduction Meter");
+}
+
 TEST(AAXDescribe, OneAlgorithmPerLayoutWithItsTypeIDs)
 {
   AAXCollectionDouble collection;
