@@ -3,6 +3,7 @@
 // host double, then everything is unloaded.
 
 #include "util/AAXTestHost.h"
+#include "util/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,26 @@ TEST_F(AAXDeliverableTest, MasterBypassPassesTheInputAndKeepsTheMeter)
   host->Render(Pointers(in), Pointers(out), 700);
   EXPECT_NE(out, in);
   EXPECT_EQ(host->mMeters[0], 0.0f);
+}
+
+TEST_F(AAXDeliverableTest, RenderAllocatesNothing)
+{
+  for (int algorithm : {0, 1})
+  {
+    auto host = mBundle.MakeInstance(algorithm);
+    host->mPlaying = true;
+    auto in = Noise(host->NInputs(), 2500, 1.2f, 5);
+    std::vector<std::vector<float>> out(in.size(), std::vector<float>(2500));
+    const auto ins = Pointers(in);
+    const auto outs = Pointers(out);
+    host->Render(ins, outs, 2500); // the first block after set-up
+    testutil::CountAllocations count;
+    for (int nFrames : {2500, 64, 1})
+      host->Render(ins, outs, nFrames);
+    host->Params()->UpdateParameterNormalizedValue("MasterBypassID", 1.0, AAX_eUpdateSource_Parameter);
+    host->Render(ins, outs, 256);
+    EXPECT_EQ(count.Count(), 0u) << "algorithm " << algorithm;
+  }
 }
 
 TEST_F(AAXDeliverableTest, ChunkCallsAnswerWithTheirCodes)
