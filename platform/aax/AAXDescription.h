@@ -5,9 +5,6 @@
 #include "platform/aax/AAXHostServices.h"
 #include "platform/aax/AAXTypes.h"
 
-class AAX_IEffectParameters;
-class AAX_IEffectGUI;
-
 // An algorithm's processing function: called with the context records of a run of instances,
 // [instancesBegin, instancesEnd). Each record is laid out as the component description declared.
 using AAX_CProcessProc = void (*)(void* const instancesBegin[], const void* instancesEnd);

@@ -94,7 +94,10 @@ void IPlugAAX::BeginInformHostOfParamChange(int paramIdx)
 
 void IPlugAAX::InformHostOfParamChange(int paramIdx, double normalizedValue)
 {
-  if (mAutomation && GetParam(paramIdx))
+  if (!GetParam(paramIdx))
+    return;
+  ++mNumChanges;
+  if (mAutomation)
     mAutomation->PostSetValueRequest(GetParamID(paramIdx), normalizedValue);
 }
 
@@ -106,7 +109,16 @@ void IPlugAAX::EndInformHostOfParamChange(int paramIdx)
 
 void IPlugAAX::InformHostOfPresetChange()
 {
+  PostAllParamsToHost();
   ++mNumChanges;
+}
+
+void IPlugAAX::PostAllParamsToHost()
+{
+  if (!mAutomation)
+    return;
+  for (int i = 0; i < NParams(); ++i)
+    mAutomation->PostSetValueRequest(GetParamID(i), GetParam(i)->GetNormalized());
 }
 
 void IPlugAAX::SetLatency(int latency)
@@ -430,11 +442,7 @@ AAX_Result IPlugAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* pChun
     return AAX_ERROR_INCORRECT_CHUNK_SIZE;
   }
 
-  if (mAutomation)
-  {
-    for (int i = 0; i < NParams(); ++i)
-      mAutomation->PostSetValueRequest(GetParamID(i), GetParam(i)->GetNormalized());
-  }
+  PostAllParamsToHost();
   OnRestoreState();
   ++mNumChanges;
   return AAX_SUCCESS;

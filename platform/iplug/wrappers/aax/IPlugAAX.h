@@ -81,7 +81,7 @@ public:
   void BeginInformHostOfParamChange(int paramIdx) override;
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
   void EndInformHostOfParamChange(int paramIdx) override;
-  // [main-thread] the state changed as a whole.
+  // [main-thread] the state changed as a whole: every parameter's value goes to the host.
   void InformHostOfPresetChange() override;
   // [main-thread or audio-thread] stores the latency and tells the host's controller.
   void SetLatency(int latency) override;
@@ -121,6 +121,8 @@ private:
   static constexpr int kMasterBypassIdx = -2;
   // kMasterBypassIdx, a parameter index, or -1 for an unknown identifier.
   int LookUpParamID(AAX_CParamID id) const;
+  // Every parameter's normalised value to the host's parameter manager. [main-thread]
+  void PostAllParamsToHost();
   void ReadTransport(AAX_IMIDINode* pTransportNode);
   void PassThrough(const AAXRenderInfo& info, int nFrames, int nIn, int nOut);
 

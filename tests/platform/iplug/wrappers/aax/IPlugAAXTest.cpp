@@ -223,6 +223,18 @@ TEST_F(IPlugAAXTest, ChangesFromTheEditorGoThroughTheHostsParameterManager)
   ASSERT_EQ(host->mSetRequests.size(), 1u);
   EXPECT_EQ(host->mSetRequests[0].first, "2");
   EXPECT_EQ(host->mSetRequests[0].second, 0.0);
+
+  // A preset recall inside the plug-in: the host hears every value and sees the state changed.
+  int32_t changesBefore = 0;
+  host->Params()->GetNumberOfChanges(&changesBefore);
+  mPlug->GetParam(kGain)->Set(6.0);
+  mPlug->InformHostOfPresetChange();
+  ASSERT_EQ(host->mSetRequests.size(), 1u + kNumTestParams);
+  EXPECT_EQ(host->mSetRequests[1].first, "1");
+  EXPECT_DOUBLE_EQ(host->mSetRequests[1].second, 0.625);
+  int32_t changesAfter = 0;
+  host->Params()->GetNumberOfChanges(&changesAfter);
+  EXPECT_GT(changesAfter, changesBefore);
 }
 
 TEST_F(IPlugAAXTest, LatencyReachesTheController)
