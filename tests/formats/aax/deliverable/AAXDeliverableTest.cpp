@@ -1,0 +1,354 @@
+// Sheercut.aaxplugin as a host sees it: the bundle's shared object is loaded, asked for its
+// effect description, and its instances are created, rendered, saved and restored through the
+// host double, then everything is unloaded.
+
+#include "util/AAXTestHost.h"
+#include "util/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using testutil::AAXCollectionDouble;
+using testutil::AAXComponentDouble;
+using testutil::AAXHostInstance;
+
+namespace {
+
+constexpr AAX_CTypeID kSheercutID = AAX_MakeTypeID('K', 'S', '8', '4');
+constexpr int kNumParams = 149;
+
+// The loaded bundle and the description it gave; unloaded when destroyed.
+class LoadedBundle
+{
+public:
+  LoadedBundle()
+  {
+    mHandle = dlopen(SHEERCUT_AAX_BINARY, RTLD_NOW | RTLD_LOCAL);
+    if (!mHandle)
+    {
+      mError = dlerror();
+      return;
+    }
+    using DescribeProc = AAX_Result (*)(AAX_ICollection*);
+    auto describe = reinterpret_cast<DescribeProc>(dlsym(mHandle, "GetEffectDescriptions"));
+    if (!describe)
+    {
+      mError = "GetEffectDescriptions is not exported";
+      return;
+    }
+    mDescribeResult = describe(&mCollection);
+  }
+  ~LoadedBundle()
+  {
+    if (mHandle)
+      dlclose(mHandle);
+  }
+
+  bool Loaded() const { return mHandle && mError.empty(); }
+  const std::string& Error() const { return mError; }
+  AAX_Result DescribeResult() const { return mDescribeResult; }
+  const AAXCollectionDouble& Collection() const { return mCollection; }
+  const AAXComponentDouble& Algorithm(int i) const { return *mCollection.Effect()->mComponents[static_cast<size_t>(i)]; }
+
+  // An instance of algorithm 0 (mono) or 1 (stereo).
+  std::unique_ptr<AAXHostInstance> MakeInstance(int algorithm, float sampleRate = 48000.f) const
+  {
+    return std::make_unique<AAXHostInstance>(*mCollection.Effect(), Algorithm(algorithm), sampleRate);
+  }
+
+private:
+  void* mHandle = nullptr;
+  std::string mError;
+  AAXCollectionDouble mCollection;
+  AAX_Result mDescribeResult = -1;
+};
+
+class AAXDeliverableTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(mBundle.Loaded()) << mBundle.Error();
+    ASSERT_NE(mBundle.Collection().Effect(), nullptr);
+    ASSERT_EQ(mBundle.Collection().Effect()->mComponents.size(), 2u);
+  }
+
+  LoadedBundle mBundle;
+};
+
+// The identifier of the parameter with this name, or "".
+std::string FindParamID(AAXHostInstance& host, const char* name)
+{
+  int32_t count = 0;
+  host.Params()->GetNumberOfParameters(&count);
+  for (int32_t i = 0; i < count; ++i)
+  {
+    char id[32] = {};
+    char paramName[64] = {};
+    host.Params()->GetParameterIDFromIndex(i, id, sizeof(id));
+    host.Params()->GetParameterName(id, paramName, sizeof(paramName));
+    if (std::string(paramName) == name)
+      return id;
+  }
+  return "";
+}
+
+std::vector<std::vector<float>> Noise(int nChannels, int nFrames, float level, unsigned seed)
+{
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> uniform(-level, level);
+  std::vector<std::vector<float>> channels(static_cast<size_t>(nChannels), std::vector<float>(static_cast<size_t>(nFrames)));
+  for (auto& channel : channels)
+    for (float& x : channel)
+      x = uniform(random);
+  return channels;
+}
+
+std::vector<float*> Pointers(std::vector<std::vector<float>>& channels)
+{
+  std::vector<float*> pointers;
+  for (auto& channel : channels)
+    pointers.push_back(channel.data());
+  return pointers;
+}
+
+TEST_F(AAXDeliverableTest, DescribesTheEffect)
+{
+  const AAXCollectionDouble& collection = mBundle.Collection();
+  EXPECT_EQ(mBundle.DescribeResult(), AAX_SUCCESS);
+  EXPECT_TRUE(collection.mAssertions.empty());
+  EXPECT_EQ(collection.mEffects[0].first, "com.Kestrune.aax.Sheercut");
+  EXPECT_EQ(collection.mManufacturerName, "Kestrune");
+  EXPECT_EQ(collection.mPackageVersion, 0x10003u);
+  EXPECT_EQ(collection.mPackageNames, std::vector<std::string>{"Sheercut"});
+
+  const auto& effect = *collection.Effect();
+  EXPECT_EQ(effect.mNames, std::vector<std::string>{"Sheercut"});
+  EXPECT_EQ(effect.mCategories, std::vector<uint32_t>{2});
+  ASSERT_EQ(effect.mProcs.size(), 2u);
+  EXPECT_EQ(effect.mProcs[0].id, AAX_eProcPtrID_Create_EffectParameters);
+  EXPECT_EQ(effect.mProcs[1].id, AAX_eProcPtrID_Create_EffectGUI);
+  ASSERT_FALSE(effect.mMeters.empty());
+  for (const auto& meter : effect.mMeters)
+  {
+    EXPECT_EQ(meter.id, 0x4752434Cu); // 'GRCL'
+    EXPECT_EQ(meter.name, "Gain Reduction Meter");
+    EXPECT_EQ(meter.properties->Get(AAX_eProperty_Meter_Type), 2);
+    EXPECT_EQ(meter.properties->Get(AAX_eProperty_Meter_Orientation), 1);
+  }
+}
+
+TEST_F(AAXDeliverableTest, TwoAlgorithmsMonoAndStereo)
+{
+  struct Expected
+  {
+    uint32_t native;
+    uint32_t audioSuite;
+    int64_t stem;
+  };
+  const Expected expected[] = {{0x49454631, 0x49454131, 0x1},      // 'IEF1', 'IEA1', mono
+                               {0x49454632, 0x49454132, 0x10002}}; // 'IEF2', 'IEA2', stereo
+  for (int i = 0; i < 2; ++i)
+  {
+    const AAXComponentDouble& algorithm = mBundle.Algorithm(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(algorithm.Property(AAX_eProperty_PlugInID_Native), expected[i].native);
+    EXPECT_EQ(algorithm.Property(AAX_eProperty_PlugInID_AudioSuite), expected[i].audioSuite);
+    EXPECT_EQ(algorithm.Property(AAX_eProperty_InputStemFormat), expected[i].stem);
+    EXPECT_EQ(algorithm.Property(AAX_eProperty_OutputStemFormat), expected[i].stem);
+    EXPECT_EQ(algorithm.Property(AAX_eProperty_ManufacturerID), 0x4B535452); // 'KSTR'
+    EXPECT_EQ(algorithm.Property(AAX_eProperty_ProductID), 0x4B533834);      // 'KS84'
+    EXPECT_EQ(algorithm.Property(AAX_eProperty_CanBypass), 1);
+    EXPECT_EQ(algorithm.Property(AAX_eProperty_SupportsMultiMono), 1);
+    EXPECT_EQ(algorithm.Property(AAX_eProperty_UsesHostGeneratedGUI), 0);
+    EXPECT_EQ(algorithm.Property(AAX_eProperty_LatencyContribution), 0);
+    EXPECT_EQ(algorithm.Property(AAX_eProperty_HybridInputStemFormat), -1); // none: not said
+    EXPECT_NE(algorithm.mProc, nullptr);
+
+    // One gain-reduction meter tap, the transport node, no MIDI in or out, no side chain.
+    const auto* pMeters = algorithm.Find(AAXComponentDouble::EField::kMeters);
+    ASSERT_NE(pMeters, nullptr);
+    EXPECT_EQ(pMeters->meterIDs, std::vector<AAX_CTypeID>{0x4752434C});
+    const auto nodes = algorithm.FindAll(AAXComponentDouble::EField::kMIDINode);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0]->nodeType, AAX_eMIDINodeType_Transport);
+    EXPECT_EQ(nodes[0]->name, "Transport");
+    EXPECT_EQ(algorithm.Find(AAXComponentDouble::EField::kSideChainIn), nullptr);
+    EXPECT_TRUE(algorithm.FindAll(AAXComponentDouble::EField::kAuxOutput).empty());
+  }
+}
+
+TEST_F(AAXDeliverableTest, MeterShowsNoReductionAfterEveryProcessedBlock)
+{
+  for (int algorithm : {0, 1})
+  {
+    auto host = mBundle.MakeInstance(algorithm);
+    ASSERT_EQ(host->mInitResult, AAX_SUCCESS);
+    ASSERT_EQ(host->NInputs(), algorithm + 1);
+    unsigned seed = 1;
+    for (int nFrames : {64, 1, 1024, 2500, 333})
+    {
+      auto in = Noise(host->NInputs(), nFrames, 1.5f, seed++);
+      std::vector<std::vector<float>> out(in.size(), std::vector<float>(static_cast<size_t>(nFrames), 9.f));
+      host->mMeters[0] = AAXHostInstance::kMeterUntouched;
+      host->Render(Pointers(in), Pointers(out), nFrames);
+      EXPECT_EQ(host->mMeters[0], 0.0f) << nFrames << " frames";
+      for (const auto& channel : out)
+        for (float x : channel)
+          ASSERT_TRUE(std::isfinite(x) && std::fabs(x) < 4.f);
+    }
+  }
+}
+
+TEST_F(AAXDeliverableTest, MasterBypassPassesTheInputAndKeepsTheMeter)
+{
+  auto host = mBundle.MakeInstance(1);
+  ASSERT_EQ(host->SetParam("MasterBypassID", 1.0), AAX_SUCCESS);
+  auto in = Noise(2, 700, 1.5f, 11); // well above the ceiling: processing would change it
+  std::vector<std::vector<float>> out(2, std::vector<float>(700, 0.f));
+  host->mMeters[0] = 0.75f;
+  host->Render(Pointers(in), Pointers(out), 700);
+  EXPECT_EQ(out, in);
+  EXPECT_EQ(host->mMeters[0], 0.75f);
+
+  ASSERT_EQ(host->SetParam("MasterBypassID", 0.0), AAX_SUCCESS);
+  host->Render(Pointers(in), Pointers(out), 700);
+  EXPECT_NE(out, in);
+  EXPECT_EQ(host->mMeters[0], 0.0f);
+}
+
+TEST_F(AAXDeliverableTest, RenderAllocatesNothing)
+{
+  for (int algorithm : {0, 1})
+  {
+    auto host = mBundle.MakeInstance(algorithm);
+    host->mPlaying = true;
+    auto in = Noise(host->NInputs(), 2500, 1.2f, 5);
+    std::vector<std::vector<float>> out(in.size(), std::vector<float>(2500));
+    const auto ins = Pointers(in);
+    const auto outs = Pointers(out);
+    host->Render(ins, outs, 2500); // the first block after set-up
+    testutil::CountAllocations count;
+    for (int nFrames : {2500, 64, 1})
+      host->Render(ins, outs, nFrames);
+    host->Params()->UpdateParameterNormalizedValue("MasterBypassID", 1.0, AAX_eUpdateSource_Parameter);
+    host->Render(ins, outs, 256);
+    EXPECT_EQ(count.Count(), 0u) << "algorithm " << algorithm;
+  }
+}
+
+TEST_F(AAXDeliverableTest, ChunkCallsAnswerWithTheirCodes)
+{
+  auto host = mBundle.MakeInstance(1);
+  AAX_IEffectParameters* pParams = host->Params();
+  int32_t nChunks = 0;
+  EXPECT_EQ(pParams->GetNumberOfChunks(&nChunks), AAX_SUCCESS);
+  EXPECT_EQ(nChunks, 1);
+  AAX_CTypeID id = 0;
+  EXPECT_EQ(pParams->GetChunkIDFromIndex(0, &id), AAX_SUCCESS);
+  EXPECT_EQ(id, kSheercutID);
+  id = 0x12345678;
+  EXPECT_EQ(pParams->GetChunkIDFromIndex(1, &id), -20006);
+  EXPECT_EQ(id, 0u);
+
+  const AAX_CTypeID otherID = AAX_MakeTypeID('K', 'S', 'T', 'R');
+  uint32_t size = 99;
+  EXPECT_EQ(pParams->GetChunkSize(otherID, &size), -20007);
+  EXPECT_EQ(size, 0u);
+  std::vector<unsigned char> record(AAX_ChunkRecordSize(16), 0x5A);
+  EXPECT_EQ(pParams->GetChunk(otherID, reinterpret_cast<AAX_SPlugInChunk*>(record.data())), -20007);
+  EXPECT_EQ(record, std::vector<unsigned char>(AAX_ChunkRecordSize(16), 0x5A));
+  EXPECT_EQ(pParams->SetChunk(otherID, reinterpret_cast<AAX_SPlugInChunk*>(record.data())), -20007);
+
+  ASSERT_EQ(pParams->GetChunkSize(kSheercutID, &size), AAX_SUCCESS);
+  EXPECT_GT(size, 0u);
+}
+
+TEST_F(AAXDeliverableTest, StateRoundTripThroughTheChunk)
+{
+  auto first = mBundle.MakeInstance(1);
+  // A few parameters away from their defaults, of several kinds.
+  const std::vector<std::pair<const char*, double>> changes = {
+    {"MB output volume", 0.8}, {"MB co freq 1", 0.3}, {"Enable MB", 1.0}, {"MB filter slope", 1.0},
+    {"Delta mode", 1.0},       {"Peak display speed", 0.5}};
+  for (const auto& change : changes)
+  {
+    const std::string id = FindParamID(*first, change.first);
+    ASSERT_FALSE(id.empty()) << change.first;
+    ASSERT_EQ(first->SetParam(id, change.second), AAX_SUCCESS);
+  }
+  AAX_Result result = -1;
+  const auto saved = first->SaveChunk(kSheercutID, &result);
+  ASSERT_EQ(result, AAX_SUCCESS);
+
+  auto second = mBundle.MakeInstance(0);
+  int32_t changesBefore = 0;
+  second->Params()->GetNumberOfChanges(&changesBefore);
+  ASSERT_EQ(second->LoadChunk(kSheercutID, saved), AAX_SUCCESS);
+  int32_t changesAfter = 0;
+  second->Params()->GetNumberOfChanges(&changesAfter);
+  EXPECT_GT(changesAfter, changesBefore);
+
+  ASSERT_EQ(second->mSetRequests.size(), static_cast<size_t>(kNumParams));
+  for (int i = 0; i < kNumParams; ++i)
+  {
+    const std::string id = std::to_string(i + 1);
+    EXPECT_EQ(second->GetParam(id), first->GetParam(id)) << id;
+    EXPECT_EQ(second->mSetRequests[static_cast<size_t>(i)].first, id);
+    EXPECT_EQ(second->mSetRequests[static_cast<size_t>(i)].second, first->GetParam(id)) << id;
+  }
+  for (const auto& change : changes)
+    EXPECT_NEAR(second->GetParam(FindParamID(*second, change.first)), change.second, 1e-3) << change.first;
+}
+
+TEST_F(AAXDeliverableTest, LatencyIsToldAtInitializeAndStaysWhileNothingChangesIt)
+{
+  for (float rate : {44100.f, 96000.f})
+  {
+    auto host = mBundle.MakeInstance(1, rate);
+    EXPECT_EQ(host->mLatencies, std::vector<int32_t>{0}) << rate; // no oversampling by default
+    int32_t latency = -1;
+    host->GetSignalLatency(&latency);
+    EXPECT_EQ(latency, 0);
+
+    // "OS mode" cannot be automated: the host's attempt changes neither processing nor latency.
+    const std::string osMode = FindParamID(*host, "OS mode");
+    ASSERT_FALSE(osMode.empty());
+    bool automatable = true;
+    ASSERT_EQ(host->Params()->GetParameterIsAutomatable(osMode.c_str(), &automatable), AAX_SUCCESS);
+    EXPECT_FALSE(automatable);
+    host->SetParam(osMode, 0.5);
+    auto in = Noise(2, 256, 0.5f, 3);
+    std::vector<std::vector<float>> out(2, std::vector<float>(256));
+    host->Render(Pointers(in), Pointers(out), 256);
+    EXPECT_EQ(host->mLatencies, std::vector<int32_t>{0}) << rate;
+  }
+}
+
+TEST(AAXDeliverable, LoadsProcessesAndUnloadsRepeatedly)
+{
+  for (int round = 0; round < 3; ++round)
+  {
+    LoadedBundle bundle;
+    ASSERT_TRUE(bundle.Loaded()) << bundle.Error();
+    auto mono = bundle.MakeInstance(0, 44100.f);
+    auto stereo = bundle.MakeInstance(1, 96000.f);
+    auto in = Noise(2, 512, 0.5f, 7);
+    std::vector<std::vector<float>> out(2, std::vector<float>(512));
+    auto inPtrs = Pointers(in);
+    auto outPtrs = Pointers(out);
+    mono->Render({inPtrs[0]}, {outPtrs[0]}, 512);
+    stereo->Render(inPtrs, outPtrs, 512);
+    stereo->Params()->TimerWakeup();
+    EXPECT_EQ(stereo->mMeters[0], 0.0f);
+  }
+}
+
+} // namespace
