@@ -133,6 +133,17 @@ Bytes VST2File(const char (&kind)[5], const Bytes& chunk)
   return Concat({file, body});
 }
 
+// The state carries plain values as text with three decimals, so a restored normalised value can
+// differ from the saved one in its last digits.
+constexpr double kTextPrecision = 1e-6;
+
+void ExpectValuesNear(const std::vector<double>& actual, const std::vector<double>& expected, const std::string& what)
+{
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  for (size_t i = 0; i < actual.size(); ++i)
+    EXPECT_NEAR(actual[i], expected[i], kTextPrecision) << what << ", parameter " << i;
+}
+
 } // namespace
 
 TEST(VST3State, SavedStateEndsWithTheBypassWordAndRestoresEveryValueInAFreshInstance)
@@ -152,7 +163,8 @@ TEST(VST3State, SavedStateEndsWithTheBypassWordAndRestoresEveryValueInAFreshInst
   int changed = 0;
   for (int i = 0; i <= kNumParams; ++i)
   {
-    EXPECT_DOUBLE_EQ(restored[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]) << "parameter " << i;
+    EXPECT_NEAR(restored[static_cast<size_t>(i)], expected[static_cast<size_t>(i)], kTextPrecision)
+      << "parameter " << i;
     changed += restored[static_cast<size_t>(i)] != defaults[static_cast<size_t>(i)];
   }
   EXPECT_GT(changed, kNumParams / 2) << "the state must differ from the defaults to show anything";
@@ -207,7 +219,7 @@ TEST(VST3State, WavelabStreamsWhoseReadsReportFailureStillLoad)
     EXPECT_EQ(pTarget->GetComponent()->setState(&stream) == kResultOk, c.loads) << c.host;
     if (c.loads)
     {
-      EXPECT_EQ(ParamValues(*pTarget), expected) << c.host;
+      ExpectValuesNear(ParamValues(*pTarget), expected, c.host);
     }
   }
 }
@@ -247,7 +259,7 @@ TEST(VST3State, VST2ProgramAndBankFilesOfTheReplacedBuildLoad)
     {
       auto restored = ParamValues(*pTarget);
       restored.pop_back();
-      EXPECT_EQ(restored, expected) << c.what;
+      ExpectValuesNear(restored, expected, c.what);
     }
   }
 }
