@@ -22,7 +22,6 @@ constexpr double kBlockSeconds = 0.1;  // history step
 
 void WindowAverage::Init(int length, int blockLength, EValueKind kind)
 {
-  mKind = kind;
   mLength = static_cast<unsigned>(std::max(length, 1));
   mBlockLength = std::max(blockLength, 1);
   if (kind == kFlags)

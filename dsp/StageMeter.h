@@ -65,7 +65,6 @@ public:
   double Mean() const { return static_cast<double>(mSum) * mUnit / mLength; }
   // Division by N keeps the order of the sums, so the largest mean is the largest sum over N.
   double MaxMean() const { return static_cast<double>(mMaxSum) * mUnit / mLength; }
-  EValueKind Kind() const { return mKind; }
 
 private:
   // Amounts in fixed point: units with 40 fraction bits, so that the truncation of each value adds
@@ -96,7 +95,6 @@ private:
     return true;
   }
 
-  EValueKind mKind = kAmounts;
   std::vector<uint64_t> mBits;    // kFlags: value i is bit i % 64 of word i / 64
   std::vector<uint16_t> mAmounts; // kAmounts: value in units
   double mUnit = 1.0;             // value of one unit of the sum
