@@ -11,8 +11,6 @@ constexpr double kPi = 3.14159265358979323846;
 // Ceilings at or below this level silence the curve.
 constexpr double kSilentCeilingDb = -144.0;
 
-double Sign(double v) { return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0); }
-
 } // namespace
 
 void ClipCurve::SetCeiling(double ceilingDb, int mode, double tonePct)
@@ -66,38 +64,4 @@ double ClipCurve::Shape(double u, bool negativeSet) const
                              {1.0, 1.0}, mTolerance);
     }
   }
-}
-
-double ClipCurve::Process(double x, bool negativeSet)
-{
-  if (mMode == kClipCurveHard)
-  {
-    const double y = std::clamp(x, mNegCeiling, mCeiling);
-    mClipped = std::fabs(x) > mCeiling;
-    mAmount = mClipped ? 0.0 : std::fabs(y - x);
-    return y;
-  }
-  if (mMode < kClipCurveTanh || mMode > kClipCurveClipAdv)
-  {
-    mClipped = false;
-    mAmount = 0.0;
-    return x;
-  }
-
-  // A division rather than a product with 1/g: g times 1/g can fall one ulp short of 1, and a
-  // sample exactly at the ceiling must give b = 1, so that every curve returns the ceiling itself.
-  const double b = mCeiling > 0.0 ? x / mCeiling : 0.0;
-  const double u = std::fabs(b);
-  const double sign = Sign(b);
-  if (u > 1.0)
-  {
-    mClipped = true;
-    mAmount = 0.0;
-    return sign * mCeiling;
-  }
-  const double s = Shape(u, negativeSet);
-  mClipped = false;
-  const double deviation = sign * s - b;
-  mAmount = mMode == kClipCurveClipPro ? deviation : std::fabs(deviation);
-  return sign * mCeiling * s;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The half-wave transfer curve of a clip stage: five soft curves below a ceiling and a hard clip.
 
+#include <algorithm>
+#include <cmath>
+
 // Curve modes, in the order of the "Clip curve" choices.
 enum EClipCurveMode
 {
@@ -35,8 +38,40 @@ public:
   void SetTolerance(double tolerance) { mTolerance = tolerance; }
 
   // [audio-thread] One sample; negativeSet selects the negative point set for "Clip Adv".
-  // Sets Clipped() and Amount().
-  double Process(double x, bool negativeSet);
+  // Sets Clipped() and Amount(). Inline: it runs per sample at the processing rate.
+  double Process(double x, bool negativeSet)
+  {
+    if (mMode == kClipCurveHard)
+    {
+      const double y = std::clamp(x, mNegCeiling, mCeiling);
+      mClipped = std::fabs(x) > mCeiling;
+      mAmount = mClipped ? 0.0 : std::fabs(y - x);
+      return y;
+    }
+    if (mMode < kClipCurveTanh || mMode > kClipCurveClipAdv)
+    {
+      mClipped = false;
+      mAmount = 0.0;
+      return x;
+    }
+
+    // A division rather than a product with 1/g: g times 1/g can fall one ulp short of 1, and a
+    // sample exactly at the ceiling must give b = 1, so that every curve returns the ceiling itself.
+    const double b = mCeiling > 0.0 ? x / mCeiling : 0.0;
+    const double u = std::fabs(b);
+    const double sign = Sign(b);
+    if (u > 1.0)
+    {
+      mClipped = true;
+      mAmount = 0.0;
+      return sign * mCeiling;
+    }
+    const double s = Shape(u, negativeSet);
+    mClipped = false;
+    const double deviation = sign * s - b;
+    mAmount = mMode == kClipCurveClipPro ? deviation : std::fabs(deviation);
+    return sign * mCeiling * s;
+  }
 
   // True when the last sample lay beyond the ceiling.
   bool Clipped() const { return mClipped; }
@@ -48,6 +83,7 @@ public:
   double Ceiling() const { return mCeiling; }
 
 private:
+  static double Sign(double v) { return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0); }
   // s(u) for u in [0, 1].
   double Shape(double u, bool negativeSet) const;
 

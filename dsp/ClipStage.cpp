@@ -24,8 +24,8 @@ void ClipStage::Init(double sampleRate, bool metered)
 {
   mSplit = false;
   const double meterRate = metered ? sampleRate : 0.0;
-  mInputMeter.Init(meterRate);
-  mDistortionMeter.Init(meterRate);
+  mInputMeter.Init(meterRate, WindowAverage::kFlags);
+  mDistortionMeter.Init(meterRate, WindowAverage::kAmounts);
   InvalidateSettings();
   mSmartSilenceThreshold = kSmartSilenceThreshold;
   mSaturator.Init(sampleRate);

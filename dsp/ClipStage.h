@@ -60,7 +60,7 @@ public:
       amount = mNegative.Amount();
     }
 
-    mInputMeter.Add(clipped ? 1.0 : 0.0);
+    mInputMeter.AddFlag(clipped);
     mDistortionMeter.Add(mSettings.satPower ? std::fabs(amount) + std::fabs(saturation) : std::fabs(amount));
     return x;
   }

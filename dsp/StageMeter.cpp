@@ -4,16 +4,38 @@
 
 namespace {
 
+// Sizes a ring for a new length, releasing the old storage first so that a rate change never
+// holds both. The fill also touches every page now, at set-up, rather than on the audio thread.
+template <class T>
+void SizeRing(std::vector<T>& ring, size_t length)
+{
+  if (ring.size() == length)
+    return;
+  std::vector<T>().swap(ring);
+  ring.assign(length, T{});
+}
+
 constexpr double kWindowSeconds = 0.4; // moving mean
 constexpr double kBlockSeconds = 0.1;  // history step
 
 } // namespace
 
-void WindowAverage::Init(int length, int blockLength)
+void WindowAverage::Init(int length, int blockLength, EValueKind kind)
 {
-  mLength = std::max(length, 1);
+  mLength = static_cast<unsigned>(std::max(length, 1));
   mBlockLength = std::max(blockLength, 1);
-  mRing.assign(static_cast<size_t>(mLength), 0.0);
+  if (kind == kFlags)
+  {
+    mUnit = 1.0;
+    SizeRing(mBits, (mLength + 63u) / 64u);
+    std::vector<uint16_t>().swap(mAmounts);
+  }
+  else
+  {
+    mUnit = kAmountUnit;
+    SizeRing(mAmounts, mLength);
+    std::vector<uint64_t>().swap(mBits);
+  }
   Reset();
 }
 
@@ -22,34 +44,11 @@ void WindowAverage::Init(int length, int blockLength)
 void WindowAverage::Reset()
 {
   mPos = 0;
-  mFilled = false;
-  mSum = 0.0;
-  mMean = 0.0;
-  mMaxMean = 0.0;
-  mBlockCounter = 0;
-}
-
-bool WindowAverage::Add(double v)
-{
-  if (mFilled)
-    mSum -= mRing[static_cast<size_t>(mPos)];
-  mRing[static_cast<size_t>(mPos)] = v;
-  mSum += v;
-  if (mSum < 0.0)
-    mSum = 0.0;
-  if (++mPos == mLength)
-  {
-    mPos = 0;
-    mFilled = true;
-  }
-  mMean = mSum / mLength;
-  mMaxMean = std::max(mMaxMean, mMean);
-  if (++mBlockCounter >= mBlockLength)
-  {
-    mBlockCounter = 0;
-    return true;
-  }
-  return false;
+  mFilledMask = 0;
+  mSum = 0;
+  mMaxSum = 0;
+  mCarry = 0;
+  mBlockRemaining = mBlockLength;
 }
 
 void GatedWindowAverage::Init()
@@ -82,12 +81,14 @@ void GatedWindowAverage::Add(double v)
   mMean = mSum / Count();
 }
 
-void StageMeter::Init(double sampleRate)
+void StageMeter::Init(double sampleRate, WindowAverage::EValueKind kind)
 {
-  mEnabled = sampleRate > 0.0;
-  if (mEnabled)
+  const bool enabled = sampleRate > 0.0;
+  mAcceptsFlags = enabled && kind == WindowAverage::kFlags;
+  mAcceptsAmounts = enabled && kind == WindowAverage::kAmounts;
+  if (enabled)
   {
-    mWindow.Init(static_cast<int>(kWindowSeconds * sampleRate), static_cast<int>(kBlockSeconds * sampleRate));
+    mWindow.Init(static_cast<int>(kWindowSeconds * sampleRate), static_cast<int>(kBlockSeconds * sampleRate), kind);
     mHistory.Init();
   }
   else

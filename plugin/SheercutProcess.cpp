@@ -4,6 +4,7 @@
 
 #include "plugin/Sheercut.h"
 
+#include "dsp/LargerMagnitude.h"
 #include "plugin/HostIdentification.h"
 
 #include <algorithm>
@@ -244,8 +245,8 @@ void Sheercut::FeedStageFollowers(const double* tap)
 
   if (mPeakDisplayPause || mDisableDisplayAnimations)
     return;
-  const double afterInput = std::fmax(std::fabs(tap[6]), std::fabs(tap[7]));
-  const double afterClip = std::fmax(std::fabs(tap[8]), std::fabs(tap[9]));
+  const double afterInput = LargerMagnitude(tap[6], tap[7]);
+  const double afterClip = LargerMagnitude(tap[8], tap[9]);
   if (mPeakDisplayCollector.Collect(afterInput, afterClip))
   {
     PushPeakDisplayData(mAudioConfig.sampleRate * FactorForModeIndex(mOSMode), mPeakDisplayResetRequest);

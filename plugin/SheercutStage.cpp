@@ -4,6 +4,8 @@
 
 #include "plugin/Sheercut.h"
 
+#include "dsp/LargerMagnitude.h"
+
 #include <cmath>
 
 namespace {
@@ -123,7 +125,7 @@ double Sheercut::ProcessStageSample(double& l, double& r, double dryL, double dr
   r *= rampedIn;
   tap[4] = tap[6] = l;
   tap[5] = tap[7] = r;
-  tap[12] = std::fmax(std::fabs(l), std::fabs(r));
+  tap[12] = LargerMagnitude(l, r);
 
   l = mStages[0][stage].Process(l);
   r = mStages[1][stage].Process(r);

@@ -1,5 +1,6 @@
 // ProcessBlock of a stereo instance at 48 kHz with 512-frame blocks, at every oversampling factor.
-// "x_realtime" is seconds of audio processed per second of CPU time.
+// "x_realtime" is seconds of audio processed per second of CPU time; "heap_MB" is the heap the
+// instance holds once set up for the factor (glibc builds).
 
 #include "plugin/Sheercut.h"
 #include "util/Signals.h"
@@ -7,6 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -20,6 +25,17 @@ enum EConfig
   kMultiband
 };
 
+// Bytes of heap in use: arena blocks plus mapped chunks.
+double HeapInUse()
+{
+#if defined(__GLIBC__)
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+#else
+  return 0.0;
+#endif
+}
+
 void SetPlain(Sheercut& plug, int idx, double value)
 {
   plug.SetParameterValue(idx, plug.GetParam(idx)->ToNormalized(value));
@@ -29,6 +45,7 @@ void BM_ProcessBlock(benchmark::State& state)
 {
   const int osMode = static_cast<int>(state.range(0));
   const auto config = static_cast<EConfig>(state.range(1));
+  const double heapBefore = HeapInUse();
   auto plug = std::make_unique<Sheercut>(iplug::InstanceInfo{});
   plug->HostReset(kRate, kBlock, 2, 2);
   SetPlain(*plug, kOSMode, osMode);
@@ -52,6 +69,7 @@ void BM_ProcessBlock(benchmark::State& state)
   std::vector<double> outL(kBlock), outR(kBlock);
   double* in[] = {left.data(), right.data()};
   double* out[] = {outL.data(), outR.data()};
+  state.counters["heap_MB"] = (HeapInUse() - heapBefore) / 1e6;
   for (auto _ : state)
   {
     plug->ProcessBlock(in, out, kBlock);

@@ -137,7 +137,7 @@ TEST_F(StageFixture, MetersReceiveClipFlagsAndDistortionAmounts)
   for (int i = 0; i < window; ++i)
     stage.Process(-0.5);
   const double amount = std::fabs(std::tanh(0.5) / std::tanh(1.0) - 0.5);
-  EXPECT_NEAR(stage.DistortionMeter().Mean(), amount, 1e-12);
+  EXPECT_NEAR(stage.DistortionMeter().Mean(), amount, WindowAverage::kAmountUnit / window);
   EXPECT_EQ(stage.InputMeter().MaxMean(), 0.0);
 
   // With the saturator on, its deviation adds to the curve's.
@@ -161,7 +161,7 @@ TEST_F(StageFixture, MetersReceiveClipFlagsAndDistortionAmounts)
     expected += std::fabs(curve.Amount()) + std::fabs(sat.Amount());
     ASSERT_EQ(stage.Process(x), y);
   }
-  EXPECT_NEAR(stage.DistortionMeter().Mean(), expected / window, 1e-12);
+  EXPECT_NEAR(stage.DistortionMeter().Mean(), expected / window, WindowAverage::kAmountUnit / window);
 }
 
 TEST_F(StageFixture, SmartSilencePassesTinySamplesWithoutAdvancingTheMeters)
