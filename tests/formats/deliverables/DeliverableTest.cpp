@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct Deliverable
   const char* label;
   const char* path;
 };
+
+void PrintTo(const Deliverable& deliverable, std::ostream* pOut)
+{
+  *pOut << deliverable.label;
+}
 
 const Deliverable kDeliverables[] = {{"CLAP", SHEERCUT_CLAP_PATH}, {"VST2", SHEERCUT_VST2_PATH}};
 

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -20,6 +21,11 @@ struct Deliverable
   const char* label;
   const char* path;
 };
+
+void PrintTo(const Deliverable& deliverable, std::ostream* pOut)
+{
+  *pOut << deliverable.label;
+}
 
 const Deliverable kDeliverables[] = {{"CLAP", SHEERCUT_CLAP_PATH}, {"VST2", SHEERCUT_VST2_PATH}};
 
