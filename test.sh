@@ -17,3 +17,18 @@ run_suite build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DSHEERCUT_SANITIZE=ON -DSHEERCUT_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g"
+
+# The fuzz targets, where clang's libFuzzer is at hand: a bounded, repeatable run of each.
+if command -v clang++ > /dev/null \
+  && echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+    | clang++ -x c++ -fsanitize=fuzzer - -o /tmp/sheercut-libfuzzer-probe.$$ 2> /dev/null; then
+  rm -f /tmp/sheercut-libfuzzer-probe.$$
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHEERCUT_FUZZ=ON \
+    -DSHEERCUT_BUILD_BENCH=OFF \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" > /dev/null
+  cmake --build build/fuzz -j"$jobs" --target state_container_fuzz
+  ctest --test-dir build/fuzz -R '_fuzz$' --output-on-failure
+else
+  echo "clang with libFuzzer not found: fuzz targets skipped"
+fi

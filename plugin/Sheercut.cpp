@@ -48,12 +48,30 @@ Sheercut::Sheercut(const InstanceInfo& info)
 : SheercutFormatBase(info, MakeSheercutConfig(kSheercutChannelIO, LookUpHostID))
 , COfflineOnlineRenderConfig(0, true)
 {
+  // The preset parameters: recalled from the menu, reset before a file load, held by the A/B store.
+  mPresetLibrary.mTable = kPresetParamTable;
+  SetResetTable(kPresetParamTable, true);
+
   // Seeds the C library's generator; the saturators draw their drift seeds from it.
   std::srand(static_cast<unsigned>(std::clock()));
 
+  mAudioConfig.sampleRate = GetSampleRate();
+  mAudioConfig.blockSize = GetBlockSize();
+  mAudioConfig.computedLatency = GetLatency();
+  mAudioConfig.activity = 0;
+  mAudioConfig.nInputs = MaxNChannels(kInput);
+  mAudioConfig.nOutputs = MaxNChannels(kOutput);
+
   InitParams();
 
+  // Both A/B slots start equal, at the parameters' defaults.
+  InitABStore(this, kPresetParamTable);
+
   COfflineOnlineRenderConfig::operator=(COfflineOnlineRenderConfig(mOSMode, true));
+  InitDSP();
+
+  // A default preset saved by the user replaces the defaults (the editor's scale included).
+  LoadDefaultPreset();
 
   mGuiScale = GetParam(kGUIScale)->Value();
 }
@@ -111,6 +129,8 @@ void Sheercut::InitParams()
                     {"Band 0", "Band 1", "Band 2"});
   InitEnumWithTexts(GetParam(kBigView_mode), "Big view mode", mBigViewMode, kCannotAutomate, "GUI",
                     {"Peak", "Spectrum", "Clip response"});
+
+  MakeFactoryPresets();
 }
 
 void Sheercut::InitStageParams(int stage, int baseOffset)

@@ -3,21 +3,39 @@
 // members that mirror the parameters, the stage caches and (as they are added) the audio engine,
 // the display senders, the preset library and the editor theme.
 
+#include "dsp/ClipStage.h"
+#include "dsp/Crossover3Band.h"
+#include "dsp/LoudnessMeter.h"
+#include "dsp/Oversampler.h"
+#include "dsp/PeakDisplayCollector.h"
+#include "dsp/PeakEnvelope.h"
+#include "platform/iplug/ISender.h"
 #include "platform/iplug/WDL_String.h"
 #include "platform/os/CriticalSection.h"
 #include "plugin/COfflineOnlineRenderConfig.h"
 #include "plugin/IExtPDCHandler.h"
+#include "plugin/IXMLPreset.h"
+#include "plugin/ParamRamp.h"
 #include "plugin/SheercutBase.h"
 #include "plugin/SheercutConfig.h"
+#include "plugin/SheercutControlTags.h"
 #include "plugin/StageParams.h"
+#include "presets/CMABStore.h"
+#include "presets/IXMLParameters.h"
+#include "presets/PresetLibrary.h"
 
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 // Preset categories in group order 0..5.
 extern const char* const kPresetCategoryNames[6];
 
 class Sheercut final : public SheercutFormatBase,
                        public IExtPDCHandler,
+                       public IXMLPreset,
+                       public IXMLParameters,
+                       public CMABStore,
                        public COfflineOnlineRenderConfig
 {
 public:
@@ -27,9 +45,115 @@ public:
   // [any-thread] no gain reduction is reported.
   double GetGainReduction() override { return 1.0; }
 
+  // [any-thread: audio for host automation in VST3/CLAP] Mirrors a changed parameter into its
+  // settings member, reconfigures the engine where needed and dispatches the editor's action codes.
+  void OnParamChange(int paramIdx, iplug::EParamSource source, int sampleOffset) override;
+
+  // [audio-thread]
+  void ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override;
+  // [audio-thread] Re-initialise the engine when sample rate, block size or the factor in force
+  // changed.
+  void OnReset() override;
+  void OnActivate(bool active) override;
+  // [audio-thread] the host's bypass switch flipped.
+  void OnBypassChanged() override;
+
+  // [main-thread] the 20 ms editor timer, whether or not the editor is open.
+  void OnIdle() override;
+
+  // Sets a parameter to a plain value as the editor would: informs the host, runs OnParamChange
+  // with kUI and updates the editor. Nothing happens when the value is already current.
+  void SetParamAndInform(int paramIdx, double value);
+
+  // Latency in base-rate samples for the oversampling factor in force.
+  int32_t ComputeLatency() const;
+  // The factor of an oversampling mode index: 1, 2, 4, ..., 256 for 0..8, else 1.
+  static int FactorForModeIndex(int modeIndex);
+
   const StageParams& GetStageParams(int stage) const { return mStageParams[stage]; }
 
+  // State and presets ---------------------------------------------------------------------------
+  // [any-thread] The complete state: the state container with every parameter and the A/B store.
+  bool SerializeState(iplug::IByteChunk& chunk) const override { return WriteStateContainer(chunk); }
+  // [any-thread] Reads a state container at startPos; see ReadStateContainer.
+  int UnserializeState(const iplug::IByteChunk& chunk, int startPos) override
+  {
+    return ReadStateContainer(chunk, startPos);
+  }
+
+  // Appends one complete state container (parameters and A/B store); false when a part of the
+  // frame or the parameter text could not be appended.
+  bool WriteStateContainer(iplug::IByteChunk& chunk) const;
+  // Reads the container at startPos: the parameters (only the preset parameters while the preset
+  // library's partial-load flag is set), then the A/B store. Returns the position after the
+  // container, startPos when there is none, -1 or the position of the refused field otherwise.
+  int ReadStateContainer(const iplug::IByteChunk& chunk, int startPos);
+
+  // Builds the factory presets and makes preset slot 0 "Init"; returns their number (26).
+  int MakeFactoryPresets();
+  // Appends a factory preset made of the pairs (parameters not given take their defaults).
+  void AddFactoryPreset(const char* pName, int category, int nPairs, const PresetValuePair* pPairs);
+  // Fills preset from the pairs, appending a preset chunk to whatever it holds; the group stays.
+  void MakePresetFromPairs(iplug::IPreset& preset, const char* pName, int nPairs, const PresetValuePair* pPairs);
+  // Fills preset from a preset file (entries the file does not give take their defaults).
+  void LoadPresetFileIntoSlot(iplug::IPreset& preset, const char* pPath);
+  // Copies a preset into preset slot 0, the slot the host sees.
+  void CopyToFirstPreset(const iplug::IPreset& source);
+
+  // [main-thread] The preset menu's recall of a listed factory or user preset: only the preset
+  // parameters change, the A/B store stays; the host learns of the preset change.
+  void RecallListedPreset(const iplug::IPreset& preset);
+  // [main-thread] The preset menu's reset: every parameter back to its default.
+  void RecallInitPreset();
+
+  // [main-thread] The preset-file actions, each a function of the path the editor chose.
+  // Load preset: the file's values, every change handler, the host told of the preset change.
+  bool LoadPresetFile(const char* pPath);
+  // Save preset: the current values, named after the file.
+  bool SavePresetFile(const char* pPath);
+  // Save as default: the current values as "default.krs" of the format folder.
+  bool SaveDefaultPresetFile();
+  // Rescan: the user presets rebuilt from the preset files of a folder, or of the data folder.
+  void ScanPresetFolder(const char* pFolder);
+  void RescanPresets();
+  // Construction: loads the format folder's default preset, when there is one.
+  bool LoadDefaultPreset();
+
+  // The data folder (user presets) and the format folder (the default preset) of this deliverable.
+  WDL_String GetPresetDataFolder() const;
+  WDL_String GetPresetFormatFolder() const;
+
 private:
+  // Full (re)initialisation of the engine for the snapshot's rate and block size and the factor
+  // in force. [DSP lock held, or construction]
+  void InitDSP();
+  // Finisher and safety stages, crossover frequencies and computed latency from their parameters.
+  void UpdateCeilingStages();
+  // The editor's visibility and display settings follow the parameters (only while an editor
+  // exists).
+  void UpdateGUI();
+  // Reports a latency to an identified host.
+  void ApplyLatency(int latency);
+  // Shared by OnReset and OnActivate.
+  void ReconfigureForHost();
+  void OnStageParamChange(int paramIdx, int stage, int baseOffset, bool& changed);
+  // The editor's action codes 150..174.
+  void OnAction(int action);
+  // Sets "GUI scale" and asks the idle task to resize the editor.
+  void SetGuiScaleAndResize(double scale);
+  void UpdateCeilingStagesLocked();
+
+  void ProcessChunk(iplug::sample** inputs, iplug::sample** outputs, int nFrames, int nIn, int nOut);
+  void ProcessSingleBand(iplug::sample** inputs, iplug::sample** outputs, int nFrames, int nIn, int nOut);
+  void ProcessMultiBand(iplug::sample** inputs, iplug::sample** outputs, int nFrames, int nIn, int nOut);
+  void UpdateStageCoefficients(int baseOffset, int stage);
+  double ProcessStageSample(double& l, double& r, double dryL, double dryR, double* tap, double d, int baseOffset,
+                            int stage);
+  void FeedStageFollowers(const double* tap);
+  void PushPeakDisplayData(double rate, bool reset);
+  double ParamValue(int paramIdx) const { return GetParam(paramIdx)->Value(); }
+  int ParamInt(int paramIdx) const { return static_cast<int>(GetParam(paramIdx)->Value()); }
+
   // Defines all 149 parameters with the defaults held by the settings members.
   void InitParams();
   // Defines the 30 parameters of one clip stage at kClipStageBase + baseOffset.
@@ -84,6 +208,116 @@ public:
   int32_t mDisableDisplayAnimations = 0;
   int32_t mDisableMeterAnimations = 0;
   int32_t mDisableResponseAnimations = 0;
+
+  // Audio configuration the engine was set up for.
+  struct AudioConfig
+  {
+    double sampleRate = 0.0;
+    int32_t blockSize = 0;
+    int32_t nInputs = 0;
+    int32_t nOutputs = 0;
+    int32_t computedLatency = 0;
+    int32_t activity = 0;
+  };
+  AudioConfig mAudioConfig;
+
+  // Audio engine ---------------------------------------------------------------------------------
+  static constexpr int kStageTapSize = 13;
+  static constexpr int kSpectrumSize = 4096;
+  using PeakDisplaySender = iplug::IBufferSender<5, 32, 1>;
+  using SpectrumSender = iplug::IBufferSender<2, 4, kSpectrumSize>;
+
+  struct DCBlocker
+  {
+    double xPrev = 0.0;
+    double yPrev = 0.0;
+    double coefficient = 0.999;
+  };
+
+  // A circular delay of the dry signal by the reported latency.
+  struct DelayLine
+  {
+    std::vector<double> buffer;
+    int32_t capacity = 0;
+    int32_t length = 0;
+    int32_t writeIndex = 0;
+
+    double Process(double x)
+    {
+      if (length == 0)
+        return x;
+      const double y = buffer[static_cast<size_t>(writeIndex)];
+      buffer[static_cast<size_t>(writeIndex)] = x;
+      if (++writeIndex >= length)
+        writeIndex = 0;
+      return y;
+    }
+  };
+
+  // 10^(dB / 20), recomputed only when the level moves.
+  struct DbToGainCache
+  {
+    double db = 0.0;
+    double gain = 1.0;
+    double Get(double newDb)
+    {
+      if (newDb != db)
+      {
+        db = newDb;
+        gain = std::pow(10.0, newDb / 20.0);
+      }
+      return gain;
+    }
+  };
+
+  // Per clip stage: the level caches and whether its coefficients can move in this block.
+  struct StageBlockState
+  {
+    DbToGainCache input, output, rampedInput, rampedOutput;
+    // No parameter of the stage (nor smart silence) changed at this block's start: one coefficient
+    // update per block serves every sample.
+    bool atRest = false;
+    bool updatedThisBlock = false;
+  };
+
+  ClipStage mStages[2][kNumClipStages]; // [left/right][stage]
+  StageBlockState mStageBlockState[kNumClipStages];
+  DbToGainCache mMBOutputGain;
+  DbToGainCache mUnityGain;
+  ClipStage mDisplayStages[kNumClipStages];
+  ClipStage mFinisherStages[2];          // D0 left, D1 right, at the base rate
+  ClipStage mSafetyStages[2];            // D2 left, D3 right: +3 dBFS limit of the delta signal
+  LoudnessMeter mInputLoudness;
+  LoudnessMeter mOutputLoudness;
+  PeakEnvelope mStageInputFollower;
+  PeakEnvelope mInputFast[2];
+  PeakEnvelope mInputHold[2];
+  PeakEnvelope mOutputFast[2];
+  PeakEnvelope mOutputHold[2];
+  ParamRamp mRamps[kNumParams];
+  ParamRamp mBypassRamp;
+  ParamRamp mDeltaRamp;
+  DCBlocker mDCBlockers[2];
+  DelayLine mDryDelay[2];
+  std::vector<std::vector<double>> mInputCopy;
+  Crossover3Band mCrossovers[2];
+  Oversampler mOversampler;
+
+  bool mMeasurementResetRequest = false;
+  PeakDisplaySender mPeakDisplaySender;
+  bool mPeakDisplayResetRequest = false;
+  PeakDisplayCollector mPeakDisplayCollector;
+  SpectrumSender mSpectrumSender;
+  PeakDisplaySender::Data mPeakDisplayPacket;
+  int mPeakDisplayHeld = 0;
+  SpectrumSender::Data mSpectrumPacket;
+  int mSpectrumFill = 0;
+  bool mMetersRun = false;
+  double mDryMaximum = 0.0;
+  double mOutputMaximum = 0.0;
+
+  // Factory, user and template presets offered by the preset menu.
+  PresetLibrary mPresetLibrary;
 
   bool mUIOpen = false;
 };

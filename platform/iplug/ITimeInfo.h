@@ -5,7 +5,7 @@ namespace iplug {
 
 struct ITimeInfo
 {
-  double mTempo = 120.0;   // beats per minute; -1 when the host gives no tempo
+  double mTempo = -1.0;    // beats per minute; -1 until the host gives a tempo
   double mSamplePos = -1.0;
   double mPPQPos = -1.0;
   double mLastBar = -1.0;

@@ -1,0 +1,62 @@
+#include "dsp/ClipStage.h"
+
+namespace {
+
+// Bisection tolerance of "Clip Pro" and "Clip Adv": coarse until the first update, then fine.
+constexpr double kInitialTolerance = 1e-7;
+constexpr double kTolerance = 1e-8;
+
+} // namespace
+
+ClipStage::ClipStage()
+{
+  mPositive.SetTolerance(kInitialTolerance);
+  mNegative.SetTolerance(kInitialTolerance);
+  InvalidateSettings();
+}
+
+void ClipStage::InvalidateSettings()
+{
+  mSettings = ClipStageSettings(); // mode -1, numeric fields -1, single curve
+}
+
+void ClipStage::Init(double sampleRate, bool metered)
+{
+  mSplit = false;
+  const double meterRate = metered ? sampleRate : 0.0;
+  mInputMeter.Init(meterRate);
+  mDistortionMeter.Init(meterRate);
+  InvalidateSettings();
+  mSmartSilenceThreshold = kSmartSilenceThreshold;
+  mSaturator.Init(sampleRate);
+  mSettings.drive = 0.0;
+  mSettings.satType = 0;
+  mSettings.satPower = false;
+  mDrive = 0.0;
+}
+
+void ClipStage::Update(const ClipStageSettings& settings)
+{
+  mSettings.smartSilence = settings.smartSilence;
+  if (settings.SameShapeAs(mSettings))
+    return;
+  mSettings = settings;
+  ++mUpdateCount;
+
+  mSplit = !settings.singleCurve;
+  mPositive.SetCeiling(settings.ceilingP, settings.mode, settings.toneP);
+  const ClipCurve::PointSet positive{settings.advP[0] / 100.0, settings.advP[1] / 100.0, settings.advP[2] / 100.0,
+                                     settings.advP[3] / 100.0};
+  const ClipCurve::PointSet negative{settings.advN[0] / 100.0, settings.advN[1] / 100.0, settings.advN[2] / 100.0,
+                                     settings.advN[3] / 100.0};
+  mPositive.SetPointSets(positive, negative);
+  mNegative.SetPointSets(positive, negative);
+  mPositive.SetTolerance(kTolerance);
+  mNegative.SetTolerance(kTolerance);
+  if (settings.ceilingN == settings.ceilingP && settings.toneN == settings.toneP)
+    mNegative = mPositive; // same constants, and the point sets are the same in both
+  else
+    mNegative.SetCeiling(settings.ceilingN, settings.mode, settings.toneN);
+  mDrive = settings.drive / 100.0;
+  mSaturator.SetType(settings.satType, mDrive, settings.feedback);
+}

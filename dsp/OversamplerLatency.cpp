@@ -1,0 +1,8 @@
+#include "dsp/OversamplerLatency.h"
+
+#include "dsp/Oversampler.h"
+
+int OversamplerLatency(const Oversampler& oversampler, int factor)
+{
+  return oversampler.GetLatency(factor);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The saturator of a clip stage: a tube and a tape shaper, one of them selected.
+
+#include "dsp/TapeShaper.h"
+#include "dsp/TubeShaper.h"
+
+// Saturation types, in the order of the "Saturation type" choices.
+enum ESaturationType
+{
+  kSatTubeClean = 0,
+  kSatTubeWarm,
+  kSatTubeDirty,
+  kSatTapeClean,
+  kSatTapeWarm,
+  kSatTapeDirty,
+};
+
+class Saturator
+{
+public:
+  // [set-up] Both shapers to their start state, each with a new drift start drawn from the
+  // process-wide C generator (tube first, then tape); selects the tube.
+  void Init(double sampleRate);
+  // [audio-thread] Type 0..5 (ESaturationType), d = drive / 100, feedback in %. Only flavour
+  // constants and feedback change; the shapers' running state is kept. Other types change nothing.
+  void SetType(int type, double d, double feedbackPct);
+  // [audio-thread] One sample through the selected shaper at drive d (0 to 1).
+  double Process(double x, double d) { return mTubeSelected ? mTube.Process(x, d) : mTape.Process(x, d); }
+  // Output minus input of the last sample.
+  double Amount() const { return mTubeSelected ? mTube.Amount() : mTape.Amount(); }
+
+  int Type() const { return mType; }
+  bool TubeSelected() const { return mTubeSelected; }
+  const TubeShaper& Tube() const { return mTube; }
+  const TapeShaper& Tape() const { return mTape; }
+
+private:
+  int mType = 0;
+  TubeShaper mTube;
+  TapeShaper mTape;
+  bool mTubeSelected = true;
+};
+
+// The next drift seed, 0..32767, from the C library's generator (seeded by the plug-in with srand).
+int NextDriftSeed();

@@ -1,0 +1,16 @@
+// The plug-in's idle task on the editor timer.
+
+#include "plugin/Sheercut.h"
+
+#include "plugin/HostIdentification.h"
+
+void Sheercut::OnIdle()
+{
+  // A latency computed by the parameter handler reaches every identified host from here, except
+  // Pro Tools, which takes it from the audio thread.
+  if (GetHost() != kHostProTools && GetHost() != kHostUninit && mPendingLatency != GetLatency())
+    SetLatency(mPendingLatency);
+
+  if (!mUIOpen)
+    return;
+}

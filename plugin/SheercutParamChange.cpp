@@ -1,0 +1,343 @@
+// The single handler for parameter changes and for the editor's action codes: settings members,
+// engine reconfiguration under the DSP lock, requests for the idle task, and the latency report.
+
+#include "plugin/Sheercut.h"
+
+#include "plugin/HostIdentification.h"
+
+#include <cmath>
+
+using namespace iplug;
+
+namespace {
+
+// Hosts that take a latency change at once from the parameter handler; the others hear of it at
+// the next idle tick, Pro Tools from the audio thread.
+bool ReportsLatencyImmediately(int host, EAPI api)
+{
+  switch (host)
+  {
+    case kHostFLStudio:
+    case kHostLogicPro:
+    case kHostGarageBand:
+    case kHostStudioOne:
+    case kHostWaveform:
+    case kHostSadie:
+      return true;
+    case kHostAbletonLive:
+      return api == kAPIVST2;
+    default:
+      return false;
+  }
+}
+
+} // namespace
+
+void Sheercut::SetParamAndInform(int paramIdx, double value)
+{
+  IParam* pParam = GetParam(paramIdx);
+  if (!pParam || pParam->Value() == value)
+    return;
+  SetParameterValue(paramIdx, pParam->ToNormalized(value));
+  SendParameterValueFromDelegate(paramIdx, value, false);
+}
+
+void Sheercut::UpdateGUI()
+{
+  // The editor's groups follow the view and stage settings; without an editor there is nothing
+  // to show or hide.
+  if (!GetUI())
+    return;
+}
+
+void Sheercut::OnStageParamChange(int paramIdx, int stage, int baseOffset, bool& changed)
+{
+  const int field = paramIdx - baseOffset - kClipStageBase;
+  if (field < 0 || field >= kNumStageFields)
+    return;
+
+  StageParams& sp = mStageParams[stage];
+  const double value = ParamValue(paramIdx);
+  const int32_t intValue = static_cast<int32_t>(value);
+
+  // Stores a changed field; true when it changed.
+  auto storeInt = [&](int32_t& member) {
+    if (member == intValue)
+      return false;
+    member = intValue;
+    return true;
+  };
+  auto storeDouble = [&](double& member) {
+    if (member == value)
+      return false;
+    member = value;
+    return true;
+  };
+
+  switch (field)
+  {
+    case kStageActive:
+      if (storeInt(sp.active))
+      {
+        changed = true;
+        UpdateGUI();
+      }
+      break;
+    case kStageProcessingMode:
+      if (storeInt(sp.processingMode))
+        mPeakDisplayResetRequest = true;
+      break;
+    case kStageInputVolume_dB: changed |= storeDouble(sp.inputVolumeDb); break;
+    case kStageOutputVolume_dB: changed |= storeDouble(sp.outputVolumeDb); break;
+    case kStageMode:
+    case kStageDualMode:
+    case kStageLinkCeilPN_mode:
+    case kStageLinkTonePN_mode:
+    {
+      int32_t* members[] = {&sp.mode, &sp.dualMode, &sp.linkCeilingPN, &sp.linkTonePN};
+      if (storeInt(*members[field - kStageMode]))
+      {
+        changed = true;
+        UpdateGUI();
+      }
+      break;
+    }
+    case kStageCeiling_dBFS: changed |= storeDouble(sp.ceilingPDbfs); break;
+    case kStageTone_pct: changed |= storeDouble(sp.tonePPct); break;
+    case kStageTonePower: changed |= storeInt(sp.powerP); break;
+    case kStageAdvancedA_pct: changed |= storeDouble(sp.advancedPAPct); break;
+    case kStageAdvancedB_pct: changed |= storeDouble(sp.advancedPBPct); break;
+    case kStageAdvancedC_pct: changed |= storeDouble(sp.advancedPCPct); break;
+    case kStageAdvancedD_pct: changed |= storeDouble(sp.advancedPDPct); break;
+    case kStageCeilingN_dBFS: changed |= storeDouble(sp.ceilingNDbfs); break;
+    case kStageToneN_pct: changed |= storeDouble(sp.toneNPct); break;
+    case kStageToneNPower: changed |= storeInt(sp.powerN); break;
+    case kStageAdvancedNA_pct: changed |= storeDouble(sp.advancedNAPct); break;
+    case kStageAdvancedNB_pct: changed |= storeDouble(sp.advancedNBPct); break;
+    case kStageAdvancedNC_pct: changed |= storeDouble(sp.advancedNCPct); break;
+    case kStageAdvancedND_pct: changed |= storeDouble(sp.advancedNDPct); break;
+    case kStageSatFeedback_pct: changed |= storeDouble(sp.satFeedbackPct); break;
+    case kStageSatDrive_pct: changed |= storeDouble(sp.satDrivePct); break;
+    case kStageSatPower: changed |= storeInt(sp.satPower); break;
+    case kStageSatType: break; // nothing depends on it here: the stage reads the parameter itself
+    case kStageUnityGainMode: storeInt(sp.unityGain); break;
+    case kStageMix_pct: storeDouble(sp.mixPct); break;
+    case kStageSolo: storeInt(sp.solo); break;
+    case kStageMute: storeInt(sp.mute); break;
+    default: break;
+  }
+}
+
+void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset)
+{
+  (void) sampleOffset;
+  switch (source)
+  {
+    case kReset:
+    case kPresetRecall:
+    case kUI:
+      break;
+    case kHost:
+      // Automation of a parameter the host must not automate is ignored altogether.
+      if (const IParam* pParam = GetParam(paramIdx); pParam && !pParam->GetCanAutomate())
+        return;
+      break;
+    default:
+      return;
+  }
+
+  bool stageChanged = false;
+  for (int s = 0; s < kNumClipStages; ++s)
+    OnStageParamChange(paramIdx, s, s * kClipStageStride, stageChanged);
+
+  const IParam* pParam = GetParam(paramIdx);
+  const double value = pParam ? pParam->Value() : 0.0;
+  const int32_t intValue = static_cast<int32_t>(value);
+  // Stores a changed int member; true when it changed.
+  auto changedInt = [&](int32_t& member) {
+    if (member == intValue)
+      return false;
+    member = intValue;
+    return true;
+  };
+  auto changedDouble = [&](double& member) {
+    if (member == value)
+      return false;
+    member = value;
+    return true;
+  };
+  bool ceilingUpdate = false;
+
+  switch (paramIdx)
+  {
+    case kGUIScale:
+      if (changedDouble(mGuiScale))
+        mGuiScaleChanged = true;
+      break;
+    case kToggleTooltips:
+      if (changedInt(mShowTooltips))
+        mTooltipsChanged = true;
+      break;
+    case kAutoUpdateCheck: mAutoUpdateCheck = intValue; break;
+    case kParameterAB:
+      if (changedInt(mParameterAB) && source == kUI)
+      {
+        os::CriticalSectionLock lock(mCriticalSection);
+        Swap();
+        UpdateGUI();
+      }
+      break;
+    case kOSMode:
+      if (changedInt(mOSMode))
+      {
+        os::CriticalSectionLock lock(mCriticalSection);
+        mOSModeIndex = mOSMode;
+        InitDSP();
+        UpdateGUI();
+        mPeakDisplayResetRequest = true;
+        mMeasurementResetRequest = true;
+      }
+      break;
+    case kOSOfflineMode: changedInt(mOSOfflineMode); break;
+    case kSmartSilence_mode: ceilingUpdate = changedInt(mSmartSilenceMode); break;
+    case kBypass_mode: changedInt(mBypassMode); break;
+    case kFinisher_Mode:
+      if (changedInt(mFinisherMode))
+      {
+        UpdateGUI();
+        ceilingUpdate = true;
+      }
+      break;
+    case kDCBlock_mode: ceilingUpdate = changedInt(mDCBlockMode); break;
+    case kDeltaClip_mode: changedInt(mDeltaClipMode); break;
+    case kDelta_mode:
+      if (changedInt(mDeltaMode))
+        UpdateGUI();
+      break;
+    case kMonitor_mode:
+      if (changedInt(mMonitorMode))
+        UpdateGUI();
+      break;
+    case kDAWSync_mode: changedInt(mDAWSyncMode); break;
+    case kEnableMultiBand:
+      if (changedInt(mEnableMB))
+      {
+        mMeasurementResetRequest = true;
+        mPeakDisplayResetRequest = true;
+        UpdateGUI();
+        ceilingUpdate = true;
+      }
+      break;
+    case kMBOutputVolume_dB: ceilingUpdate = changedDouble(mMBOutputVolume); break;
+    case kMB0CrossOverFreq: ceilingUpdate = changedDouble(mMBCrossOverFreq1); break;
+    case kMB1CrossOverFreq: ceilingUpdate = changedDouble(mMBCrossOverFreq2); break;
+    case kMBCeil_dBFS: ceilingUpdate = changedDouble(mMBCeil); break;
+    case kMBFilterSlope_mode: ceilingUpdate = changedInt(mMBFilterSlope); break;
+    case kPeakDisplayMeterScale:
+      if (changedInt(mPeakDisplayMeterScale))
+        UpdateGUI();
+      break;
+    case kPeakDisplaySpeed:
+      if (changedInt(mPeakDisplaySpeed))
+      {
+        os::CriticalSectionLock lock(mCriticalSection);
+        mPeakDisplayCollector.SetSpeed(mAudioConfig.sampleRate * FactorForModeIndex(mOSModeIndex), mPeakDisplaySpeed,
+                                       PeakDisplayCollector::kCollectMax, PeakDisplayCollector::kCollectMax);
+        mPeakDisplayResetRequest = true;
+        UpdateGUI();
+      }
+      break;
+    case kPeakDisplayPause: changedInt(mPeakDisplayPause); break;
+    case kDisableDisplayAnimations:
+      if (changedInt(mDisableDisplayAnimations))
+        UpdateGUI();
+      break;
+    case kDisableMeterAnimations: changedInt(mDisableMeterAnimations); break;
+    case kDisableResponseAnimations: changedInt(mDisableResponseAnimations); break;
+    case kInfoView_mode:
+      if (changedInt(mInfoViewMode))
+        UpdateGUI();
+      break;
+    case kBigView_mode:
+      if (changedInt(mBigViewMode))
+        UpdateGUI();
+      break;
+    case kActiveBand:
+      if (changedInt(mActiveBand))
+      {
+        mPeakDisplayResetRequest = true;
+        UpdateGUI();
+      }
+      break;
+    default:
+      if (paramIdx >= kActionAbout && paramIdx <= kActionClipResponseLoadListed)
+        OnAction(paramIdx);
+      break;
+  }
+
+  if (ceilingUpdate || stageChanged)
+    UpdateCeilingStagesLocked();
+
+  const int latency = ComputeLatency();
+  mAudioConfig.computedLatency = latency;
+  mPendingLatency = latency;
+  if (GetHost() != kHostUninit && ReportsLatencyImmediately(GetHost(), GetAPI()) && latency != GetLatency())
+    SetLatency(latency);
+}
+
+void Sheercut::OnAction(int action)
+{
+  const bool hasEditor = GetUI() != nullptr;
+  switch (action)
+  {
+    case kActionAbout:
+      if (hasEditor && !mShowAboutRequest)
+        mShowAboutRequest = true;
+      break;
+    case kActionCheckForUpdate:
+      if (hasEditor && !mUpdateCheckRequest)
+        mUpdateCheckRequest = true;
+      break;
+    case kActionGuiScaleToggle:
+      mGuiScale = std::fabs(1.0 - mGuiScale) < 0.01 ? 1.25 : 1.0;
+      SetParamAndInform(kGUIScale, mGuiScale);
+      mGuiScaleChanged = true;
+      break;
+    case kActionGuiScaleReset:
+      SetGuiScaleAndResize(GetParam(kGUIScale)->GetMin());
+      break;
+    case kActionABCopy:
+      CopyLiveValues();
+      break;
+    case kActionResetMeasurement:
+      mMeasurementResetRequest = true;
+      mPeakDisplayResetRequest = true;
+      break;
+    case kActionClip0CeilingToOutput:
+    case kActionClip1CeilingToOutput:
+    case kActionClip2CeilingToOutput:
+    case kActionClip3CeilingToOutput:
+    {
+      const int stage = action - kActionClip0CeilingToOutput;
+      if (ParamInt(StageParamIdx(stage, kStageDualMode)) == 0)
+        SetParamAndInform(StageParamIdx(stage, kStageOutputVolume_dB), -ParamValue(StageParamIdx(stage, kStageCeiling_dBFS)));
+      break;
+    }
+    default:
+      // The preset-file, GUI-scale and clip-response actions that work through the editor's menus
+      // and dialogs do nothing while no editor exists.
+      break;
+  }
+}
+
+void Sheercut::SetGuiScaleAndResize(double scale)
+{
+  mGuiScale = scale;
+  IParam* pParam = GetParam(kGUIScale);
+  if (pParam->Value() != scale)
+  {
+    SetParameterValue(kGUIScale, pParam->ToNormalized(scale));
+    SendParameterValueFromDelegate(kGUIScale, scale, false);
+  }
+  mGuiScaleChanged = true;
+}

@@ -1,0 +1,198 @@
+// What the listener hears, against formulas computed here: the clip curve, bypass, delta,
+// multiband sums and monitoring, at factor 1 unless a test says otherwise.
+
+#include "plugin/PluginHarness.h"
+#include "util/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace testutil;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 256;
+
+// The "Tanh" curve with ceiling c dBFS and tone t %, written from its definition.
+double TanhCurve(double x, double ceilingDb, double tonePct)
+{
+  const double g = std::pow(10.0, ceilingDb / 20.0);
+  const double t = tonePct / 100.0;
+  const double k = std::pow(std::pow(10.0, 2.0 * t - 1.0), 1.1);
+  const double b = x / g;
+  if (std::fabs(b) > 1.0)
+    return std::copysign(g, b);
+  return std::copysign(g * std::tanh(k * std::fabs(b)) / std::tanh(k), b);
+}
+
+} // namespace
+
+TEST(AudioPath, SineThroughClip0FollowsTheTanhCurveSampleBySample)
+{
+  auto plug = MakePlug(kRate, kBlock);
+  SetParamValue(*plug, kClip0Ceiling_dBFS, -6.0);
+  SetParamValue(*plug, kClip0Tone_pct, 30.0);
+  SetParamValue(*plug, kClip0InputVolume_dB, 3.0);
+  const auto input = Sine(4 * kBlock, 997.0, kRate, 0.8);
+  const auto out = Render(*plug, StereoOf(input, input), kBlock);
+  const double gain = std::pow(10.0, 3.0 / 20.0);
+  // The first block ramps from the defaults to the new settings.
+  for (int i = kBlock; i < 4 * kBlock; ++i)
+  {
+    const double expected = TanhCurve(input[static_cast<size_t>(i)] * gain, -6.0, 30.0);
+    ASSERT_NEAR(out[0][static_cast<size_t>(i)], expected, 1e-12) << i;
+    ASSERT_NEAR(out[1][static_cast<size_t>(i)], expected, 1e-12) << i;
+  }
+}
+
+TEST(AudioPath, BypassModeIsTheInputScaledByTheOutputVolumeInSingleBandOnly)
+{
+  const auto input = Noise(3 * kBlock, 0.5, 3);
+  for (int multiband : {0, 1})
+  {
+    auto plug = MakePlug(kRate, kBlock);
+    SetParamValue(*plug, kBypass_mode, 1);
+    SetParamValue(*plug, kClip0OutputVolume_dB, 6.0);
+    SetParamValue(*plug, kEnableMultiBand, multiband);
+    const auto out = Render(*plug, StereoOf(input, input), kBlock);
+    const double scale = multiband ? 1.0 : std::pow(10.0, 6.0 / 20.0);
+    for (size_t i = 0; i < input.size(); ++i)
+      ASSERT_DOUBLE_EQ(out[1][i], input[i] * scale) << multiband << " " << i;
+  }
+}
+
+TEST(AudioPath, BypassModeFadesLinearlyOverOneBlock)
+{
+  auto plug = MakePlug(kRate, kBlock);
+  SetParamValue(*plug, kClip0Ceiling_dBFS, -40.0); // the processed signal sits at the 0.01 ceiling
+  const std::vector<double> dc(kBlock, 0.5);
+  Render(*plug, StereoOf(dc, dc), kBlock);
+  SetParamValue(*plug, kBypass_mode, 1);
+  const auto fading = Render(*plug, StereoOf(dc, dc), kBlock);
+  const auto bypassed = Render(*plug, StereoOf(dc, dc), kBlock);
+  for (int j = 0; j < kBlock; ++j)
+  {
+    const double b = 1.0 - (j + 1.0) / kBlock; // weight of the processed signal
+    EXPECT_NEAR(fading[0][static_cast<size_t>(j)], 0.5 * (1.0 - b) + 0.01 * b, 1e-12) << j;
+    EXPECT_DOUBLE_EQ(bypassed[0][static_cast<size_t>(j)], 0.5);
+  }
+}
+
+TEST(AudioPath, DeltaModeIsTheGainedInputMinusTheClippedStage)
+{
+  auto plug = MakePlug(kRate, kBlock);
+  SetParamValue(*plug, kClip0Ceiling_dBFS, -12.0);
+  SetParamValue(*plug, kClip0OutputVolume_dB, 4.0);
+  SetParamValue(*plug, kDelta_mode, 1);
+  const auto input = Sine(3 * kBlock, 500.0, kRate, 0.7);
+  const auto out = Render(*plug, StereoOf(input, input), kBlock);
+  const double gOut = std::pow(10.0, 4.0 / 20.0);
+  for (int i = kBlock; i < 3 * kBlock; ++i)
+  {
+    const double x = input[static_cast<size_t>(i)];
+    const double delta = (x - TanhCurve(x, -12.0, 0.0)) * gOut;
+    const double limited = std::clamp(delta, -std::pow(10.0, 3.0 / 20.0), std::pow(10.0, 3.0 / 20.0));
+    ASSERT_NEAR(out[0][static_cast<size_t>(i)], limited, 1e-12) << i;
+  }
+}
+
+TEST(AudioPath, MultibandWithEveryStageInactiveIsTheCrossoverSumTimesTheOutputVolume)
+{
+  for (double freq : {60.0, 200.0, 1000.0, 3000.0, 12000.0})
+  {
+    auto plug = MakePlug(kRate, kBlock);
+    SetParamValue(*plug, kEnableMultiBand, 1);
+    SetParamValue(*plug, kMBOutputVolume_dB, 6.0);
+    for (int stage = 1; stage <= 3; ++stage)
+      SetParamValue(*plug, StageParamIdx(stage, kStageActive), 0);
+    const int length = 48000;
+    const auto input = Sine(length, freq, kRate, 0.25);
+    const auto out = Render(*plug, StereoOf(input, input), kBlock);
+    // The three Linkwitz-Riley bands add up to an all-pass: the level is kept at every frequency.
+    const double measured = ToneAmplitude(out[0], freq, kRate, 24000, 24000);
+    EXPECT_NEAR(ToDb(measured / 0.25), 6.0, 0.001) << freq;
+  }
+}
+
+TEST(AudioPath, MultibandMonitorOfAnInactiveBandIsSilent)
+{
+  auto plug = MakePlug(kRate, kBlock);
+  SetParamValue(*plug, kEnableMultiBand, 1);
+  SetParamValue(*plug, kMonitor_mode, 1);
+  SetParamValue(*plug, kActiveBand, 1);
+  SetParamValue(*plug, kClip2Active, 0);
+  const auto input = Noise(2 * kBlock, 0.5, 11);
+  const auto out = Render(*plug, StereoOf(input, input), kBlock);
+  for (double v : out[0])
+    ASSERT_EQ(v, 0.0);
+}
+
+TEST(AudioPath, NonFiniteInputIsTakenAsSilence)
+{
+  auto poisoned = MakePlug(kRate, kBlock);
+  auto clean = MakePlug(kRate, kBlock);
+  for (auto* plug : {poisoned.get(), clean.get()})
+  {
+    SetParamValue(*plug, kEnableMultiBand, 1);
+    SetParamValue(*plug, kDCBlock_mode, 1);
+    SetParamValue(*plug, kFinisher_Mode, 1);
+  }
+  auto input = Sine(4 * kBlock, 300.0, kRate, 0.9);
+  auto withBadSamples = input;
+  auto withZeros = input;
+  for (size_t i : {10u, 300u, 301u})
+  {
+    withBadSamples[i] = i == 300u ? INFINITY : NAN;
+    withZeros[i] = 0.0;
+  }
+  const auto bad = Render(*poisoned, StereoOf(withBadSamples, withBadSamples), kBlock);
+  const auto good = Render(*clean, StereoOf(withZeros, withZeros), kBlock);
+  for (size_t i = 0; i < input.size(); ++i)
+  {
+    ASSERT_TRUE(std::isfinite(bad[0][i])) << i;
+    ASSERT_EQ(bad[0][i], good[0][i]) << i;
+  }
+  EXPECT_TRUE(std::isfinite(poisoned->mInputLoudness.MaxMomentaryLufs()));
+}
+
+TEST(AudioPath, BlockPartitionAndMonoDoNotChangeTheResult)
+{
+  const auto input = Noise(4096, 0.8, 5);
+  for (int osMode : {0, 2})
+  {
+    auto reference = MakePlug(kRate, 512);
+    SetParamValue(*reference, kOSMode, osMode);
+    SetParamValue(*reference, kClip0Ceiling_dBFS, -9.0);
+    const auto expected = Render(*reference, StereoOf(input, input), 512);
+    for (int block : {1, 7, 64, 511})
+    {
+      auto plug = MakePlug(kRate, 512);
+      SetParamValue(*plug, kOSMode, osMode);
+      SetParamValue(*plug, kClip0Ceiling_dBFS, -9.0);
+      const auto out = Render(*plug, StereoOf(input, input), block);
+      // After the resamplers have filled, every partition hears the same stream.
+      for (size_t i = 1024; i < input.size(); ++i)
+        ASSERT_NEAR(out[0][i], expected[0][i], 1e-12) << osMode << " " << block << " " << i;
+    }
+    auto mono = MakePlug(kRate, 512, 1);
+    SetParamValue(*mono, kOSMode, osMode);
+    SetParamValue(*mono, kClip0Ceiling_dBFS, -9.0);
+    const Stereo monoIn = {input};
+    const auto out = Render(*mono, monoIn, 512);
+    for (size_t i = 1024; i < input.size(); ++i)
+      ASSERT_NEAR(out[0][i], expected[0][i], 1e-12) << "mono " << osMode << " " << i;
+  }
+}
+
+TEST(AudioPath, NoConnectedChannelLeavesTheOutputsUntouched)
+{
+  auto plug = MakePlug(kRate, kBlock, 0);
+  std::vector<double> in(kBlock, 0.5), out(kBlock, 123.0);
+  double* ins[] = {in.data(), in.data()};
+  double* outs[] = {out.data(), out.data()};
+  plug->ProcessBlock(ins, outs, kBlock);
+  for (double v : out)
+    ASSERT_EQ(v, 123.0);
+}
