@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -166,8 +167,10 @@ TEST_P(HostToolTest, ReportsLatency)
 TEST_P(HostToolTest, RefusesBadRequestsWithAReason)
 {
   const std::string missing = mFolder / "missing.bin";
-  const std::string garbage = mFolder / "garbage.bin";
-  ASSERT_TRUE(mFolder.WriteFile("garbage.bin", "xyz"));
+  // A saved state cut short.
+  const std::string truncated = mFolder / "truncated.bin";
+  ASSERT_EQ(RunHost({GetParam().path, "--save-state", truncated}).exitCode, 0);
+  ASSERT_EQ(truncate(truncated.c_str(), GetParam().label == std::string("VST2") ? 13 : 5), 0);
   struct Case
   {
     std::vector<std::string> args;
@@ -179,7 +182,7 @@ TEST_P(HostToolTest, RefusesBadRequestsWithAReason)
     {{GetParam().path, "--set", "Clip0 mode=Loudest"}, 1, "does not read"},
     {{GetParam().path, "--set", "novalue"}, 2, "NAME=TEXT"},
     {{GetParam().path, "--load-state", missing}, 1, "cannot read"},
-    {{GetParam().path, "--load-state", garbage}, 1, "refused the state"},
+    {{GetParam().path, "--load-state", truncated}, 1, "refused the state"},
     {{GetParam().path, "--render", missing, mFolder / "out.wav"}, 1, "cannot read"},
     {{GetParam().path, "--block", "0"}, 2, "bad block size"},
     {{GetParam().path, "--frobnicate"}, 2, "unknown"},

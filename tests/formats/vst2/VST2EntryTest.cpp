@@ -82,13 +82,16 @@ TEST_F(VST2EntryTest, BothEntryNamesCreateAnInstance)
   EXPECT_EQ(mModule->FindSymbol("clap_entry"), nullptr);
 }
 
-TEST_F(VST2EntryTest, FreshInstanceHasOneFilledProgramSlot)
+TEST_F(VST2EntryTest, FreshInstanceHasOneProgramSlotFilledByItsConstruction)
 {
+  // The construction filled the slot (with "Init", there being no default preset in the test's
+  // data folder), so the entry left it alone: only a slot without a state becomes "Empty".
   EXPECT_EQ(mEffect->numPrograms, 1);
   char name[64] = {};
   EXPECT_EQ(mPlugin->Dispatch(effGetProgramNameIndexed, 0, 0, name), 1);
-  EXPECT_STREQ(name, "Empty");
+  EXPECT_STREQ(name, "Init");
   EXPECT_EQ(mPlugin->Dispatch(effGetProgram), 0);
+  EXPECT_EQ(mPlugin->Dispatch(effGetProgramNameIndexed, 1, 0, name), 0);
 }
 
 TEST_F(VST2EntryTest, ProgramChunkIsTheHeaderAndTheContainer)
