@@ -2,6 +2,7 @@
 // that records what reaches it.
 
 #include "platform/iplug/wrappers/vst2/IPlugVST2.h"
+#include "util/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +75,12 @@ public:
   // Output channel c = input channel c * 0.5 + c.
   void ProcessBlock(sample** inputs, sample** outputs, int nFrames) override
   {
-    mBlockFrames.push_back(nFrames);
-    mBlockOffline.push_back(GetRenderingOffline());
-    mBlockTimeInfo.push_back(GetTimeInfo());
+    if (mRecord)
+    {
+      mBlockFrames.push_back(nFrames);
+      mBlockOffline.push_back(GetRenderingOffline());
+      mBlockTimeInfo.push_back(GetTimeInfo());
+    }
     for (int c = 0; c < NOutChansConnected(); ++c)
       for (int i = 0; i < nFrames; ++i)
         outputs[c][i] = inputs[c][i] * 0.5 + c;
@@ -100,6 +104,7 @@ public:
   int mIdles = 0;
   int mRestores = 0;
   double mGainReduction = 1.0;
+  bool mRecord = true; // off where the test counts allocations
 };
 
 // The host side, found by the callback through a static: one test runs at a time.
@@ -565,4 +570,27 @@ TEST_F(IPlugVST2Test, BankChunkHoldsEveryProgramRecord)
   ASSERT_EQ(SetChunk(true, bank), 1);
   EXPECT_EQ(mPlug->GetParam(kMode)->Value(), 0.0);
   EXPECT_EQ(Text(effGetProgramName, 0), "Empty");
+}
+
+TEST_F(IPlugVST2Test, ProcessingAllocatesNothing)
+{
+  Resume(48000.f, 32);
+  mPlug->mRecord = false;
+  mHost.mHasTime = true;
+  mHost.mTime.tempo = 120.0;
+  mHost.mTime.flags = kVstTempoValid | kVstTransportPlaying;
+  mHost.mProcessLevel = kVstProcessLevelOffline;
+  std::vector<float> l(100, 0.25f), r(100, 0.25f);
+  std::vector<double> l64(100, 0.25), r64(100, 0.25);
+  float* io[2] = {l.data(), r.data()};
+  double* io64[2] = {l64.data(), r64.data()};
+  size_t allocations = 0;
+  {
+    testutil::CountAllocations count;
+    mEffect->processReplacing(mEffect, io, io, 100);
+    mEffect->processDoubleReplacing(mEffect, io64, io64, 100);
+    mEffect->process(mEffect, io, io, 100);
+    allocations = count.Count();
+  }
+  EXPECT_EQ(allocations, 0u);
 }
