@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ struct Deliverable
 {
   const char* label;
   const char* path;
+  std::set<std::string> exports;
 };
 
 void PrintTo(const Deliverable& deliverable, std::ostream* pOut)
@@ -29,7 +32,8 @@ void PrintTo(const Deliverable& deliverable, std::ostream* pOut)
   *pOut << deliverable.label;
 }
 
-const Deliverable kDeliverables[] = {{"CLAP", SHEERCUT_CLAP_PATH}, {"VST2", SHEERCUT_VST2_PATH}};
+const Deliverable kDeliverables[] = {{"CLAP", SHEERCUT_CLAP_PATH, {"clap_entry", "clap_factory"}},
+                                     {"VST2", SHEERCUT_VST2_PATH, {"VSTPluginMain", "main"}}};
 
 class DeliverableTest : public ::testing::TestWithParam<Deliverable>
 {
@@ -103,6 +107,28 @@ std::string HeadlessDisplay(const iplug::IParam& param, double value)
 
 INSTANTIATE_TEST_SUITE_P(Formats, DeliverableTest, ::testing::ValuesIn(kDeliverables),
                          [](const ::testing::TestParamInfo<Deliverable>& info) { return info.param.label; });
+
+TEST_P(DeliverableTest, ExportsOnlyItsEntries)
+{
+  // The dynamic symbols the file defines, as the system's nm lists them.
+  const std::string command = std::string("nm -D --defined-only '") + GetParam().path + "' 2>/dev/null";
+  FILE* pPipe = popen(command.c_str(), "r");
+  ASSERT_NE(pPipe, nullptr);
+  std::set<std::string> defined;
+  char line[1024];
+  while (std::fgets(line, sizeof(line), pPipe))
+  {
+    std::string text(line);
+    const size_t lastSpace = text.find_last_of(' ');
+    std::string name = text.substr(lastSpace + 1);
+    name.erase(name.find_last_not_of("\r\n") + 1);
+    const char type = lastSpace >= 1 ? text[lastSpace - 1] : '?';
+    if (type != 'A') // version nodes of the export list
+      defined.insert(name);
+  }
+  ASSERT_EQ(pclose(pPipe), 0);
+  EXPECT_EQ(defined, GetParam().exports);
+}
 
 TEST_P(DeliverableTest, ParameterListIsThePlugInsParameterTable)
 {

@@ -128,14 +128,13 @@ struct FakeHost
       return &self.mParams;
     if (!std::strcmp(id, CLAP_EXT_LATENCY))
       return &self.mLatency;
-    if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) && self.mOfferTimer)
+    if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT))
       return &self.mTimer;
     return nullptr;
   }
   static void RequestRestart(const clap_host_t* pHost) { ++Of(pHost).mRestarts; }
 
   clap_host_t mHost;
-  bool mOfferTimer = true;
   int mRestarts = 0;
   int mLatencyChanged = 0;
   int mFlushRequests = 0;
