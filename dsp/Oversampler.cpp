@@ -2,9 +2,12 @@
 
 namespace {
 
-// Base-rate samples of the round trip at factor k, from the downsampler's delay in high-rate samples:
-// up and down delay alike, so the round trip is twice that delay, over k.
-int RoundTripFromDownsamplerDelay(int measured, int factor) { return measured / (factor / 2); }
+// Base-rate samples of the round trip at factor k, from the downsampler's delay in high-rate
+// samples: up and down delay alike, so the round trip is twice that delay, over k.
+int RoundTripFromDownsamplerDelay(int measured, int factor)
+{
+  return measured / (factor / 2);
+}
 
 } // namespace
 
@@ -44,8 +47,8 @@ bool Oversampler::Build(int maxFactor, double sampleRate, int blockSize)
     const int factor = 1 << index;
     for (int c = 0; c < kChannels; ++c)
     {
-      mUp[index][c] = std::make_unique<r8b::CDSPResampler24_44k>(sampleRate, factor * sampleRate,
-                                                                 blockSize);
+      mUp[index][c] =
+          std::make_unique<r8b::CDSPResampler24_44k>(sampleRate, factor * sampleRate, blockSize);
       mDown[index][c] = std::make_unique<r8b::CDSPResampler24_44k>(factor * sampleRate, sampleRate,
                                                                    maxFactor * blockSize);
       mUp[index][c]->clear();
@@ -55,8 +58,8 @@ bool Oversampler::Build(int maxFactor, double sampleRate, int blockSize)
 
   mLatency[0] = 0;
   for (int index = 1; index <= maxIndex; ++index)
-    mLatency[index] = RoundTripFromDownsamplerDelay(MeasureProcessorLatency(*mDown[index][0]),
-                                                    1 << index);
+    mLatency[index] =
+        RoundTripFromDownsamplerDelay(MeasureProcessorLatency(*mDown[index][0]), 1 << index);
 
   for (int c = 0; c < kChannels; ++c)
   {

@@ -29,16 +29,16 @@ public:
   // [main-thread] Builds resamplers for every factor from 1 to maxFactor, both channels, up and
   // down, their buffers, and measures each factor's latency. maxFactor: a power of two, 1 to 256;
   // sampleRate: base rate in Hz, > 0; blockSize: the most base-rate frames per block, >= 1.
-  // Returns at once (changing nothing, not even the resamplers' state) when already built with these
-  // values. Returns false, leaving the oversampler unbuilt, for values out of range.
+  // Returns at once (changing nothing, not even the resamplers' state) when already built with
+  // these values. Returns false, leaving the oversampler unbuilt, for values out of range.
   bool Build(int maxFactor, double sampleRate, int blockSize);
 
   // [main-thread] Sets the current factor (any value; one that was not built means factor 1's
   // resamplers). Takes effect at SelectFactor.
   void SetCurrentFactor(int factor) { mCurrentFactor = factor; }
 
-  // [main-thread] Makes the current factor's resamplers current (factor 1's for a factor that was not
-  // built) and clears every resampler of every factor. Allocates nothing.
+  // [main-thread] Makes the current factor's resamplers current (factor 1's for a factor that was
+  // not built) and clears every resampler of every factor. Allocates nothing.
   void SelectFactor();
 
   // [main-thread] Frees all resamplers and buffers; the oversampler is unbuilt.
@@ -80,7 +80,7 @@ private:
   r8b::CDSPResampler24_44k* mCurrentUp[kChannels] = {};
   r8b::CDSPResampler24_44k* mCurrentDown[kChannels] = {};
 
-  r8b::CDSPBuffer mUpInput[kChannels];   // block size each
+  r8b::CDSPBuffer mUpInput[kChannels];    // block size each
   r8b::CDSPBuffer mProcessing[kChannels]; // maximum factor * block size each
   double* mUpOutput[kChannels] = {};
   double* mDownOutput[kChannels] = {};
@@ -89,5 +89,6 @@ private:
 };
 
 // Feeds the resampler one zero sample at a time until its first output appears and returns how many
-// feeds came after the first (its delay in input samples), then clears it. Gives up after 2^22 feeds.
+// feeds came after the first (its delay in input samples), then clears it. Gives up after 2^22
+// feeds.
 int MeasureProcessorLatency(r8b::CDSPResampler& resampler);

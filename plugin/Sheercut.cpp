@@ -1,6 +1,7 @@
 #include "plugin/Sheercut.h"
 
 #include "plugin/HostIdentification.h"
+#include "plugin/SheercutClipResponse.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,10 @@ Sheercut::Sheercut(const InstanceInfo& info)
 : SheercutFormatBase(info, MakeSheercutConfig(kSheercutChannelIO, LookUpHostID))
 , COfflineOnlineRenderConfig(0, true)
 {
+  // The data folder and this format's folder below it.
+  IMPlugPaths::mOwner = this;
+  InitPaths();
+
   // The preset parameters: recalled from the menu, reset before a file load, held by the A/B store.
   mPresetLibrary.mTable = kPresetParamTable;
   SetResetTable(kPresetParamTable, true);
@@ -63,6 +68,8 @@ Sheercut::Sheercut(const InstanceInfo& info)
   mAudioConfig.nOutputs = MaxNChannels(kOutput);
 
   InitParams();
+
+  FillValueClipboardOnce(this);
 
   // Both A/B slots start equal, at the parameters' defaults.
   InitABStore(this, kPresetParamTable);

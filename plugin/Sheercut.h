@@ -14,6 +14,7 @@
 #include "platform/os/CriticalSection.h"
 #include "plugin/COfflineOnlineRenderConfig.h"
 #include "plugin/IExtPDCHandler.h"
+#include "plugin/IMPlugPaths.h"
 #include "plugin/IXMLPreset.h"
 #include "plugin/ParamRamp.h"
 #include "plugin/SheercutBase.h"
@@ -23,6 +24,7 @@
 #include "presets/CMABStore.h"
 #include "presets/IXMLParameters.h"
 #include "presets/PresetLibrary.h"
+#include "presets/ClipResponseFileList.h"
 
 #include <cmath>
 #include <cstdint>
@@ -32,6 +34,7 @@
 extern const char* const kPresetCategoryNames[6];
 
 class Sheercut final : public SheercutFormatBase,
+                       public IMPlugPaths,
                        public IExtPDCHandler,
                        public IXMLPreset,
                        public IXMLParameters,
@@ -118,10 +121,6 @@ public:
   void RescanPresets();
   // Construction: loads the format folder's default preset, when there is one.
   bool LoadDefaultPreset();
-
-  // The data folder (user presets) and the format folder (the default preset) of this deliverable.
-  WDL_String GetPresetDataFolder() const;
-  WDL_String GetPresetFormatFolder() const;
 
 private:
   // Full (re)initialisation of the engine for the snapshot's rate and block size and the factor
@@ -315,6 +314,9 @@ public:
   bool mMetersRun = false;
   double mDryMaximum = 0.0;
   double mOutputMaximum = 0.0;
+
+  // The clip-response files of the data folder and the one the clip preset menu chose.
+  ClipResponseFileList mClipResponseFiles;
 
   // Factory, user and template presets offered by the preset menu.
   PresetLibrary mPresetLibrary;

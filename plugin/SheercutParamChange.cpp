@@ -4,6 +4,7 @@
 #include "plugin/Sheercut.h"
 
 #include "plugin/HostIdentification.h"
+#include "plugin/SheercutClipResponse.h"
 
 #include <cmath>
 
@@ -36,10 +37,15 @@ bool ReportsLatencyImmediately(int host, EAPI api)
 void Sheercut::SetParamAndInform(int paramIdx, double value)
 {
   IParam* pParam = GetParam(paramIdx);
-  if (!pParam || pParam->Value() == value)
+  if (!pParam)
     return;
-  SetParameterValue(paramIdx, pParam->ToNormalized(value));
-  SendParameterValueFromDelegate(paramIdx, value, false);
+  // Compared as the parameter would take it (range, steps): a value outside the range that lands
+  // on the current value is no change, and the host hears nothing.
+  const double normalized = pParam->ToNormalized(value);
+  if (pParam->FromNormalized(normalized) == pParam->Value())
+    return;
+  SetParameterValue(paramIdx, normalized);
+  SendParameterValueFromDelegate(paramIdx, pParam->Value(), false);
 }
 
 void Sheercut::UpdateGUI()
@@ -323,6 +329,13 @@ void Sheercut::OnAction(int action)
         SetParamAndInform(StageParamIdx(stage, kStageOutputVolume_dB), -ParamValue(StageParamIdx(stage, kStageCeiling_dBFS)));
       break;
     }
+    case kActionClipResponseCopy:
+    case kActionClipResponsePaste:
+    case kActionClipResponseReset:
+    case kActionClipResponseRescan:
+      if (DoClipResponseAction(this, action))
+        UpdateGUI();
+      break;
     default:
       // The preset-file, GUI-scale and clip-response actions that work through the editor's menus
       // and dialogs do nothing while no editor exists.

@@ -158,13 +158,13 @@ bool Sheercut::SavePresetFile(const char* pPath)
 
 bool Sheercut::SaveDefaultPresetFile()
 {
-  const WDL_String folder = GetPresetFormatFolder();
+  const WDL_String& folder = GetFormatPath();
   return folder.GetLength() > 0 && SaveDefaultPreset(this, folder.Get());
 }
 
 bool Sheercut::LoadDefaultPreset()
 {
-  const WDL_String folder = GetPresetFormatFolder();
+  const WDL_String& folder = GetFormatPath();
   if (folder.GetLength() == 0)
     return false;
   WDL_String path(folder);
@@ -195,6 +195,6 @@ void Sheercut::ScanPresetFolder(const char* pFolder)
 
 void Sheercut::RescanPresets()
 {
-  const WDL_String folder = GetPresetDataFolder();
+  const WDL_String& folder = GetDataPath();
   ScanPresetFolder(folder.Get());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The editor delegate of a plug-in with a drawn editor: it holds the functions that create the
-// graphics and lay out the controls, and owns the graphics while the editor is open.
+// graphics and lay out the controls, owns the graphics while the editor is open, and carries
+// values and messages from the plug-in to the controls.
 
 #include "platform/iplug/IEditorDelegate.h"
 
@@ -11,6 +12,18 @@ namespace igraphics {
 class IGraphics;
 }
 
+// What the delegate asks of its graphics. The graphics fills it in when it is made for a
+// delegate, so this layer reaches the editor without linking the drawing code.
+struct IGraphicsLink
+{
+  void (*destroy)(igraphics::IGraphics* pGraphics);
+  void* (*openWindow)(igraphics::IGraphics* pGraphics, void* pParent);
+  void (*closeWindow)(igraphics::IGraphics* pGraphics);
+  void (*paramValue)(igraphics::IGraphics* pGraphics, int paramIdx, double normalizedValue);
+  void (*controlValue)(igraphics::IGraphics* pGraphics, int ctrlTag, double normalizedValue);
+  void (*controlMsg)(igraphics::IGraphics* pGraphics, int ctrlTag, int msgTag, int dataSize, const void* pData);
+};
+
 class IGEditorDelegate : public IEditorDelegate
 {
 public:
@@ -18,16 +31,50 @@ public:
   using LayoutFunc = std::function<void(igraphics::IGraphics*)>;
 
   explicit IGEditorDelegate(int nParams) : IEditorDelegate(nParams) {}
+  ~IGEditorDelegate() override;
 
   // The editor's graphics, or null while no editor exists.
   igraphics::IGraphics* GetUI() const { return mGraphics; }
   bool HasUI() const { return mGraphics != nullptr; }
+
+  // The host opens the editor: the graphics is made with the make-graphics function (unless it
+  // exists), its window opened inside pParent, the layout function run, then OnUIOpen. Returns the
+  // window (null when there is none, as headless). [main-thread]
+  void* OpenWindow(void* pParent);
+  // The host closes the editor: OnUIClose, then the graphics and every control are deleted.
+  // [main-thread]
+  void CloseWindow();
+  // Makes the graphics unless it exists. [main-thread]
+  void CreateGraphics();
+  // Runs the layout function on the graphics. [main-thread]
+  virtual void LayoutUI(igraphics::IGraphics* pGraphics);
+
+  // Plug-in to editor: every control bound to the parameter takes the value. [main-thread]
+  void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
+  // Plug-in to editor: the control with ctrlTag gets the message. [main-thread]
+  void SendControlMsgFromDelegate(int ctrlTag, int msgTag, int dataSize, const void* pData) override;
+  // Plug-in to editor: the control with ctrlTag takes a normalised value. [main-thread]
+  void SendControlValueFromDelegate(int ctrlTag, double normalizedValue);
+
+  // The editor changed its size in pixels; a format wrapper resizes the host's window when
+  // needsPlatformResize. [main-thread]
+  virtual bool EditorResizeFromUI(int viewWidth, int viewHeight, bool needsPlatformResize)
+  {
+    (void) viewWidth;
+    (void) viewHeight;
+    (void) needsPlatformResize;
+    return false;
+  }
+
+  // Called by the graphics' constructor. [main-thread]
+  void SetGraphicsLink(const IGraphicsLink* pLink) { mGraphicsLink = pLink; }
 
   MakeGraphicsFunc mMakeGraphicsFunc;
   LayoutFunc mLayoutFunc;
 
 protected:
   igraphics::IGraphics* mGraphics = nullptr;
+  const IGraphicsLink* mGraphicsLink = nullptr;
 };
 
 } // namespace iplug

@@ -37,6 +37,10 @@ public:
     SetParameterValue(paramIdx, normalizedValue);
   }
   void EndInformHostOfParamChangeFromUI(int paramIdx) override { EndInformHostOfParamChange(paramIdx); }
+  bool EditorResizeFromUI(int viewWidth, int viewHeight, bool needsPlatformResize) override
+  {
+    return needsPlatformResize && EditorResize(viewWidth, viewHeight);
+  }
 
   // The plug-in's idle task. [main-thread]
   virtual void OnIdle() {}

@@ -98,7 +98,8 @@ bool IPluginBase::RestorePreset(int idx)
   if (!pPreset || !pPreset->mInitialized)
     return false;
   mCurrentPresetIdx = idx;
-  return UnserializeState(pPreset->mChunk, 0) >= 0;
+  // A state reader that consumed nothing did not restore anything.
+  return UnserializeState(pPreset->mChunk, 0) > 0;
 }
 
 } // namespace iplug

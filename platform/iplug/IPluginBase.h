@@ -60,7 +60,7 @@ public:
   // Stores the current state into the current preset slot, renamed when a name is given.
   void ModifyCurrentPreset(const char* name = nullptr);
   // Makes a slot current and loads its state through UnserializeState; false for an empty or
-  // unknown slot or a refused state.
+  // unknown slot, or a state the reader refused or read nothing of.
   bool RestorePreset(int idx);
 
 protected:

@@ -33,7 +33,8 @@ void CDSPBuffer::Alloc(int size)
     return;
   mAllocation = ::operator new(static_cast<size_t>(size) * sizeof(double) + kAlignment);
   const auto address = reinterpret_cast<uintptr_t>(mAllocation);
-  mData = reinterpret_cast<double*>((address + kAlignment - 1) & ~static_cast<uintptr_t>(kAlignment - 1));
+  mData = reinterpret_cast<double*>((address + kAlignment - 1) &
+                                    ~static_cast<uintptr_t>(kAlignment - 1));
   mSize = size;
   Clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A fixed array of doubles starting on a 64-byte boundary, so that vector loads of whole cache lines
-// never straddle one at its start. Allocated once, zero-initialised, freed by its owner.
+// A fixed array of doubles starting on a 64-byte boundary, so that vector loads of whole cache
+// lines never straddle one at its start. Allocated once, zero-initialised, freed by its owner.
 
 #include <cstddef>
 

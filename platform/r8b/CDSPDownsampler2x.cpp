@@ -7,13 +7,15 @@ namespace r8b {
 
 CDSPDownsampler2x::CDSPDownsampler2x(const CDSPStageFilter& filter, int maxInLen)
   : mDelay(filter.delay)
-  , mFir(GetFirBlock())
+  , mDeinterleave(GetDeinterleave())
 {
   // Output p (aligned) is sum over j of h[j] * x[2p + delay - j]; input 2(p + t) + s meets
   // tap delay - s - 2t.
   for (int s = 0; s < 2; ++s)
     mPhase[s] = MakePolyphaseBranch(filter.taps, mDelay - s, 1.0);
   mHistory = -std::min(mPhase[0].first, mPhase[1].first);
+  for (int b = 0; b < 2; ++b)
+    mFir[b] = GetFirBlock(mPhase[b].GetTaps() > 1 && mPhase[b].IsSymmetric());
 
   const int pairs = maxInLen / 2 + mDelay + mHistory + 8;
   mInput[0].Alloc(pairs);
@@ -45,13 +47,7 @@ int CDSPDownsampler2x::Process(const double* pIn, int len, double* pOut)
     odd[(i >> 1) - mPairBase] = pIn[k++];
     ++i;
   }
-  for (; k + 2 <= len; k += 2, i += 2)
-  {
-    even[(i >> 1) - mPairBase] = pIn[k];
-    odd[(i >> 1) - mPairBase] = pIn[k + 1];
-  }
-  if (k < len)
-    even[(i >> 1) - mPairBase] = pIn[k];
+  mDeinterleave(pIn + k, even + ((i >> 1) - mPairBase), odd + ((i >> 1) - mPairBase), len - k);
   mNumIn += len;
 
   // Output p needs input up to 2p + delay.
@@ -62,8 +58,8 @@ int CDSPDownsampler2x::Process(const double* pIn, int len, double* pOut)
     for (int s = 0; s < 2; ++s)
     {
       const CDSPPolyphaseBranch& branch = mPhase[s];
-      mFir(mInput[s].Get() + (mNextOut + branch.first - mPairBase), branch.coef.data(),
-           branch.GetTaps(), pOut, count, s == 1);
+      mFir[s](mInput[s].Get() + (mNextOut + branch.first - mPairBase), branch.coef.data(),
+              branch.GetTaps(), pOut, count, s == 1);
     }
     mNextOut = end;
 

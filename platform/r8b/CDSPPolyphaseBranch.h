@@ -2,6 +2,7 @@
 // One polyphase branch of a 2x stage's filter: the taps that meet one output phase (upsampling) or
 // one input phase (downsampling), as a dot product over consecutive low-rate samples.
 
+#include <algorithm>
 #include <vector>
 
 namespace r8b {
@@ -9,9 +10,11 @@ namespace r8b {
 struct CDSPPolyphaseBranch
 {
   std::vector<double> coef; // coef[i] multiplies low-rate sample p + first + i for output p
-  int first = 0;            // offset of the first tap, in low-rate samples (<= 0 for a causal history)
+  int first = 0; // offset of the first tap, in low-rate samples (<= 0 for a causal history)
 
   int GetTaps() const { return static_cast<int>(coef.size()); }
+  // True when the coefficients read the same backwards (every branch of a symmetric filter does).
+  bool IsSymmetric() const { return std::equal(coef.begin(), coef.end(), coef.rbegin()); }
   int GetLast() const { return first + GetTaps() - 1; }
 };
 
@@ -24,7 +27,9 @@ inline CDSPPolyphaseBranch MakePolyphaseBranch(const std::vector<double>& taps, 
   // offset - 2t in [0, size - 1]  <=>  t in [ceil((offset - size + 1) / 2), floor(offset / 2)].
   int lo = -((size - 1 - offset) >> 1);
   int hi = offset >> 1;
-  auto tap = [&](int t) { return taps[static_cast<size_t>(offset - 2 * t)]; };
+  auto tap = [&](int t) {
+    return taps[static_cast<size_t>(offset - 2 * t)];
+  };
   while (lo < hi && tap(lo) == 0.0)
     ++lo;
   while (hi > lo && tap(hi) == 0.0)

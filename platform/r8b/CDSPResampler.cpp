@@ -31,7 +31,7 @@ CDSPResampler::CDSPResampler(double srcSampleRate, double dstSampleRate, int max
 
   if (s > 0)
   {
-    mChunk = std::max(1, std::min(maxInLen, kChunkHighRate >> s));
+    mChunk = std::min(maxInLen, std::max(kChunkMinLowRate, kChunkHighRate >> s));
     mUp.reserve(static_cast<size_t>(stages));
     for (int j = 1; j <= stages; ++j)
     {
@@ -43,7 +43,7 @@ CDSPResampler::CDSPResampler(double srcSampleRate, double dstSampleRate, int max
   }
   else if (s < 0)
   {
-    mChunk = std::min(maxInLen, std::max(kChunkHighRate, 16 << stages));
+    mChunk = std::min(maxInLen, std::max(kChunkHighRate, kChunkMinLowRate << stages));
     mDown.reserve(static_cast<size_t>(stages));
     int stageIn = mChunk;
     for (int j = stages; j >= 1; --j)
@@ -74,7 +74,8 @@ int CDSPResampler::process(double* ip0, int l, double*& op0)
     int n = std::min(mChunk, l - at);
     for (int j = 0; j < stages; ++j)
     {
-      double* out = j + 1 < stages ? mStageOut[static_cast<size_t>(j)].Get() : mOutput.Get() + produced;
+      double* out =
+          j + 1 < stages ? mStageOut[static_cast<size_t>(j)].Get() : mOutput.Get() + produced;
       n = mLog2Ratio > 0 ? mUp[static_cast<size_t>(j)].Process(in, n, out)
                          : mDown[static_cast<size_t>(j)].Process(in, n, out);
       in = out;

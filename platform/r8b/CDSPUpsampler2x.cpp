@@ -7,13 +7,18 @@ namespace r8b {
 
 CDSPUpsampler2x::CDSPUpsampler2x(const CDSPStageFilter& filter, int maxInLen)
   : mDelay(filter.delay)
-  , mFir(GetFirBlock())
+  , mInterleave(GetInterleave())
 {
   // Output 2p + r (aligned) is 2 * sum over m of x[m] * h[2p + r + delay - 2m]; with m = p + t that
   // is branch r's tap t = 2 * h[r + delay - 2t].
   for (int r = 0; r < 2; ++r)
     mPhase[r] = MakePolyphaseBranch(filter.taps, r + mDelay, 2.0);
   mHistory = -std::min(mPhase[0].first, mPhase[1].first);
+  for (int b = 0; b < 2; ++b)
+  {
+    mFir[b] = GetFirBlock(mPhase[b].GetTaps() > 1 && mPhase[b].IsSymmetric());
+    mCopy[b] = mPhase[b].GetTaps() == 1 && mPhase[b].coef[0] == 1.0;
+  }
 
   mInput.Alloc(maxInLen + 2 * mDelay + mHistory + 8);
   mPhaseOut[0].Alloc(maxInLen + 1);
@@ -43,6 +48,7 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double* pOut)
     return 0;
 
   int counts[2];
+  const double* phaseOut[2];
   for (int r = 0; r < 2; ++r)
   {
     // Outputs 2p + r in [first, ready).
@@ -50,19 +56,21 @@ int CDSPUpsampler2x::Process(const double* pIn, int len, double* pOut)
     const int64_t pEnd = ((ready - 1 - r) >> 1) + 1;
     counts[r] = static_cast<int>(std::max<int64_t>(0, pEnd - pBegin));
     const CDSPPolyphaseBranch& branch = mPhase[r];
-    mFir(mInput.Get() + (pBegin + branch.first - mInputBase), branch.coef.data(), branch.GetTaps(),
-         mPhaseOut[r].Get(), counts[r], false);
+    const double* x = mInput.Get() + (pBegin + branch.first - mInputBase);
+    if (mCopy[r])
+    {
+      phaseOut[r] = x; // the inputs themselves
+      continue;
+    }
+    mFir[r](x, branch.coef.data(), branch.GetTaps(), mPhaseOut[r].Get(), counts[r], false);
+    phaseOut[r] = mPhaseOut[r].Get();
   }
 
   // Interleave, starting with the phase of the first output.
   const int r0 = static_cast<int>(first & 1);
-  const double* a = mPhaseOut[r0].Get();
-  const double* b = mPhaseOut[1 - r0].Get();
-  double* out = pOut;
-  for (int i = 0; i < counts[r0]; ++i)
-    out[2 * i] = a[i];
-  for (int i = 0; i < counts[1 - r0]; ++i)
-    out[2 * i + 1] = b[i];
+  const double* a = phaseOut[r0];
+  const double* b = phaseOut[1 - r0];
+  mInterleave(a, b, pOut, counts[r0], counts[1 - r0]);
   mNextOut = ready;
 
   // Keep the inputs the next outputs still reach.

@@ -1,9 +1,9 @@
 #pragma once
 // One 2x upsampling stage: zero-stuffing and a linear-phase low-pass, computed as two polyphase
-// branches (one per output phase) so that no zero is ever multiplied. Its output is aligned with its
-// input: output 2m is input m's instant. To achieve that it withholds its first `delay` outputs, so
-// the first call of n inputs gives 2n - delay outputs (none while that is not positive) and every
-// later call exactly 2n.
+// branches (one per output phase) so that no zero is ever multiplied. Its output is aligned with
+// its input: output 2m is input m's instant. To achieve that it withholds its first `delay`
+// outputs, so the first call of n inputs gives 2n - delay outputs (none while that is not positive)
+// and every later call exactly 2n.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,12 +35,14 @@ private:
   CDSPPolyphaseBranch mPhase[2]; // output phases 0 (even outputs) and 1 (odd outputs)
   int mDelay = 0;                // withheld outputs
   int mHistory = 0;              // zero inputs before the first one that the branches reach back to
-  FirBlockFunc mFir = nullptr;
-  CDSPBuffer mInput;             // input samples from absolute index mInputBase on
+  FirBlockFunc mFir[2] = {};     // per branch: the symmetric kernel where it applies
+  bool mCopy[2] = {};            // per branch: a single tap of 1 (the half-band's plain phase)
+  InterleaveFunc mInterleave = nullptr;
+  CDSPBuffer mInput; // input samples from absolute index mInputBase on
   CDSPBuffer mPhaseOut[2];
   int64_t mInputBase = 0;
-  int64_t mNumIn = 0;            // input samples taken since the last Clear
-  int64_t mNextOut = 0;          // index of the next output in the aligned output stream
+  int64_t mNumIn = 0;   // input samples taken since the last Clear
+  int64_t mNextOut = 0; // index of the next output in the aligned output stream
 };
 
 } // namespace r8b

@@ -1,8 +1,10 @@
 // Stereo round trip (up, then down, two channels) at 48 kHz in 512-frame blocks, for every factor:
-// the Oversampler next to libsoxr set up for the same ratios, linear phase, the same pass band (91 %
-// of the base Nyquist frequency) and stop band (from the base Nyquist frequency) at its 24-bit
-// quality. Both run in each iteration, each timed on its own; the reported time is the Oversampler's.
-// Counters: ns per base-rate frame for each, and soxr's time over ours (above 1: we are faster).
+// the Oversampler next to libsoxr set up for the same ratios, linear phase, the same pass band
+// (to 91 % of the base Nyquist frequency) and stop band (from the base Nyquist frequency) at its
+// 24-bit quality. Both run in each iteration, each timed on its own; the reported time is the
+// Oversampler's, which includes copying the upsampled block into the processing buffer (the clip
+// path's place). Counters: ns per base-rate frame for each, soxr's time over ours (above 1: we are
+// faster), and each one's round-trip delay in base-rate frames.
 //   build/release/bench/dsp/oversampler/oversampler_bench --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
@@ -70,7 +72,8 @@ void BM_StereoRoundTrip(benchmark::State& state)
     {
       std::memcpy(os.GetUpInput(c), in[c].data(), kBlock * sizeof(double));
       const int nUp = os.Upsample(c, kBlock);
-      std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c), static_cast<size_t>(nUp) * sizeof(double));
+      std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c),
+                  static_cast<size_t>(nUp) * sizeof(double));
       const int nDown = os.Downsample(c, nUp);
       benchmark::DoNotOptimize(os.GetDownOutput(c)[nDown > 0 ? nDown - 1 : 0]);
     }
@@ -96,6 +99,9 @@ void BM_StereoRoundTrip(benchmark::State& state)
   state.counters["ours_ns_per_frame"] = oursNs / frames;
   state.counters["soxr_ns_per_frame"] = soxrNs / frames;
   state.counters["soxr_over_ours"] = soxrNs / oursNs;
+  // Round-trip delays in base-rate frames: ours as measured, soxr's as it reports them.
+  state.counters["ours_latency"] = os.GetLatency(factor);
+  state.counters["soxr_latency"] = soxr_delay(soxr.up) / factor + soxr_delay(soxr.down);
 }
 BENCHMARK(BM_StereoRoundTrip)->RangeMultiplier(2)->Range(1, 256)->UseManualTime();
 

@@ -1,10 +1,12 @@
-// The oversampler as the block processing drives it: blocks in, the clip path's buffer filled, blocks
-// out. Round-trip delay and distortion are measured on the output, against the latency it reports.
+// The oversampler as the block processing drives it: blocks in, the clip path's buffer filled,
+// blocks out. Round-trip delay and distortion are measured on the output, against the latency it
+// reports.
 
 #include <gtest/gtest.h>
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -34,8 +36,14 @@ void* operator new(size_t size)
     return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+  std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -54,7 +62,8 @@ std::vector<double> ProcessBlock(Oversampler& os, const double* in, int nFrames)
   {
     std::memcpy(os.GetUpInput(c), in, static_cast<size_t>(nFrames) * sizeof(double));
     const int nUp = os.Upsample(c, nFrames);
-    std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c), static_cast<size_t>(nUp) * sizeof(double));
+    std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c),
+                static_cast<size_t>(nUp) * sizeof(double));
     const int nDown = os.Downsample(c, nUp);
     complete = complete && nDown == nFrames;
     if (c == 0 && nDown == nFrames)
@@ -65,15 +74,26 @@ std::vector<double> ProcessBlock(Oversampler& os, const double* in, int nFrames)
   return out;
 }
 
-std::vector<double> ProcessAll(Oversampler& os, const std::vector<double>& in, int blockSize)
+// The whole input in blocks of the given sizes, taken in turn (the last block may be shorter).
+std::vector<double> ProcessAll(Oversampler& os, const std::vector<double>& in,
+                               const std::vector<int>& blockSizes)
 {
   std::vector<double> out;
-  for (size_t at = 0; at + static_cast<size_t>(blockSize) <= in.size(); at += static_cast<size_t>(blockSize))
+  size_t at = 0;
+  for (size_t i = 0; at < in.size(); ++i)
   {
-    const std::vector<double> block = ProcessBlock(os, in.data() + at, blockSize);
+    const int n = static_cast<int>(
+        std::min<size_t>(static_cast<size_t>(blockSizes[i % blockSizes.size()]), in.size() - at));
+    const std::vector<double> block = ProcessBlock(os, in.data() + at, n);
     out.insert(out.end(), block.begin(), block.end());
+    at += static_cast<size_t>(n);
   }
   return out;
+}
+
+std::vector<double> ProcessAll(Oversampler& os, const std::vector<double>& in, int blockSize)
+{
+  return ProcessAll(os, in, std::vector<int>{blockSize});
 }
 
 void Select(Oversampler& os, int factor)
@@ -113,7 +133,8 @@ TEST(Oversampler, BuffersAreAlignedAndSizedForTheLargestFactor)
     {
       std::memcpy(os.GetUpInput(c), in.data(), 48 * sizeof(double));
       nUp = os.Upsample(c, 48);
-      std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c), static_cast<size_t>(nUp) * sizeof(double));
+      std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c),
+                  static_cast<size_t>(nUp) * sizeof(double));
       nDown = os.Downsample(c, nUp);
     }
   EXPECT_EQ(nUp, 256 * 48);
@@ -157,6 +178,30 @@ TEST(Oversampler, RoundTripDelayIsTheReportedLatency)
   }
 }
 
+// Hosts send blocks of any size up to the announced one: the delay stays the reported latency.
+TEST(Oversampler, RoundTripDelayHoldsForBlocksOfAnySize)
+{
+  Oversampler os;
+  ASSERT_TRUE(os.Build(256, kRate, 64));
+  const std::vector<int> sizes = {64, 1, 17, 33, 64, 5, 2, 63};
+  for (int factor : {2, 8, 256})
+  {
+    Select(os, factor);
+    const int latency = OversamplerLatency(os, factor);
+    const int at = 1501;
+    std::vector<double> in(static_cast<size_t>(at + latency + 1000), 0.0);
+    in[static_cast<size_t>(at)] = 1.0;
+    const std::vector<double> out = ProcessAll(os, in, sizes);
+    size_t peak = 0;
+    for (size_t i = 0; i < out.size(); ++i)
+      if (std::fabs(out[i]) > std::fabs(out[peak]))
+        peak = i;
+    EXPECT_EQ(static_cast<int>(peak) - at, latency) << "factor " << factor;
+    for (size_t j = 1; j < 400; ++j)
+      ASSERT_NEAR(out[peak + j], out[peak - j], 1e-14) << "factor " << factor << " at " << j;
+  }
+}
+
 // A 1 kHz sine at -1 dBFS through up and down: everything but the tone (harmonics and noise)
 // stays below -125 dB. The window holds exactly 64 periods, so the FFT needs no window function.
 TEST(Oversampler, RoundTripOfAOneKilohertzSineIsClean)
@@ -172,7 +217,7 @@ TEST(Oversampler, RoundTripOfAOneKilohertzSineIsClean)
     Select(os, factor);
     const int skip = 8 * blockSize + OversamplerLatency(os, factor);
     const std::vector<double> in =
-      testutil::Sine(skip + window + 2 * blockSize, 1000.0, kRate, amplitude, 0.3);
+        testutil::Sine(skip + window + 2 * blockSize, 1000.0, kRate, amplitude, 0.3);
     const std::vector<double> out = ProcessAll(os, in, blockSize);
     ASSERT_GE(out.size(), static_cast<size_t>(skip + window));
 
@@ -270,7 +315,8 @@ TEST(Oversampler, ProcessingAndSelectingAllocateNothing)
       {
         std::memcpy(os.GetUpInput(c), in.data(), 32 * sizeof(double));
         const int nUp = os.Upsample(c, 32);
-        std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c), static_cast<size_t>(nUp) * sizeof(double));
+        std::memcpy(os.GetProcessingBuffer(c), os.GetUpOutput(c),
+                    static_cast<size_t>(nUp) * sizeof(double));
         const int nDown = os.Downsample(c, nUp);
         std::memcpy(out.data(), os.GetDownOutput(c), static_cast<size_t>(nDown) * sizeof(double));
       }

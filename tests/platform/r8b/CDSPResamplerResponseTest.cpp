@@ -1,6 +1,6 @@
 // Frequency response of the resampler, measured: stepped sine sweeps through fresh resamplers, each
-// output analysed with an FFT (FFTW) over a window holding a whole number of periods, so every tone,
-// image and alias falls on a bin without leakage.
+// output analysed with an FFT (FFTW) over a window holding a whole number of periods, so every
+// tone, image and alias falls on a bin without leakage.
 //   Upsampling: pass-band tones keep their level (flat to 91 % of the base Nyquist frequency), and
 //   nothing else in the output comes within 130 dB of them.
 //   Downsampling: pass-band tones keep their level; every tone at or above the base Nyquist
@@ -22,9 +22,9 @@ namespace {
 
 using r8b::CDSPResampler24_44k;
 
-constexpr int kWindow = 1024;  // analysis window in base-rate samples
-constexpr int kSettle = 256;   // base-rate samples skipped at the start (filter transient)
-constexpr int kTail = 256;     // extra base-rate samples so the aligned output covers the window
+constexpr int kWindow = 1024; // analysis window in base-rate samples
+constexpr int kSettle = 256;  // base-rate samples skipped at the start (filter transient)
+constexpr int kTail = 256;    // extra base-rate samples so the aligned output covers the window
 constexpr double kFlatDb = 0.001;
 constexpr double kRejectDb = 130.0;
 const double kRates[] = {44100.0, 48000.0, 96000.0};
@@ -40,7 +40,7 @@ std::vector<double> AmplitudeSpectrum(const double* x, int n)
   std::vector<double> amplitude(static_cast<size_t>(n / 2 + 1));
   for (int i = 0; i <= n / 2; ++i)
     amplitude[static_cast<size_t>(i)] =
-      (i == 0 || i == n / 2 ? 1.0 : 2.0) * std::hypot(out[i][0], out[i][1]) / n;
+        (i == 0 || i == n / 2 ? 1.0 : 2.0) * std::hypot(out[i][0], out[i][1]) / n;
   fftw_destroy_plan(plan);
   fftw_free(out);
   return amplitude;
@@ -52,7 +52,8 @@ std::vector<double> RunThrough(r8b::CDSPResampler& resampler, std::vector<double
   std::vector<double> output;
   for (size_t at = 0; at < input.size(); at += static_cast<size_t>(chunk))
   {
-    const int len = static_cast<int>(std::min<size_t>(static_cast<size_t>(chunk), input.size() - at));
+    const int len =
+        static_cast<int>(std::min<size_t>(static_cast<size_t>(chunk), input.size() - at));
     double* out = nullptr;
     const int n = resampler.process(input.data() + at, len, out);
     output.insert(output.end(), out, out + n);
@@ -66,8 +67,8 @@ std::vector<int> SweepBins(int lo, int hi, int steps)
   std::vector<int> bins;
   for (int i = 0; i < steps; ++i)
   {
-    const int bin = static_cast<int>(std::lround(lo * std::pow(static_cast<double>(hi) / lo,
-                                                               static_cast<double>(i) / (steps - 1))));
+    const int bin = static_cast<int>(std::lround(
+        lo * std::pow(static_cast<double>(hi) / lo, static_cast<double>(i) / (steps - 1))));
     if (bins.empty() || bin != bins.back())
       bins.push_back(bin);
   }
@@ -75,7 +76,10 @@ std::vector<int> SweepBins(int lo, int hi, int steps)
 }
 
 // The highest pass-band bin: 91 % of the base Nyquist frequency.
-int PassEdgeBin() { return static_cast<int>(kWindow / 2 * (1.0 - CDSPResampler24_44k::kTransBandPercent / 100.0)); }
+int PassEdgeBin()
+{
+  return static_cast<int>(kWindow / 2 * (1.0 - CDSPResampler24_44k::kTransBandPercent / 100.0));
+}
 
 TEST(CDSPResamplerResponse, UpsamplerIsFlatAndRejectsImages)
 {
@@ -130,7 +134,7 @@ TEST(CDSPResamplerResponse, DownsamplerIsFlatAndRejectsAliases)
       auto measure = [&](int bin, bool pass) {
         const double freq = bin * rate / kWindow;
         std::vector<double> in =
-          testutil::Sine(k * (kSettle + kWindow + kTail), freq, highRate, 0.5);
+            testutil::Sine(k * (kSettle + kWindow + kTail), freq, highRate, 0.5);
         CDSPResampler24_44k down(highRate, rate, 512 * k);
         const std::vector<double> out = RunThrough(down, in, 512 * k);
         ASSERT_GE(out.size(), static_cast<size_t>(kSettle + kWindow));
@@ -145,8 +149,9 @@ TEST(CDSPResamplerResponse, DownsamplerIsFlatAndRejectsAliases)
         }
         else
         {
-          worstAlias = std::max(worstAlias,
-                                testutil::ToDb(*std::max_element(spectrum.begin(), spectrum.end()) / 0.5 + 1e-300));
+          worstAlias = std::max(
+              worstAlias,
+              testutil::ToDb(*std::max_element(spectrum.begin(), spectrum.end()) / 0.5 + 1e-300));
         }
       };
       for (int bin : passBins)

@@ -1,0 +1,68 @@
+#include "platform/iplug/IGEditorDelegate.h"
+
+namespace iplug {
+
+IGEditorDelegate::~IGEditorDelegate()
+{
+  if (mGraphics && mGraphicsLink)
+    mGraphicsLink->destroy(mGraphics);
+  mGraphics = nullptr;
+}
+
+void IGEditorDelegate::CreateGraphics()
+{
+  if (!mGraphics && mMakeGraphicsFunc)
+    mGraphics = mMakeGraphicsFunc();
+}
+
+void IGEditorDelegate::LayoutUI(igraphics::IGraphics* pGraphics)
+{
+  if (pGraphics && mLayoutFunc)
+    mLayoutFunc(pGraphics);
+}
+
+void* IGEditorDelegate::OpenWindow(void* pParent)
+{
+  CreateGraphics();
+  if (!mGraphics || !mGraphicsLink)
+    return nullptr;
+  void* pWindow = mGraphicsLink->openWindow(mGraphics, pParent);
+  LayoutUI(mGraphics);
+  OnUIOpen();
+  return pWindow;
+}
+
+void IGEditorDelegate::CloseWindow()
+{
+  if (!mGraphics || !mGraphicsLink)
+    return;
+  OnUIClose();
+  mGraphicsLink->closeWindow(mGraphics);
+  igraphics::IGraphics* pGraphics = mGraphics;
+  mGraphics = nullptr;
+  mGraphicsLink->destroy(pGraphics);
+}
+
+void IGEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)
+{
+  if (!mGraphics || !mGraphicsLink)
+    return;
+  const IParam* pParam = GetParam(paramIdx);
+  if (!pParam)
+    return;
+  mGraphicsLink->paramValue(mGraphics, paramIdx, normalized ? value : pParam->ToNormalized(value));
+}
+
+void IGEditorDelegate::SendControlMsgFromDelegate(int ctrlTag, int msgTag, int dataSize, const void* pData)
+{
+  if (mGraphics && mGraphicsLink)
+    mGraphicsLink->controlMsg(mGraphics, ctrlTag, msgTag, dataSize, pData);
+}
+
+void IGEditorDelegate::SendControlValueFromDelegate(int ctrlTag, double normalizedValue)
+{
+  if (mGraphics && mGraphicsLink)
+    mGraphicsLink->controlValue(mGraphics, ctrlTag, normalizedValue);
+}
+
+} // namespace iplug

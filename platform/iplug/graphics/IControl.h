@@ -1,0 +1,182 @@
+#pragma once
+// The base of every editor control: a rectangle, value slots bound to parameters, hide and disable
+// states, a tooltip, a tag and a group, and the virtuals through which the graphics hands it mouse,
+// keyboard, menu, text and delegate events. All of it runs on the editor thread.
+
+#include "platform/iplug/IPlugConstants.h"
+#include "platform/iplug/graphics/IGraphicsTypes.h"
+#include "platform/iplug/graphics/IRECT.h"
+#include "platform/iplug/graphics/IText.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace iplug {
+class IEditorDelegate;
+class IParam;
+
+namespace igraphics {
+
+class IGraphics;
+class IPopupMenu;
+
+// A value index that means every value slot of the control.
+constexpr int kNoValIdx = -1;
+
+class IControl
+{
+public:
+  // One slot bound to paramIdx (kNoParameter: an unbound slot).
+  explicit IControl(const IRECT& bounds, int paramIdx = kNoParameter, IActionFunction actionFunc = nullptr);
+  // One slot per entry of params (each may be kNoParameter).
+  IControl(const IRECT& bounds, const std::initializer_list<int>& params, IActionFunction actionFunc = nullptr);
+  IControl(const IRECT& bounds, IActionFunction actionFunc);
+  virtual ~IControl() = default;
+
+  IControl(const IControl&) = delete;
+  IControl& operator=(const IControl&) = delete;
+
+  // Events from the graphics, in editor units. [main-thread]
+  // The default opens the parameter prompt on a right click.
+  virtual void OnMouseDown(float x, float y, const IMouseMod& mod);
+  virtual void OnMouseUp(float x, float y, const IMouseMod& mod) { (void) x; (void) y; (void) mod; }
+  virtual void OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod)
+  {
+    (void) x; (void) y; (void) dX; (void) dY; (void) mod;
+  }
+  // The default resets the value under the mouse to its parameter's default.
+  virtual void OnMouseDblClick(float x, float y, const IMouseMod& mod);
+  virtual void OnMouseWheel(float x, float y, const IMouseMod& mod, float d) { (void) x; (void) y; (void) mod; (void) d; }
+  // Called on every move over the control (not only on entering); the default marks the control
+  // as under the mouse and redraws it when that changed.
+  virtual void OnMouseOver(float x, float y, const IMouseMod& mod);
+  virtual void OnMouseOut();
+  // True when the control used the key. [main-thread]
+  virtual bool OnKeyDown(float x, float y, const IKeyPress& key) { (void) x; (void) y; (void) key; return false; }
+  // A file or text dropped on the control. [main-thread]
+  virtual void OnDrop(const char* str) { (void) str; }
+  // The popup this control opened was closed: pSelectedMenu is the (sub)menu that holds the chosen
+  // item, with its chosen index set, or null when the popup was dismissed. The default applies a
+  // choice from the parameter prompt. [main-thread]
+  virtual void OnPopupMenuSelection(IPopupMenu* pSelectedMenu, int valIdx);
+  // The text entry this control opened was confirmed with str. The default parses str as the
+  // parameter's value. [main-thread]
+  virtual void OnTextEntryCompletion(const char* str, int valIdx);
+  // A message from the plug-in (SendControlMsgFromDelegate). [main-thread]
+  virtual void OnMsgFromDelegate(int msgTag, int dataSize, const void* pData) { (void) msgTag; (void) dataSize; (void) pData; }
+  // The control's rectangle changed, or the editor's size. [main-thread]
+  virtual void OnResize() {}
+  // The editor's draw scale changed. [main-thread]
+  virtual void OnRescale() {}
+  // The control was attached to a graphics. [main-thread]
+  virtual void OnAttached() {}
+
+  // Paints the control, clipped to its rectangle. [main-thread]
+  virtual void Draw(IGraphics& g) = 0;
+  virtual bool IsHit(float x, float y) const { return mTargetRECT.Contains(x, y); }
+
+  // Marks the control for redrawing. With triggerAction, the bound parameters of the slot valIdx
+  // (kNoValIdx: of every slot) receive the slots' values through the delegate, which informs the
+  // host and the plug-in; other controls bound to the same parameters follow; then the action
+  // function runs.
+  virtual void SetDirty(bool triggerAction = true, int valIdx = kNoValIdx);
+  virtual void SetClean() { mDirty = false; }
+  virtual bool IsDirty() const { return mDirty; }
+
+  virtual void Hide(bool hide);
+  virtual void SetDisabled(bool disable);
+  bool IsHidden() const { return mHide; }
+  bool IsDisabled() const { return mDisabled; }
+
+  // The plug-in changed a bound parameter: take value and redraw, nothing sent back.
+  virtual void SetValueFromDelegate(double value, int valIdx = 0);
+  // A value the user typed or chose: take it and send it on when it differs.
+  virtual void SetValueFromUserInput(double value, int valIdx = 0);
+  // Each bound slot (or the one slot valIdx) to its parameter's default, sent on.
+  virtual void SetValueToDefault(int valIdx = kNoValIdx);
+  // The slot the mouse position addresses (kNoValIdx: all of them).
+  virtual int GetValIdxForPos(float x, float y) const { (void) x; (void) y; return NVals() > 1 ? kNoValIdx : 0; }
+
+  // Value slots: normalised values 0..1.
+  int NVals() const { return static_cast<int>(mVals.size()); }
+  void SetNVals(int n);
+  double GetValue(int valIdx = 0) const;
+  void SetValue(double value, int valIdx = 0);
+  int GetParamIdx(int valIdx = 0) const;
+  // Binds a slot; once attached, the slot takes the parameter's current value.
+  void SetParamIdx(int paramIdx, int valIdx = 0);
+  // True when any slot is bound to paramIdx; the slot index in *pValIdx.
+  bool LinkedToParam(int paramIdx, int* pValIdx = nullptr) const;
+  // The parameter of a slot, null when unbound or not attached.
+  const IParam* GetParam(int valIdx = 0) const;
+
+  // Opens the prompt for the slot's parameter over the control (or over bounds): a menu of its
+  // display texts, or a text entry. Nothing while prompting is disabled.
+  void PromptUserInput(int valIdx = 0);
+  void PromptUserInput(const IRECT& bounds, int valIdx = 0);
+  void DisablePrompt(bool disable) { mDisablePrompt = disable; }
+  bool GetPromptDisabled() const { return mDisablePrompt; }
+
+  const IRECT& GetRECT() const { return mRECT; }
+  void SetRECT(const IRECT& bounds) { mRECT = bounds; OnResize(); SetDirty(false); }
+  const IRECT& GetTargetRECT() const { return mTargetRECT; }
+  void SetTargetRECT(const IRECT& bounds) { mTargetRECT = bounds; }
+  void SetTargetAndDrawRECTs(const IRECT& bounds) { mRECT = mTargetRECT = bounds; OnResize(); SetDirty(false); }
+
+  void SetIgnoreMouse(bool ignore) { mIgnoreMouse = ignore; }
+  bool GetIgnoreMouse() const { return mIgnoreMouse; }
+  void SetMouseDblAsSingleClick(bool single) { mDblAsSingleClick = single; }
+  bool GetMouseDblAsSingleClick() const { return mDblAsSingleClick; }
+  bool GetMouseIsOver() const { return mMouseIsOver; }
+
+  void SetTooltip(const char* str) { mTooltip = str ? str : ""; }
+  // Null when the control has no tooltip.
+  const char* GetTooltip() const { return mTooltip.empty() ? nullptr : mTooltip.c_str(); }
+
+  int GetTag() const { return mTag; }
+  const char* GetGroup() const { return mGroup.c_str(); }
+  void SetGroup(const char* group) { mGroup = group ? group : ""; }
+
+  const IText& GetText() const { return mText; }
+  virtual void SetText(const IText& text) { mText = text; }
+  const IBlend* GetBlend() const { return &mBlend; }
+  void SetBlend(const IBlend& blend) { mBlend = blend; }
+
+  void SetActionFunction(IActionFunction actionFunc) { mActionFunc = std::move(actionFunc); }
+  IActionFunction GetActionFunction() const { return mActionFunc; }
+
+  // The graphics and delegate the control is attached to (null before attaching).
+  IGraphics* GetUI() const { return mGraphics; }
+  IEditorDelegate* GetDelegate() const;
+
+protected:
+  friend class IGraphics;
+
+  struct ValueSlot
+  {
+    int paramIdx = kNoParameter;
+    double value = 0.0;
+  };
+
+  IRECT mRECT;
+  IRECT mTargetRECT;
+  IText mText;
+  IBlend mBlend;
+  std::vector<ValueSlot> mVals;
+  IActionFunction mActionFunc;
+  std::string mTooltip;
+  std::string mGroup;
+  int mTag = kNoTag;
+  bool mDirty = true;
+  bool mHide = false;
+  bool mDisabled = false;
+  bool mIgnoreMouse = false;
+  bool mDblAsSingleClick = false;
+  bool mMouseIsOver = false;
+  bool mDisablePrompt = true;
+  IGraphics* mGraphics = nullptr;
+};
+
+} // namespace igraphics
+} // namespace iplug

@@ -1,0 +1,361 @@
+#pragma once
+// The editor: its controls, the events that reach them, the drawing interface they paint with,
+// and the prompts (popup menus, text entry, message boxes, file dialogs) they open.
+//
+// Coordinates are editor units: the base size (960 x 720 for this plug-in) at draw scale 1. The
+// back buffer holds Width() x Height() times the draw scale in pixels; events arrive in editor
+// units (the window divides by the scale). Drawing goes to cairo; controls call only this class.
+// Everything here runs on the editor thread.
+
+#include "platform/iplug/IPlugConstants.h"
+#include "platform/iplug/WDL_String.h"
+#include "platform/iplug/graphics/IBitmap.h"
+#include "platform/iplug/graphics/IColor.h"
+#include "platform/iplug/graphics/IControl.h"
+#include "platform/iplug/graphics/IGraphicsTypes.h"
+#include "platform/iplug/graphics/IPattern.h"
+#include "platform/iplug/graphics/IPlatformPrompts.h"
+#include "platform/iplug/graphics/IRECT.h"
+#include "platform/iplug/graphics/ISVG.h"
+#include "platform/iplug/graphics/IText.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct _cairo;
+struct _cairo_surface;
+
+namespace iplug {
+class IGEditorDelegate;
+struct IGraphicsLink;
+
+namespace igraphics {
+
+class IPopupMenu;
+class IPopupMenuControl;
+class ITextEntryControl;
+class IMessageBoxControl;
+class ICornerResizerControl;
+
+enum class ETextStyle { Normal, Bold, Italic };
+
+class IGraphics
+{
+public:
+  // Finds a named resource (a font or a picture compiled into the module): true with the bytes.
+  using ResourceLookupFunc = std::function<bool(const char* name, const void*& pData, size_t& size)>;
+
+  IGraphics(IGEditorDelegate& dlg, int w, int h, float scale = 1.f);
+  virtual ~IGraphics();
+
+  IGraphics(const IGraphics&) = delete;
+  IGraphics& operator=(const IGraphics&) = delete;
+
+  IGEditorDelegate* GetDelegate() const { return &mDelegate; }
+
+  // The platform window. Headless there is none: OpenWindow returns null. [main-thread]
+  virtual void* OpenWindow(void* pParent) { (void) pParent; return nullptr; }
+  virtual void CloseWindow() {}
+
+  // Size and scale.
+  int Width() const { return mWidth; }
+  int Height() const { return mHeight; }
+  int WindowWidth() const;
+  int WindowHeight() const;
+  float GetDrawScale() const { return mDrawScale; }
+  IRECT GetBounds() const { return IRECT(0.f, 0.f, static_cast<float>(mWidth), static_cast<float>(mHeight)); }
+  // Limits for the draw scale that Resize keeps to.
+  void SetScaleConstraints(float lo, float hi);
+  float GetMinScale() const { return mMinScale; }
+  float GetMaxScale() const { return mMaxScale; }
+  // Changes the base size and the draw scale (clamped to the limits). The controls are kept: they
+  // hear OnRescale, the corner resizer OnResize; the layout runs again only when a size change
+  // meets layout-on-resize. With needsPlatformResize the delegate is asked to resize the window.
+  void Resize(int w, int h, float scale, bool needsPlatformResize = true);
+  void SetLayoutOnResize(bool layoutOnResize) { mLayoutOnResize = layoutOnResize; }
+  EUIResizerMode GetResizerMode() const { return mResizerMode; }
+  void SetResizerMode(EUIResizerMode mode) { mResizerMode = mode; }
+  bool GetResizingInProcess() const { return mResizingInProcess; }
+  void SetResizingInProcess(bool resizing) { mResizingInProcess = resizing; }
+
+  // Controls. AttachControl takes ownership and returns the control.
+  IControl* AttachControl(IControl* pControl, int ctrlTag = kNoTag, const char* group = "");
+  // A panel filling the editor, attached as the next control; ignores the mouse.
+  void AttachPanelBackground(const IPattern& pattern);
+  // The grip that scales (or sizes) the editor; kept apart from the control list, drawn on top.
+  void AttachCornerResizer(ICornerResizerControl* pControl, EUIResizerMode sizeMode = EUIResizerMode::Scale,
+                           bool layoutOnResize = false);
+  void AttachCornerResizer(EUIResizerMode sizeMode = EUIResizerMode::Scale, bool layoutOnResize = false);
+  // The editor's own popup menu and text entry (attached on first use when not attached here).
+  void AttachPopupMenuControl(const IText& text = DEFAULT_TEXT, const IRECT& bounds = IRECT());
+  void AttachTextEntryControl();
+  void RemoveControl(IControl* pControl);
+  void RemoveControlWithTag(int ctrlTag);
+  void RemoveAllControls();
+
+  int NControls() const { return static_cast<int>(mControls.size()); }
+  IControl* GetControl(int idx) const;
+  int GetControlIdx(const IControl* pControl) const;
+  IControl* GetControlWithTag(int ctrlTag) const;
+  void ForAllControls(const IControlFunction& func);
+  void ForControlInGroup(const char* group, const IControlFunction& func);
+  void ForControlWithParam(int paramIdx, const IControlFunction& func);
+  void SetAllControlsDirty();
+  void SetAllControlsClean();
+
+  ICornerResizerControl* GetCornerResizer() const { return mCornerResizer.get(); }
+  IPopupMenuControl* GetPopupMenuControl() const { return mPopupControl.get(); }
+  ITextEntryControl* GetTextEntryControl() const { return mTextEntryControl.get(); }
+  bool IsPopupMenuOpen() const;
+  bool IsTextEntryOpen() const;
+  bool IsMessageBoxOpen() const;
+
+  // Switches.
+  void EnableMouseOver(bool enable);
+  bool MouseOverEnabled() const { return mEnableMouseOver; }
+  void EnableMultiTouch(bool enable) { mEnableMultiTouch = enable; }
+  bool MultiTouchEnabled() const { return mEnableMultiTouch; }
+  void EnableTooltips(bool enable);
+  bool TooltipsEnabled() const { return mEnableTooltips; }
+  // Re-reads the tooltip switch and the control under the mouse.
+  void UpdateTooltips();
+  // The tooltip to show now: the mouse-over control's, while tooltips are on (else null).
+  const char* GetTooltipToShow() const;
+
+  // Mouse and keyboard, in editor units. [main-thread]
+  void OnMouseDown(float x, float y, const IMouseMod& mod);
+  void OnMouseUp(float x, float y, const IMouseMod& mod);
+  void OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod);
+  // True when a control took the double click.
+  bool OnMouseDblClick(float x, float y, const IMouseMod& mod);
+  // A move with no button held; true while the mouse is over a control.
+  bool OnMouseOver(float x, float y, const IMouseMod& mod);
+  // The mouse left the editor.
+  void OnMouseOut();
+  void OnMouseWheel(float x, float y, const IMouseMod& mod, float d);
+  bool OnKeyDown(float x, float y, const IKeyPress& key);
+  void OnDrop(const char* str, float x, float y);
+
+  // Hides the mouse pointer during a drag; with lock the window keeps it where the drag began.
+  // The window shows the state; headless it is only recorded.
+  void HideMouseCursor(bool hide = true, bool lock = true)
+  {
+    mCursorHidden = hide;
+    mCursorLocked = hide && lock;
+  }
+  bool IsMouseCursorHidden() const { return mCursorHidden; }
+  bool IsMouseCursorLocked() const { return mCursorLocked; }
+
+  // The control the mouse is over (-1 for none or one outside the list).
+  int GetMouseOverIdx() const { return GetControlIdx(mMouseOver); }
+  void SetMouseOverIdx(int idx) { mMouseOver = GetControl(idx); }
+  IControl* GetMouseOverControl() const { return mMouseOver; }
+  IControl* GetCapturedControl() const { return mMouseCapture; }
+  // The control that takes a mouse event at (x, y): modal prompts first, then the corner
+  // resizer, then the list from the last attached down, skipping hidden, disabled and
+  // mouse-ignoring controls. Null when none.
+  IControl* GetMouseControl(float x, float y) const;
+
+  // Prompts.
+  // A parameter's prompt over bounds: a popup menu of its display texts (the current one ticked)
+  // or a text entry holding its display. The choice reaches the control's OnPopupMenuSelection or
+  // OnTextEntryCompletion for the slot valIdx.
+  void PromptUserInput(IControl& control, const IRECT& bounds, int valIdx = 0);
+  // Shows menu at bounds; the choice arrives later in control.OnPopupMenuSelection.
+  void CreatePopupMenu(IControl& control, IPopupMenu& menu, const IRECT& bounds, int valIdx = 0);
+  // Opens a text entry over bounds holding str; Return confirms into
+  // control.OnTextEntryCompletion, Escape cancels, a click elsewhere confirms.
+  void CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str = "", int valIdx = 0);
+  // A message box drawn inside the editor; it takes every event until a button is chosen. The
+  // result reaches completionHandler; the call itself returns kNoResult.
+  EMsgBoxResult ShowMessageBox(const char* str, const char* title, EMsgBoxType type = kMB_OK,
+                               IMsgBoxCompletionHandlerFunc completionHandler = nullptr);
+  // File dialog: fileName out (empty when cancelled), path in and out. True on a choice.
+  bool PromptForFile(WDL_String& fileName, WDL_String& path, EFileAction action = kFileOpen, const char* ext = "");
+  bool PromptForDirectory(WDL_String& path);
+  // Opens an address. With confirmMsg, a yes/no message box asks first; errMsgOnFailure is shown
+  // when the address could not be handed over.
+  bool OpenURL(const char* url, const char* msgWindowTitle = nullptr, const char* confirmMsg = nullptr,
+               const char* errMsgOnFailure = nullptr);
+  // Replaces the platform's dialogs (tests script them here).
+  void SetPlatformPrompts(std::unique_ptr<IPlatformPrompts> pPrompts);
+  IPlatformPrompts& GetPlatformPrompts() const { return *mPrompts; }
+
+  // Resources. A relative name is looked up through the resource function, then in the resource
+  // folders; an absolute path is read directly.
+  void SetResourceLookup(ResourceLookupFunc func) { mResourceLookup = std::move(func); }
+  void AddResourcePath(const char* folder) { if (folder) mResourcePaths.emplace_back(folder); }
+  // A TrueType/OpenType font under fontID, from a resource name or file.
+  bool LoadFont(const char* fontID, const char* fileNameOrResID);
+  // A font from bytes (copied).
+  bool LoadFont(const char* fontID, const void* pData, int dataSize);
+  // A system font by family name.
+  bool LoadFont(const char* fontID, const char* familyName, ETextStyle style);
+  bool HasFont(const char* fontID) const;
+  // A picture by resource name or file; an empty picture when missing. Pictures are cached by name.
+  ISVG LoadSVG(const char* fileNameOrResID, const char* units = "px", float dpi = 72.f);
+  ISVG LoadSVG(const char* name, const void* pData, int dataSize, const char* units = "px", float dpi = 72.f);
+  // A PNG picture of nStates frames by resource name or file; an empty bitmap when missing.
+  IBitmap LoadBitmap(const char* fileNameOrResID, int nStates = 1, bool framesAreHorizontal = false);
+
+  // Rendering into the back buffer.
+  // The union of the dirty controls' rectangles (hidden ones included, so that hiding clears
+  // their area); false when nothing is dirty.
+  bool IsDirty(IRECT& area);
+  // Redraws area: every visible control that meets it, in list order, each clipped to its
+  // rectangle, then the resizer and the open prompts. The drawn controls become clean.
+  void Draw(const IRECT& area);
+  // Redraws what is dirty; true when anything was drawn.
+  bool DrawDirty();
+  // Redraws the whole editor.
+  void DrawAll();
+  // Renders the whole editor and writes it as a PNG file; false when the file could not be written.
+  bool SaveAsPNG(const char* path);
+  // A back-buffer pixel (device pixels, straight alpha); transparent outside.
+  IColor GetPixel(int x, int y) const;
+  int BackBufferWidth() const;
+  int BackBufferHeight() const;
+
+  // Drawing, in editor units; every call takes an optional blend. Angles are degrees, 0 at the
+  // top, growing clockwise.
+  void DrawRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend = nullptr, float thickness = 1.f);
+  void FillRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend = nullptr);
+  void DrawRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius = 5.f, const IBlend* pBlend = nullptr,
+                     float thickness = 1.f);
+  void FillRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius = 5.f, const IBlend* pBlend = nullptr);
+  void DrawCircle(const IColor& color, float cx, float cy, float r, const IBlend* pBlend = nullptr, float thickness = 1.f);
+  void FillCircle(const IColor& color, float cx, float cy, float r, const IBlend* pBlend = nullptr);
+  void DrawEllipse(const IColor& color, const IRECT& bounds, const IBlend* pBlend = nullptr, float thickness = 1.f);
+  void FillEllipse(const IColor& color, const IRECT& bounds, const IBlend* pBlend = nullptr);
+  void DrawArc(const IColor& color, float cx, float cy, float r, float a1, float a2, const IBlend* pBlend = nullptr,
+               float thickness = 1.f);
+  // A pie slice from the centre.
+  void FillArc(const IColor& color, float cx, float cy, float r, float a1, float a2, const IBlend* pBlend = nullptr);
+  void DrawTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
+                    const IBlend* pBlend = nullptr, float thickness = 1.f);
+  void FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
+                    const IBlend* pBlend = nullptr);
+  void DrawLine(const IColor& color, float x1, float y1, float x2, float y2, const IBlend* pBlend = nullptr,
+                float thickness = 1.f);
+  void DrawDottedLine(const IColor& color, float x1, float y1, float x2, float y2, const IBlend* pBlend = nullptr,
+                      float thickness = 1.f, float dashLen = 2.f);
+  void DrawDottedRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend = nullptr, float thickness = 1.f,
+                      float dashLen = 2.f);
+  // A line across bounds at a fraction 0..1 of its height (width): at T + trunc(y * H).
+  void DrawHorizontalLine(const IColor& color, const IRECT& bounds, float y, const IBlend* pBlend = nullptr,
+                          float thickness = 1.f);
+  void DrawVerticalLine(const IColor& color, const IRECT& bounds, float x, const IBlend* pBlend = nullptr,
+                        float thickness = 1.f);
+  // A line at yi from xLo to xHi (at xi from yLo to yHi).
+  void DrawHorizontalLine(const IColor& color, float yi, float xLo, float xHi, const IBlend* pBlend = nullptr,
+                          float thickness = 1.f);
+  void DrawVerticalLine(const IColor& color, float xi, float yLo, float yHi, const IBlend* pBlend = nullptr,
+                        float thickness = 1.f);
+  // The picture scaled to fit bounds, keeping its aspect, centred.
+  void DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* pBlend = nullptr);
+  // Frame (1-based) of the bitmap scaled into bounds.
+  void DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame = 1, const IBlend* pBlend = nullptr);
+  // The picture at w x h centred on (cx, cy), turned by angle.
+  void DrawRotatedSVG(const ISVG& svg, float cx, float cy, float w, float h, float angle, const IBlend* pBlend = nullptr);
+  // Text aligned inside bounds by the style's alignments.
+  void DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* pBlend = nullptr);
+  // Text aligned about the point (x, y).
+  void DrawText(const IText& text, const char* str, float x, float y, const IBlend* pBlend = nullptr);
+  // The width of str in text; bounds becomes the box the text takes when aligned inside bounds.
+  float MeasureText(const IText& text, const char* str, IRECT& bounds) const;
+
+  // Paths.
+  void PathClear();
+  void PathClose();
+  void PathMoveTo(float x, float y);
+  void PathLineTo(float x, float y);
+  void PathCubicBezierTo(float c1x, float c1y, float c2x, float c2y, float x2, float y2);
+  void PathQuadraticBezierTo(float cx, float cy, float x2, float y2);
+  void PathArc(float cx, float cy, float r, float a1, float a2, EWinding winding = EWinding::CW);
+  void PathCircle(float cx, float cy, float r);
+  void PathEllipse(const IRECT& bounds);
+  void PathRect(const IRECT& bounds);
+  void PathRoundRect(const IRECT& bounds, float cornerRadius);
+  void PathFill(const IPattern& pattern, const IFillOptions& options = IFillOptions(), const IBlend* pBlend = nullptr);
+  void PathStroke(const IPattern& pattern, float thickness, const IStrokeOptions& options = IStrokeOptions(),
+                  const IBlend* pBlend = nullptr);
+  // Restricts drawing to bounds inside the current control's area; an empty rectangle lifts the
+  // restriction back to that area.
+  void PathClipRegion(const IRECT& bounds = IRECT());
+  void PathTransformSave();
+  void PathTransformRestore();
+  void PathTransformTranslate(float x, float y);
+  void PathTransformScale(float scale);
+  void PathTransformRotate(float angle);
+
+  // For the window layer: the back buffer.
+  _cairo_surface* GetBackBuffer() const { return mSurface; }
+
+protected:
+  // The delegate's side: a parameter changed, a message for a control. [main-thread]
+  virtual void OnParamValueFromDelegate(int paramIdx, double normalizedValue);
+  virtual void OnControlValueFromDelegate(int ctrlTag, double normalizedValue);
+  virtual void OnControlMsgFromDelegate(int ctrlTag, int msgTag, int dataSize, const void* pData);
+
+private:
+  static const IGraphicsLink sDelegateLink;
+
+  struct FontCache;
+  struct FontCacheDeleter
+  {
+    void operator()(FontCache* p) const;
+  };
+
+  void CreateBackBuffer();
+  void ReleaseBackBuffer();
+  void DrawControl(IControl& control, const IRECT& area);
+  IControl* GetModalControl() const;
+  void ReleaseMouseOver(IControl* pControl);
+  void BeginGesture(IControl& control);
+  void EndGesture(IControl& control);
+  void SetSource(const IPattern& pattern, const IBlend* pBlend);
+  void SetSource(const IColor& color, const IBlend* pBlend);
+  void DoStroke(float thickness, const IStrokeOptions* pOptions);
+  void* FindFontFace(const char* fontID) const;
+  bool ReadResource(const char* name, std::vector<unsigned char>& bytes) const;
+
+  IGEditorDelegate& mDelegate;
+  int mWidth;
+  int mHeight;
+  float mDrawScale;
+  float mMinScale = 0.1f;
+  float mMaxScale = 10.f;
+  EUIResizerMode mResizerMode = EUIResizerMode::Scale;
+  bool mLayoutOnResize = false;
+  bool mResizingInProcess = false;
+  bool mEnableMouseOver = false;
+  bool mEnableMultiTouch = false;
+  bool mEnableTooltips = false;
+  bool mCursorHidden = false;
+  bool mCursorLocked = false;
+
+  std::vector<std::unique_ptr<IControl>> mControls;
+  std::unique_ptr<ICornerResizerControl> mCornerResizer;
+  std::unique_ptr<IPopupMenuControl> mPopupControl;
+  std::unique_ptr<ITextEntryControl> mTextEntryControl;
+  std::unique_ptr<IMessageBoxControl> mMessageBoxControl;
+  std::unique_ptr<IPopupMenu> mPromptMenu;
+  IControl* mMouseCapture = nullptr;
+  IControl* mMouseOver = nullptr;
+
+  std::unique_ptr<IPlatformPrompts> mPrompts;
+  ResourceLookupFunc mResourceLookup;
+  std::vector<std::string> mResourcePaths;
+  std::unique_ptr<FontCache, FontCacheDeleter> mFonts;
+  std::map<std::string, ISVG> mSVGCache;
+
+  _cairo_surface* mSurface = nullptr;
+  _cairo* mContext = nullptr;
+  IRECT mClipRECT;
+};
+
+} // namespace igraphics
+} // namespace iplug
