@@ -43,4 +43,5 @@ typedef struct clap_plugin_audio_ports
 static_assert(sizeof(clap_audio_port_info_t) == 288, "audio port info layout");
 static_assert(offsetof(clap_audio_port_info_t, flags) == 260, "audio port info layout");
 static_assert(offsetof(clap_audio_port_info_t, port_type) == 272, "audio port info layout");
+static_assert(sizeof(clap_plugin_audio_ports_t) == 16, "audio ports extension layout");
 #endif

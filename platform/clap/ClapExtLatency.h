@@ -21,3 +21,7 @@ typedef struct clap_host_latency
 } clap_host_latency_t;
 
 } // extern "C"
+
+#if defined(__x86_64__)
+static_assert(sizeof(clap_plugin_latency_t) == 8 && sizeof(clap_host_latency_t) == 8, "latency extension layout");
+#endif

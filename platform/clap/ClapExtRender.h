@@ -23,3 +23,7 @@ typedef struct clap_plugin_render
 } clap_plugin_render_t;
 
 } // extern "C"
+
+#if defined(__x86_64__)
+static_assert(sizeof(clap_plugin_render_t) == 16, "render extension layout");
+#endif

@@ -23,3 +23,7 @@ typedef struct clap_host_state
 } clap_host_state_t;
 
 } // extern "C"
+
+#if defined(__x86_64__)
+static_assert(sizeof(clap_plugin_state_t) == 16 && sizeof(clap_host_state_t) == 8, "state extension layout");
+#endif

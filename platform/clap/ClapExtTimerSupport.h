@@ -22,3 +22,8 @@ typedef struct clap_host_timer_support
 } clap_host_timer_support_t;
 
 } // extern "C"
+
+#if defined(__x86_64__)
+static_assert(sizeof(clap_plugin_timer_support_t) == 8 && sizeof(clap_host_timer_support_t) == 16,
+              "timer support extension layout");
+#endif

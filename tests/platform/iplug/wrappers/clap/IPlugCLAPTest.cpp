@@ -2,6 +2,7 @@
 // records what reaches it.
 
 #include "platform/iplug/wrappers/clap/IPlugCLAP.h"
+#include "util/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,8 @@ public:
 
   void OnParamChange(int paramIdx, EParamSource source, int sampleOffset) override
   {
-    mChanges.push_back({paramIdx, source, sampleOffset, GetParam(paramIdx)->Value()});
+    if (mRecord)
+      mChanges.push_back({paramIdx, source, sampleOffset, GetParam(paramIdx)->Value()});
   }
   void OnReset() override
   {
@@ -84,7 +86,8 @@ public:
   // Output channel c = input channel c * 0.5 + c, so that every channel's route shows.
   void ProcessBlock(sample** inputs, sample** outputs, int nFrames) override
   {
-    mBlocks.push_back({nFrames, GetParam(kGain)->Value(), GetTimeInfo(), GetRenderingOffline(), NInChansConnected()});
+    if (mRecord)
+      mBlocks.push_back({nFrames, GetParam(kGain)->Value(), GetTimeInfo(), GetRenderingOffline(), NInChansConnected()});
     for (int c = 0; c < 2; ++c)
       for (int i = 0; i < nFrames; ++i)
         outputs[c][i] = inputs[c][i] * 0.5 + c;
@@ -105,6 +108,7 @@ public:
   int mIdles = 0;
   int mRestores = 0;
   bool mRefuseState = false;
+  bool mRecord = true; // off where the test counts allocations
 };
 
 // The host side: the host record with the extensions the wrapper looks for, and counters.
@@ -124,14 +128,13 @@ struct FakeHost
       return &self.mParams;
     if (!std::strcmp(id, CLAP_EXT_LATENCY))
       return &self.mLatency;
-    if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) && self.mOfferTimer)
+    if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT))
       return &self.mTimer;
     return nullptr;
   }
   static void RequestRestart(const clap_host_t* pHost) { ++Of(pHost).mRestarts; }
 
   clap_host_t mHost;
-  bool mOfferTimer = true;
   int mRestarts = 0;
   int mLatencyChanged = 0;
   int mFlushRequests = 0;
@@ -734,4 +737,32 @@ TEST_F(IPlugCLAPTest, StateLoadFailuresAreRefused)
   stream = refused.Stream();
   EXPECT_FALSE(pState->load(mPlugin, &stream));
   EXPECT_EQ(mPlug->mRestores, 0);
+}
+
+TEST_F(IPlugCLAPTest, ProcessingAllocatesNothing)
+{
+  ASSERT_TRUE(mPlugin->activate(mPlugin, 48000.0, 1, 64));
+  mPlug->mRecord = false;
+  EventList events;
+  events.AddParam(kGain, 3.0, 0);
+  events.AddParam(kMode, 2.0, 9);
+  clap_event_transport_t transport{};
+  transport.header = {sizeof(transport), 0, 0, CLAP_EVENT_TRANSPORT, 0};
+  transport.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_IS_PLAYING;
+  transport.tempo = 100.0;
+  const auto* pRender = Extension<clap_plugin_render_t>(CLAP_EXT_RENDER);
+  ASSERT_TRUE(pRender->set(mPlugin, CLAP_RENDER_OFFLINE));
+  mPlug->SetParameterValue(kGain, 0.5); // queued for the host
+  auto in = Ramp(200), out = Ramp(200);
+  OutEvents sent;
+  sent.mValues.reserve(8);
+  sent.mTypes.reserve(8);
+  size_t allocations = 0;
+  {
+    testutil::CountAllocations count;
+    Process64(in, out, &events, &transport, &sent);
+    allocations = count.Count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(sent.mValues.size(), 1u);
 }

@@ -1,0 +1,177 @@
+// Sheercut.clap as a CLAP host finds it: the exported entry, the plug-in factory, the descriptor,
+// instance creation and the extensions of an instance.
+
+#include "plugin/Sheercut.h"
+#include "tools/host/ClapHostedPlugin.h"
+#include "tools/host/PluginModule.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace sheercut_host;
+
+namespace {
+
+// The file opened without the loader, so that the test drives init and deinit itself.
+class ClapEntryTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mHandle = dlopen(SHEERCUT_CLAP_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(mHandle, nullptr) << dlerror();
+    mEntry = static_cast<const clap_plugin_entry_t*>(dlsym(mHandle, "clap_entry"));
+    ASSERT_NE(mEntry, nullptr);
+    ASSERT_TRUE(mEntry->init(SHEERCUT_CLAP_PATH));
+    mFactory = static_cast<const clap_plugin_factory_t*>(mEntry->get_factory(CLAP_PLUGIN_FACTORY_ID));
+    ASSERT_NE(mFactory, nullptr);
+  }
+  void TearDown() override
+  {
+    if (mEntry)
+      mEntry->deinit();
+    if (mHandle)
+      dlclose(mHandle);
+  }
+
+  clap_host_t Host()
+  {
+    return {clap::kClapVersion, nullptr, "Test Host", nullptr, nullptr, "1.0", [](const clap_host_t*, const char*) -> const void* { return nullptr; },
+            [](const clap_host_t*) {}, [](const clap_host_t*) {}, [](const clap_host_t*) {}};
+  }
+
+  void* mHandle = nullptr;
+  const clap_plugin_entry_t* mEntry = nullptr;
+  const clap_plugin_factory_t* mFactory = nullptr;
+};
+
+} // namespace
+
+TEST_F(ClapEntryTest, EntryAnnouncesItsInterfaceVersion)
+{
+  EXPECT_EQ(mEntry->clap_version.major, 1u);
+  EXPECT_EQ(mEntry->clap_version.minor, 2u);
+  EXPECT_EQ(mEntry->clap_version.revision, 3u);
+  // The factory is exported under its own name too.
+  EXPECT_EQ(dlsym(mHandle, "clap_factory"), mFactory);
+}
+
+TEST_F(ClapEntryTest, OnlyTheExactFactoryIdGivesTheFactory)
+{
+  for (const char* id : {"clap.plugin-factory.x", "clap.plugin-factor", "clap.plugin", "", "CLAP.PLUGIN-FACTORY",
+                         "clap.preset-discovery-factory/2"})
+    EXPECT_EQ(mEntry->get_factory(id), nullptr) << id;
+  EXPECT_EQ(mEntry->get_factory(nullptr), nullptr);
+}
+
+TEST_F(ClapEntryTest, FactoryDescribesOnePlugIn)
+{
+  ASSERT_EQ(mFactory->get_plugin_count(mFactory), 1u);
+  const clap_plugin_descriptor_t* pDescriptor = mFactory->get_plugin_descriptor(mFactory, 0);
+  ASSERT_NE(pDescriptor, nullptr);
+  EXPECT_EQ(pDescriptor->clap_version.major, 1u);
+  EXPECT_EQ(pDescriptor->clap_version.minor, 2u);
+  EXPECT_EQ(pDescriptor->clap_version.revision, 3u);
+  EXPECT_STREQ(pDescriptor->id, "com.Kestrune.Sheercut");
+  EXPECT_STREQ(pDescriptor->name, "Sheercut");
+  EXPECT_STREQ(pDescriptor->vendor, "Kestrune");
+  EXPECT_STREQ(pDescriptor->version, "1.0.3");
+  EXPECT_STREQ(pDescriptor->description, "A Clap audio effect");
+  ASSERT_NE(pDescriptor->url, nullptr);
+  EXPECT_GT(std::strlen(pDescriptor->url), 0u);
+  EXPECT_EQ(std::string(pDescriptor->manual_url), std::string(pDescriptor->url) + "/");
+  EXPECT_EQ(std::string(pDescriptor->support_url), std::string(pDescriptor->url) + "/");
+  std::vector<std::string> features;
+  for (const char* const* p = pDescriptor->features; *p; ++p)
+    features.emplace_back(*p);
+  EXPECT_EQ(features, std::vector<std::string>({"audio-effect", "equalizer"}));
+
+  EXPECT_EQ(mFactory->get_plugin_descriptor(mFactory, 1), nullptr);
+  EXPECT_EQ(mFactory->get_plugin_descriptor(mFactory, 0xFFFFFFFFu), nullptr);
+}
+
+TEST_F(ClapEntryTest, CreationNeedsTheExactIdAndAUsableHost)
+{
+  clap_host_t host = Host();
+  for (const char* id : {"com.Kestrune.Sheercu", "com.Kestrune.SheercuT", "com.Kestrune.Sheercut ",
+                         "com.kestrune.sheercut", ""})
+    EXPECT_EQ(mFactory->create_plugin(mFactory, &host, id), nullptr) << id;
+  EXPECT_EQ(mFactory->create_plugin(mFactory, &host, nullptr), nullptr);
+  EXPECT_EQ(mFactory->create_plugin(mFactory, nullptr, "com.Kestrune.Sheercut"), nullptr);
+  clap_host_t oldHost = host;
+  oldHost.clap_version = {0, 19, 0};
+  EXPECT_EQ(mFactory->create_plugin(mFactory, &oldHost, "com.Kestrune.Sheercut"), nullptr);
+
+  const clap_plugin_t* pPlugin = mFactory->create_plugin(mFactory, &host, "com.Kestrune.Sheercut");
+  ASSERT_NE(pPlugin, nullptr);
+  EXPECT_EQ(pPlugin->desc, mFactory->get_plugin_descriptor(mFactory, 0));
+  ASSERT_TRUE(pPlugin->init(pPlugin));
+  pPlugin->destroy(pPlugin);
+}
+
+TEST_F(ClapEntryTest, RepeatedInitKeepsOneDescriptorAndDeinitRemovesIt)
+{
+  ASSERT_TRUE(mEntry->init(SHEERCUT_CLAP_PATH));
+  const clap_plugin_descriptor_t* pDescriptor = mFactory->get_plugin_descriptor(mFactory, 0);
+  ASSERT_NE(pDescriptor, nullptr);
+  EXPECT_STREQ(pDescriptor->id, "com.Kestrune.Sheercut");
+  EXPECT_EQ(mFactory->get_plugin_count(mFactory), 1u);
+
+  mEntry->deinit();
+  EXPECT_EQ(mFactory->get_plugin_descriptor(mFactory, 0), nullptr);
+  clap_host_t host = Host();
+  EXPECT_EQ(mFactory->create_plugin(mFactory, &host, "com.Kestrune.Sheercut"), nullptr);
+
+  ASSERT_TRUE(mEntry->init(SHEERCUT_CLAP_PATH));
+  EXPECT_NE(mFactory->get_plugin_descriptor(mFactory, 0), nullptr);
+}
+
+TEST_F(ClapEntryTest, InstanceIsStereoOnlyAndOffersItsExtensions)
+{
+  std::string error;
+  auto pModule = PluginModule::Load(SHEERCUT_CLAP_PATH, error);
+  ASSERT_NE(pModule, nullptr) << error;
+  ClapHostedPlugin hosted(pModule, error);
+  ASSERT_TRUE(hosted.IsValid()) << error;
+  const clap_plugin_t* pPlugin = hosted.GetClapPlugin();
+
+  for (const char* id : {CLAP_EXT_AUDIO_PORTS, CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_LATENCY, CLAP_EXT_RENDER,
+                         CLAP_EXT_TIMER_SUPPORT})
+    EXPECT_NE(pPlugin->get_extension(pPlugin, id), nullptr) << id;
+  EXPECT_EQ(pPlugin->get_extension(pPlugin, "clap.gui"), nullptr); // no editor yet
+
+  const auto* pPorts = static_cast<const clap_plugin_audio_ports_t*>(pPlugin->get_extension(pPlugin, CLAP_EXT_AUDIO_PORTS));
+  for (bool isInput : {true, false})
+  {
+    ASSERT_EQ(pPorts->count(pPlugin, isInput), 1u);
+    clap_audio_port_info_t info{};
+    ASSERT_TRUE(pPorts->get(pPlugin, 0, isInput, &info));
+    EXPECT_EQ(info.channel_count, 2u);
+    EXPECT_STREQ(info.port_type, CLAP_PORT_STEREO);
+  }
+
+  // The idle task runs on the host's 20 ms timer.
+  EXPECT_TRUE(hosted.mTimerRegistered);
+  EXPECT_EQ(hosted.mTimerPeriodMs, 20u);
+}
+
+TEST_F(ClapEntryTest, AutomationFromTheHostReachesTheAudioThreadBeforeTheBlock)
+{
+  std::string error;
+  auto pModule = PluginModule::Load(SHEERCUT_CLAP_PATH, error);
+  ClapHostedPlugin hosted(pModule, error);
+  ASSERT_TRUE(hosted.IsValid()) << error;
+  ASSERT_TRUE(hosted.Activate(48000.0, 64));
+  const int idx = kClipStageBase + kStageInputVolume_dB;
+  ASSERT_TRUE(hosted.SetParamValue(idx, -3.0)); // queued as an event for the next block
+  EXPECT_EQ(hosted.GetParamValue(idx), 0.0);
+  std::vector<float> l(64), r(64);
+  float* io[2] = {l.data(), r.data()};
+  ASSERT_TRUE(hosted.Process(io, io, 64));
+  EXPECT_EQ(hosted.GetParamValue(idx), -3.0);
+}

@@ -1,0 +1,158 @@
+// The VST2 Sheercut.so as a VST2 host finds it: both entry names, the identity in the AEffect
+// record and the dispatcher, program slots, chunks, the gain-reduction vendor call and the host
+// bypass.
+
+#include "plugin/Sheercut.h"
+#include "tools/host/PluginModule.h"
+#include "tools/host/VST2HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace sheercut_host;
+
+namespace {
+
+class VST2EntryTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    std::string error;
+    mModule = PluginModule::Load(SHEERCUT_VST2_PATH, error);
+    ASSERT_NE(mModule, nullptr) << error;
+    mPlugin = std::make_unique<VST2HostedPlugin>(mModule, error);
+    ASSERT_TRUE(mPlugin->IsValid()) << error;
+    mEffect = mPlugin->GetAEffect();
+  }
+
+  std::string Text(int opcode, int index = 0)
+  {
+    char text[256] = {};
+    mPlugin->Dispatch(opcode, index, 0, text);
+    return text;
+  }
+
+  std::shared_ptr<PluginModule> mModule;
+  std::unique_ptr<VST2HostedPlugin> mPlugin;
+  AEffect* mEffect = nullptr;
+};
+
+VstIntPtr NoHost(AEffect*, int, int, VstIntPtr, void*, float)
+{
+  return 0;
+}
+
+} // namespace
+
+TEST_F(VST2EntryTest, IdentityComesFromThePlugInsConfiguration)
+{
+  EXPECT_EQ(mEffect->magic, 0x56737450);     // 'VstP'
+  EXPECT_EQ(mEffect->uniqueID, 0x4B533834);  // 'KS84'
+  EXPECT_EQ(mEffect->version, 1030);
+  EXPECT_EQ(mEffect->numParams, 149);
+  EXPECT_EQ(mEffect->numPrograms, 1);
+  EXPECT_EQ(mEffect->numInputs, 2);
+  EXPECT_EQ(mEffect->numOutputs, 2);
+  // Replacing, double replacing, program chunks, mono; the editor flag comes with the editor.
+  EXPECT_EQ(mEffect->flags, 16 | 4096 | 32 | 8);
+  EXPECT_EQ(mEffect->initialDelay, 0);
+  EXPECT_EQ(mEffect->float1, 1.f);
+  EXPECT_EQ(mPlugin->Dispatch(effGetVendorVersion), 1030);
+  EXPECT_EQ(mPlugin->Dispatch(effGetPlugCategory), 4);
+  EXPECT_EQ(Text(effGetEffectName), "Sheercut");
+  EXPECT_EQ(Text(effGetProductString), "Sheercut");
+  EXPECT_EQ(Text(effGetVendorString), "Kestrune");
+}
+
+TEST_F(VST2EntryTest, BothEntryNamesCreateAnInstance)
+{
+  using EntryProc = AEffect* (*)(audioMasterCallback);
+  for (const char* name : {"VSTPluginMain", "main"})
+  {
+    auto entry = reinterpret_cast<EntryProc>(mModule->FindSymbol(name));
+    ASSERT_NE(entry, nullptr) << name;
+    AEffect* pEffect = entry(NoHost);
+    ASSERT_NE(pEffect, nullptr) << name;
+    EXPECT_EQ(pEffect->uniqueID, 0x4B533834);
+    pEffect->dispatcher(pEffect, effClose, 0, 0, nullptr, 0.f);
+  }
+  EXPECT_EQ(mModule->FindSymbol("clap_entry"), nullptr);
+}
+
+TEST_F(VST2EntryTest, FreshInstanceHasOneProgramSlotFilledByItsConstruction)
+{
+  // The construction filled the slot (with "Init", there being no default preset in the test's
+  // data folder), so the entry left it alone: only a slot without a state becomes "Empty".
+  EXPECT_EQ(mEffect->numPrograms, 1);
+  char name[64] = {};
+  EXPECT_EQ(mPlugin->Dispatch(effGetProgramNameIndexed, 0, 0, name), 1);
+  EXPECT_STREQ(name, "Init");
+  EXPECT_EQ(mPlugin->Dispatch(effGetProgram), 0);
+  EXPECT_EQ(mPlugin->Dispatch(effGetProgramNameIndexed, 1, 0, name), 0);
+}
+
+TEST_F(VST2EntryTest, ProgramChunkIsTheHeaderAndTheContainer)
+{
+  mPlugin->SetParamValue(kMBCeil_dBFS, 0.25f);
+  std::vector<unsigned char> chunk;
+  ASSERT_TRUE(mPlugin->GetChunk(false, chunk));
+  ASSERT_GE(chunk.size(), 8u);
+  EXPECT_EQ(std::vector<unsigned char>(chunk.begin(), chunk.begin() + 8),
+            std::vector<unsigned char>({0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00}));
+
+  // Without the header the container alone is read from its start.
+  std::vector<unsigned char> container(chunk.begin() + 8, chunk.end());
+  std::string error;
+  VST2HostedPlugin fresh(mModule, error);
+  ASSERT_EQ(fresh.SetChunk(false, container), 1);
+  EXPECT_FLOAT_EQ(static_cast<float>(fresh.GetParamValue(kMBCeil_dBFS)), 0.25f);
+}
+
+TEST_F(VST2EntryTest, BankChunkCarriesTheProgramSlotsIntoAFreshInstance)
+{
+  mPlugin->SetParamValue(kClipStageBase + kStageMix_pct, 0.5f);
+  char name[] = "Loud";
+  mPlugin->Dispatch(effSetProgramName, 0, 0, name);
+  std::vector<unsigned char> bank;
+  ASSERT_TRUE(mPlugin->GetChunk(true, bank));
+
+  std::string error;
+  VST2HostedPlugin fresh(mModule, error);
+  ASSERT_EQ(fresh.SetChunk(true, bank), 1);
+  EXPECT_FLOAT_EQ(static_cast<float>(fresh.GetParamValue(kClipStageBase + kStageMix_pct)), 0.5f);
+  char freshName[64] = {};
+  fresh.Dispatch(effGetProgramName, 0, 0, freshName);
+  EXPECT_STREQ(freshName, "Loud");
+}
+
+TEST_F(VST2EntryTest, GainReductionVendorCallAnswersZeroDecibels)
+{
+  for (bool bypassed : {false, true, false})
+  {
+    EXPECT_TRUE(mPlugin->SetBypass(bypassed));
+    float db = 99.f;
+    EXPECT_EQ(mPlugin->Dispatch(effVendorSpecific, 0x50726553, 0x47526442, &db), 1); // 'PreS', 'GRdB'
+    EXPECT_EQ(db, 0.f);
+  }
+  float db = 99.f;
+  EXPECT_EQ(mPlugin->Dispatch(effVendorSpecific, 0x50726553, 0x12345678, &db), 0);
+  EXPECT_EQ(db, 99.f);
+}
+
+TEST_F(VST2EntryTest, HostBypassIsAcceptedEveryTimeAndAudioKeepsFlowing)
+{
+  ASSERT_TRUE(mPlugin->Activate(48000.0, 64));
+  std::vector<float> l(64, 0.1f), r(64, 0.1f), outL(64), outR(64);
+  float* in[2] = {l.data(), r.data()};
+  float* out[2] = {outL.data(), outR.data()};
+  for (VstIntPtr value : {1, 1, 0, 0, 2, -1})
+  {
+    EXPECT_EQ(mPlugin->Dispatch(iplug::vst2::kEffSetBypass, 0, value), 1) << value;
+    EXPECT_TRUE(mPlugin->Process(in, out, 64));
+  }
+  // The plug-in's own bypass parameter stays an ordinary parameter.
+  EXPECT_EQ(mEffect->numParams, 149);
+}
