@@ -3,18 +3,6 @@
 # interface library). Sources include each other from the project root: #include "dsp/Biquad.h".
 function(sheercut_area_library target)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
-  # Imported dependencies (pkg-config targets) become visible everywhere, so that each deliverable
-  # can build its own copy of the library (cmake/SheercutDeliverable.cmake).
-  foreach(lib IN LISTS A_LIBS)
-    if(TARGET ${lib})
-      get_target_property(imported ${lib} IMPORTED)
-      get_target_property(global ${lib} IMPORTED_GLOBAL)
-      get_target_property(defined_in ${lib} BINARY_DIR)
-      if(imported AND NOT global AND defined_in STREQUAL CMAKE_CURRENT_BINARY_DIR)
-        set_target_properties(${lib} PROPERTIES IMPORTED_GLOBAL TRUE)
-      endif()
-    endif()
-  endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(sources)
     add_library(${target} STATIC ${sources})
