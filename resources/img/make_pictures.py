@@ -1,5 +1,8 @@
-#!/usr/bin/env python3
-"""Writes the editor's SVG pictures into this folder (run it here after a change; the output is kept).
+#!/usr/bin/python3
+"""Writes the editor's SVG pictures into this folder (run it after a change; the output is kept).
+
+Needs python3-fonttools: letters are written as outlines of DejaVu Sans (the font the editor embeds in
+the place of Verdana), so the pictures look the same whatever fonts the computer has.
 
 Every two-state picture comes in an "off" and an "on" form:
   - framed buttons: off is a dark panel with a dim frame and a grey glyph, on is filled with the
@@ -10,6 +13,10 @@ Glyphs are drawn on a 100 x 100 grid and placed in the middle of the picture's v
 
 import os
 
+from fontTools.pens.svgPathPen import SVGPathPen
+from fontTools.pens.transformPen import TransformPen
+from fontTools.ttLib import TTFont
+
 BACKGROUND = "#141618"  # the editor body
 PANEL = "#2a2c2e"       # knob and menu bodies
 FRAME = "#505254"
@@ -18,7 +25,10 @@ VALUE = "#bcbec0"
 ACCENT = "#e6b338"
 ACCENT_EDGE = "#f2c75a"
 GLYPH_OFF = "#9a9c9e"
-FONT = "DejaVu Sans, Verdana, sans-serif"
+FONT_FILES = {
+    "bold": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "normal": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+}
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -77,10 +87,36 @@ def glyph(name, colour, x, y, side):
             + GLYPHS[name].replace("{c}", colour) + "</g>\n")
 
 
+_fonts = {}
+
+
+def font(weight):
+    if weight not in _fonts:
+        _fonts[weight] = TTFont(FONT_FILES[weight])
+    return _fonts[weight]
+
+
+def letters(label, colour, x, baseline, size, weight="bold", anchor="middle", spacing=0.0):
+    """The label as one filled path of glyph outlines (advance widths, no kerning)."""
+    f = font(weight)
+    glyphs = f.getGlyphSet()
+    names = [f.getBestCmap()[ord(ch)] for ch in label]
+    k = size / f["head"].unitsPerEm
+    width = sum(glyphs[n].width for n in names) * k + spacing * (len(names) - 1)
+    if anchor == "middle":
+        x -= width / 2
+    pen = SVGPathPen(glyphs, ntos=lambda v: f"{v:.1f}".rstrip("0").rstrip("."))
+    for n in names:
+        glyphs[n].draw(TransformPen(pen, (k, 0, 0, -k, x, baseline)))
+        x += glyphs[n].width * k + spacing
+    return f'<path fill="{colour}" d="{pen.getCommands()}"/>\n'
+
+
 def text(label, colour, cx, cy, size, weight="bold"):
-    # Capitals are about 0.73 em high: a baseline 0.36 em below the centre centres them.
-    return (f'<text x="{fmt(cx)}" y="{fmt(cy + 0.36 * size)}" font-family="{FONT}" font-size="{fmt(size)}" '
-            f'font-weight="{weight}" text-anchor="middle" fill="{colour}">{label}</text>\n')
+    """Capital letters and digits centred on (cx, cy)."""
+    f = font(weight)
+    cap_height = f["glyf"]["H"].yMax * size / f["head"].unitsPerEm
+    return letters(label, colour, cx, cy + cap_height / 2, size, weight)
 
 
 def body(w, h, on):
@@ -157,15 +193,13 @@ def plugin_logo():
     # A wave with its peaks cut flat, and the product name.
     mark = (f'<path fill="none" stroke="{ACCENT}" stroke-width="10" stroke-linecap="round" stroke-linejoin="round" '
             f'd="M10 58L24 22H44L72 94H92L106 58"/>\n')
-    name = (f'<text x="122" y="83" font-family="{FONT}" font-size="66" font-weight="bold" '
-            f'fill="{VALUE}">Sheercut</text>\n')
+    name = letters("Sheercut", VALUE, 122, 83, 66, "bold", "start")
     return svg(512, 116, mark + name)
 
 
 def company_logo():
     mark = f'<path fill="{ACCENT}" d="M6 84L46 12H64L24 84Z"/>\n'
-    name = (f'<text x="78" y="72" font-family="{FONT}" font-size="62" font-weight="normal" letter-spacing="4" '
-            f'fill="{VALUE}">Kestrune</text>\n')
+    name = letters("Kestrune", VALUE, 78, 72, 62, "normal", "start", 4)
     return svg(512, 96, mark + name)
 
 

@@ -345,6 +345,26 @@ TEST_F(ResourcesTest, OffAndOnPicturesLookDifferent)
   EXPECT_EQ(pairs, 32);
 }
 
+// The knob control never rotates its picture: it draws the pointer and the value arc over it. A
+// pointer painted into the picture would show a wrong value, so the picture must look the same
+// turned by any quarter.
+TEST_F(ResourcesTest, KnobPictureLooksTheSameTurnedByAQuarter)
+{
+  Open();
+  const ISVG knob = g->LoadSVG("knob.svg");
+  ASSERT_TRUE(knob.IsValid());
+  const int n = 128;
+  Render([&](IGraphics& gr) { gr.DrawSVG(knob, IRECT(0.f, 0.f, static_cast<float>(n), static_cast<float>(n))); });
+  int worst = 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+    {
+      const IColor p = g->GetPixel(x, y), q = g->GetPixel(n - 1 - y, x); // p turned by 90 degrees
+      worst = std::max({worst, std::abs(p.A - q.A), std::abs(p.R - q.R), std::abs(p.G - q.G), std::abs(p.B - q.B)});
+    }
+  EXPECT_LT(worst, 40);
+}
+
 TEST_F(ResourcesTest, TheThreeFontsLoadFromTheirFileNamesAndMeasureText)
 {
   Open();
