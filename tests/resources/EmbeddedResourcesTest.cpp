@@ -149,6 +149,28 @@ protected:
     g->DrawAll();
   }
 
+  // Draws each picture in its own control, as the editor does: control i covers cells[i] and draws
+  // svgs[i] fitted into it; each control reaches spill units beyond its cell, so that a picture
+  // that overflows its rectangle shows. The controls are drawn over an optional background colour.
+  void RenderPictures(const std::vector<ISVG>& svgs, const std::vector<IRECT>& cells, const IColor* pBackground = nullptr,
+                      float spill = 0.f)
+  {
+    g->RemoveAllControls();
+    if (pBackground)
+    {
+      const IColor background = *pBackground;
+      g->AttachControl(new DrawFuncControl(g->GetBounds(), [background](IGraphics& gr) { gr.FillRect(background, gr.GetBounds()); }));
+    }
+    for (size_t i = 0; i < svgs.size(); ++i)
+    {
+      const ISVG svg = svgs[i];
+      const IRECT r = cells[i];
+      g->AttachControl(
+        new DrawFuncControl(r.GetPadded(spill), [svg, r](IGraphics& gr) { gr.DrawSVG(svg, Fit(r, svg.W(), svg.H())); }));
+    }
+    g->DrawAll();
+  }
+
   // The contact-sheet cell of picture i: ten columns, seven rows over the editor, 8 units apart.
   static IRECT Cell(size_t i)
   {
@@ -289,12 +311,13 @@ TEST_F(ResourcesTest, EveryPictureDrawsInsideItsRectangleAtScales1And3)
     SCOPED_TRACE(scale);
     Open(scale);
     std::vector<ISVG> svgs;
-    for (const PictureSpec& p : kPictures)
-      svgs.push_back(g->LoadSVG(p.file));
-    Render([&](IGraphics& gr) {
-      for (size_t i = 0; i < kNumPictures; ++i)
-        gr.DrawSVG(svgs[i], Fit(Cell(i), kPictures[i].w, kPictures[i].h));
-    });
+    std::vector<IRECT> cells;
+    for (size_t i = 0; i < kNumPictures; ++i)
+    {
+      svgs.push_back(g->LoadSVG(kPictures[i].file));
+      cells.push_back(Cell(i));
+    }
+    RenderPictures(svgs, cells, nullptr, 7.f);
     for (size_t i = 0; i < kNumPictures; ++i)
     {
       SCOPED_TRACE(kPictures[i].file);
@@ -327,10 +350,7 @@ TEST_F(ResourcesTest, OffAndOnPicturesLookDifferent)
     const ISVG svgOn = g->LoadSVG(on.c_str());
     ASSERT_TRUE(svgOff.IsValid());
     ASSERT_TRUE(svgOn.IsValid());
-    Render([&](IGraphics& gr) {
-      gr.DrawSVG(svgOff, a);
-      gr.DrawSVG(svgOn, b);
-    });
+    RenderPictures({svgOff, svgOn}, {a, b});
     int differing = 0, total = 0;
     for (int y = static_cast<int>(a.T); y < static_cast<int>(a.B); ++y)
       for (int x = static_cast<int>(a.L); x < static_cast<int>(a.R); ++x, ++total)
@@ -395,40 +415,46 @@ TEST_F(ResourcesTest, TheThreeFontsLoadFromTheirFileNamesAndMeasureText)
 TEST_F(ResourcesTest, WritesAContactSheet)
 {
   Open(2.f);
+  const IColor sheet(255, 30, 32, 34), ground(255, 20, 22, 24);
   std::vector<ISVG> svgs;
-  for (const PictureSpec& p : kPictures)
-    svgs.push_back(g->LoadSVG(p.file));
-  Render([&](IGraphics& gr) {
-    gr.FillRect(IColor(255, 30, 32, 34), gr.GetBounds());
-    for (size_t i = 0; i < kNumPictures; ++i)
-    {
-      const IRECT cell = Cell(i);
-      gr.FillRect(IColor(255, 20, 22, 24), cell);
-      gr.DrawSVG(svgs[i], Fit(cell.GetPadded(-4.f), kPictures[i].w, kPictures[i].h));
-    }
-  });
+  std::vector<IRECT> cells;
+  for (size_t i = 0; i < kNumPictures; ++i)
+  {
+    svgs.push_back(g->LoadSVG(kPictures[i].file));
+    cells.push_back(Cell(i));
+  }
+  g->RemoveAllControls();
+  g->AttachControl(new DrawFuncControl(g->GetBounds(), [&](IGraphics& gr) {
+    gr.FillRect(sheet, gr.GetBounds());
+    for (const IRECT& cell : cells)
+      gr.FillRect(ground, cell);
+  }));
+  for (size_t i = 0; i < kNumPictures; ++i)
+  {
+    const ISVG svg = svgs[i];
+    const IRECT r = cells[i].GetPadded(-4.f);
+    g->AttachControl(new DrawFuncControl(r, [svg, r](IGraphics& gr) { gr.DrawSVG(svg, Fit(r, svg.W(), svg.H())); }));
+  }
   EXPECT_TRUE(g->SaveAsPNG("resources_contact_sheet.png"));
 
   // The same at about the size the editor draws them: 20 units high, at scale 1.
   Open(1.f);
   svgs.clear();
-  for (const PictureSpec& p : kPictures)
-    svgs.push_back(g->LoadSVG(p.file));
-  Render([&](IGraphics& gr) {
-    gr.FillRect(IColor(255, 20, 22, 24), gr.GetBounds());
-    float x = 8.f, y = 8.f;
-    for (size_t i = 0; i < kNumPictures; ++i)
+  cells.clear();
+  float x = 8.f, y = 8.f;
+  for (size_t i = 0; i < kNumPictures; ++i)
+  {
+    svgs.push_back(g->LoadSVG(kPictures[i].file));
+    const float w = std::min(20.f * kPictures[i].w / kPictures[i].h, 100.f);
+    if (x + w > 300.f)
     {
-      const float w = std::min(20.f * kPictures[i].w / kPictures[i].h, 100.f);
-      if (x + w > 300.f)
-      {
-        x = 8.f;
-        y += 28.f;
-      }
-      gr.DrawSVG(svgs[i], Fit(IRECT(x, y, x + w, y + 20.f), kPictures[i].w, kPictures[i].h));
-      x += w + 8.f;
+      x = 8.f;
+      y += 28.f;
     }
-  });
+    cells.push_back(IRECT(x, y, x + w, y + 20.f));
+    x += w + 8.f;
+  }
+  RenderPictures(svgs, cells, &ground);
   EXPECT_TRUE(g->SaveAsPNG("resources_contact_sheet_small.png"));
 }
 
