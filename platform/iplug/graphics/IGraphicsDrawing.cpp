@@ -547,13 +547,18 @@ void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* pBle
   const float scale = std::min(bounds.W() / svg.W(), bounds.H() / svg.H());
   const float w = svg.W() * scale, h = svg.H() * scale;
   const RsvgRectangle viewport{bounds.MW() - w / 2.0, bounds.MH() - h / 2.0, w, h};
+  // The group is only as large as the picture: a picture drawn inside a large control must not
+  // pay for a group the size of that control's clip.
+  cairo_save(mContext);
   cairo_new_path(mContext);
+  cairo_rectangle(mContext, viewport.x, viewport.y, viewport.width, viewport.height);
+  cairo_clip(mContext);
   cairo_push_group(mContext);
   rsvg_handle_render_document(svg.GetHandle(), mContext, &viewport, nullptr);
   cairo_pop_group_to_source(mContext);
   cairo_set_operator(mContext, ToCairoOperator(pBlend));
   cairo_paint_with_alpha(mContext, BlendWeight(pBlend));
-  cairo_set_operator(mContext, CAIRO_OPERATOR_OVER);
+  cairo_restore(mContext);
 }
 
 void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame, const IBlend* pBlend)
