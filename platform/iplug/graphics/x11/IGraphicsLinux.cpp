@@ -93,10 +93,11 @@ void* IGraphicsLinux::OpenWindow(void* pParent)
     XErrorTrap trap(mDisplay);
     XSetWindowAttributes attributes = {};
     attributes.event_mask = kEventMask;
-    attributes.background_pixel = BlackPixel(mDisplay, screen);
+    // No background: an exposed part keeps what it showed until the back buffer covers it.
+    attributes.background_pixmap = None;
     attributes.bit_gravity = NorthWestGravity;
     mWindow = XCreateWindow(mDisplay, mParent, 0, 0, static_cast<unsigned>(mWindowW), static_cast<unsigned>(mWindowH),
-                            0, CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWBackPixel | CWBitGravity,
+                            0, CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWBackPixmap | CWBitGravity,
                             &attributes);
     if (trap.Failed())
     {
@@ -153,7 +154,7 @@ void IGraphicsLinux::CloseWindow()
   if (mBlankCursor)
     XFreeCursor(mDisplay, mBlankCursor);
   mBlankCursor = 0;
-  if (mWindow)
+  if (mWindow && !mWindowLost)
   {
     // The host may have destroyed its window, and ours with it, before closing the editor.
     XErrorTrap trap(mDisplay);
@@ -161,6 +162,7 @@ void IGraphicsLinux::CloseWindow()
     trap.Failed();
   }
   mWindow = 0;
+  mWindowLost = false;
   XCloseDisplay(mDisplay);
   mDisplay = nullptr;
   mCursorIsHidden = mCursorIsLocked = false;
@@ -223,7 +225,7 @@ void IGraphicsLinux::HandleEvent(XEvent& event)
       DrawTooltip();
     return;
   }
-  if (event.xany.window != mWindow)
+  if (event.xany.window != mWindow || mWindowLost)
     return;
 
   switch (event.type)
@@ -232,6 +234,9 @@ void IGraphicsLinux::HandleEvent(XEvent& event)
       mDamage.Add(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
       break;
     case ConfigureNotify:
+      break;
+    case DestroyNotify:
+      mWindowLost = true; // destroyed with the host's window
       break;
     case ButtonPress:
       HandleButtonPress(event);
@@ -242,6 +247,7 @@ void IGraphicsLinux::HandleEvent(XEvent& event)
       if (button < Button1 || button > Button3)
         break;
       mButtonsDown &= ~(1u << button);
+      mLastMove = std::chrono::steady_clock::now(); // the rest before a tooltip starts again
       const int px = mCursorIsLocked ? mLockPx : event.xbutton.x;
       const int py = mCursorIsLocked ? mLockPy : event.xbutton.y;
       if (mButtonsDown == 0)
@@ -286,6 +292,7 @@ void IGraphicsLinux::HandleEvent(XEvent& event)
 void IGraphicsLinux::HandleButtonPress(XEvent& event)
 {
   HideTooltip();
+  mLastMove = std::chrono::steady_clock::now();
   const unsigned int button = event.xbutton.button;
   const int px = event.xbutton.x, py = event.xbutton.y;
   const IMouseMod mod = MouseModFromState(event.xbutton.state, button);
@@ -353,7 +360,7 @@ void IGraphicsLinux::HandleMotion(XEvent& event)
 
 void IGraphicsLinux::SyncCursor()
 {
-  if (!mWindow)
+  if (!mWindow || mWindowLost)
     return;
   const bool hide = IsMouseCursorHidden();
   if (hide != mCursorIsHidden)
@@ -401,7 +408,7 @@ void IGraphicsLinux::SyncWindowSize()
 
 void IGraphicsLinux::RedrawDirty()
 {
-  if (!mWindow || !mWindowSurface)
+  if (!mWindow || !mWindowSurface || mWindowLost)
     return;
   SyncWindowSize();
   IRECT area;
@@ -424,6 +431,9 @@ void IGraphicsLinux::RedrawDirty()
   cairo_surface_t* pBack = GetBackBuffer();
   if (pBack)
   {
+    // The host may destroy its window, and ours with it, before it closes the editor: a failed
+    // copy marks the window gone instead of ending the process.
+    XErrorTrap trap(mDisplay);
     cairo_surface_flush(pBack);
     cairo_t* cr = cairo_create(mWindowSurface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -432,6 +442,8 @@ void IGraphicsLinux::RedrawDirty()
     cairo_fill(cr);
     cairo_destroy(cr);
     cairo_surface_flush(mWindowSurface);
+    if (trap.Failed())
+      mWindowLost = true;
   }
   mDamage = DamageRect();
   XFlush(mDisplay);
@@ -455,8 +467,13 @@ void IGraphicsLinux::PaintWhileModal()
 
 bool IGraphicsLinux::SaveWindowAsPNG(const char* path)
 {
-  if (!mWindow || !path)
+  if (!mWindow || mWindowLost || !path)
     return false;
+  // Serve the exposures that wait, so the picture shows the editor and not what lay over it.
+  XSync(mDisplay, False);
+  XEvent event;
+  while (XCheckTypedWindowEvent(mDisplay, mWindow, Expose, &event))
+    HandleEvent(event);
   RedrawDirty();
   XSync(mDisplay, False);
   XImage* pImage = XGetImage(mDisplay, mWindow, 0, 0, static_cast<unsigned>(mWindowW), static_cast<unsigned>(mWindowH),
@@ -493,7 +510,7 @@ bool IGraphicsLinux::SaveWindowAsPNG(const char* path)
 
 void IGraphicsLinux::UpdateTooltip()
 {
-  const char* text = mButtonsDown == 0 && mPointerInside ? GetTooltipToShow() : nullptr;
+  const char* text = mButtonsDown == 0 && mPointerInside && IsWindowOpen() ? GetTooltipToShow() : nullptr;
   if (!text)
   {
     HideTooltip();
@@ -551,7 +568,7 @@ void IGraphicsLinux::DrawTooltip()
   if (!mTooltipSurface)
     return;
   cairo_t* cr = cairo_create(mTooltipSurface);
-  cairo_set_source_rgb(cr, 1.0, 1.0, 0.88);
+  cairo_set_source_rgb(cr, 1.0, 1.0, 225.0 / 255.0); // the classic pale yellow
   cairo_paint(cr);
   const double fontSize = 12.0 * GetDrawScale();
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);

@@ -50,7 +50,8 @@ public:
   // Destroys the window and closes the display connection; safe when none is open. [main-thread]
   void CloseWindow() override;
 
-  bool IsWindowOpen() const { return mWindow != 0; }
+  // True from a successful OpenWindow until CloseWindow, unless the host destroyed the window.
+  bool IsWindowOpen() const { return mWindow != 0 && !mWindowLost; }
   unsigned long GetWindowID() const { return mWindow; }
   // The X connection's file descriptor (-1 while closed): readable when events wait.
   int GetEventFD() const;
@@ -68,7 +69,9 @@ public:
   bool IsCloseRequested() const { return mCloseRequested; }
   // The tooltip showing now (null when none).
   const char* GetShownTooltip() const { return mTooltipWindow ? mTooltipText.c_str() : nullptr; }
-  // Reads the window's pixels back from the server and writes them as a PNG file.
+  unsigned long GetTooltipWindowID() const { return mTooltipWindow; }
+  // Serves waiting exposures, then reads the window's pixels back from the server and writes
+  // them as a PNG file.
   bool SaveWindowAsPNG(const char* path);
 
 private:
@@ -101,6 +104,7 @@ private:
   bool mTopLevel = false;
   bool mFirstPaint = true;
   bool mCloseRequested = false;
+  bool mWindowLost = false;
   DamageRect mDamage;
 
   // Mouse.
