@@ -139,7 +139,7 @@ void* IGraphicsLinux::OpenWindow(void* pParent)
   XFlush(mDisplay);
 
   if (dynamic_cast<IHeadlessPrompts*>(&GetPlatformPrompts()))
-    SetPlatformPrompts(std::make_unique<IDesktopPrompts>([this]() { PaintWhileModal(); }));
+    SetPlatformPrompts(std::make_unique<IDesktopPrompts>([this]() { ServeWhileModal(); }));
   return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow));
 }
 
@@ -181,6 +181,8 @@ void IGraphicsLinux::ProcessEvents()
     XEvent event;
     XNextEvent(mDisplay, &event);
     HandleEvent(event);
+    // A dialog opened by this event may have kept back a release.
+    DeliverPendingRelease();
   }
   RedrawDirty();
 }
@@ -242,20 +244,8 @@ void IGraphicsLinux::HandleEvent(XEvent& event)
       HandleButtonPress(event);
       break;
     case ButtonRelease:
-    {
-      const unsigned int button = event.xbutton.button;
-      if (button < Button1 || button > Button3)
-        break;
-      mButtonsDown &= ~(1u << button);
-      mLastMove = std::chrono::steady_clock::now(); // the rest before a tooltip starts again
-      const int px = mCursorIsLocked ? mLockPx : event.xbutton.x;
-      const int py = mCursorIsLocked ? mLockPy : event.xbutton.y;
-      if (mButtonsDown == 0)
-        OnMouseUp(ToUnits(px), ToUnits(py), MouseModFromState(event.xbutton.state, button));
-      mLastPx = px;
-      mLastPy = py;
+      HandleButtonRelease(event, true);
       break;
-    }
     case MotionNotify:
       HandleMotion(event);
       break;
@@ -322,6 +312,35 @@ void IGraphicsLinux::HandleButtonPress(XEvent& event)
     XSetInputFocus(mDisplay, mWindow, RevertToParent, CurrentTime);
     trap.Failed();
   }
+}
+
+void IGraphicsLinux::HandleButtonRelease(XEvent& event, bool deliver)
+{
+  const unsigned int button = event.xbutton.button;
+  if (button < Button1 || button > Button3 || !(mButtonsDown & (1u << button)))
+    return;
+  mButtonsDown &= ~(1u << button);
+  mLastMove = std::chrono::steady_clock::now(); // the rest before a tooltip starts again
+  const int px = mCursorIsLocked ? mLockPx : event.xbutton.x;
+  const int py = mCursorIsLocked ? mLockPy : event.xbutton.y;
+  mLastPx = px;
+  mLastPy = py;
+  if (mButtonsDown != 0)
+    return;
+  mPendingRelease = true;
+  mPendingX = ToUnits(px);
+  mPendingY = ToUnits(py);
+  mPendingMod = MouseModFromState(event.xbutton.state, button);
+  if (deliver)
+    DeliverPendingRelease();
+}
+
+void IGraphicsLinux::DeliverPendingRelease()
+{
+  if (!mPendingRelease)
+    return;
+  mPendingRelease = false;
+  OnMouseUp(mPendingX, mPendingY, mPendingMod);
 }
 
 void IGraphicsLinux::HandleMotion(XEvent& event)
@@ -449,17 +468,19 @@ void IGraphicsLinux::RedrawDirty()
   XFlush(mDisplay);
 }
 
-void IGraphicsLinux::PaintWhileModal()
+void IGraphicsLinux::ServeWhileModal()
 {
   if (!mDisplay)
     return;
-  // While a chooser is open only exposures are served; clicks and keys meant for the editor are
-  // dropped rather than acted on behind the dialog.
+  // Clicks and keys are not acted on behind the dialog. The release of the press that opened it
+  // is kept: without it the editor would think the button held for good.
   while (XPending(mDisplay) > 0)
   {
     XEvent event;
     XNextEvent(mDisplay, &event);
-    if (event.type == Expose || event.type == ConfigureNotify || event.type == ClientMessage)
+    if (event.type == ButtonRelease && event.xany.window == mWindow && !mWindowLost)
+      HandleButtonRelease(event, false);
+    else if (event.type != ButtonPress && event.type != MotionNotify && event.type != KeyPress && event.type != KeyRelease)
       HandleEvent(event);
   }
   RedrawDirty();

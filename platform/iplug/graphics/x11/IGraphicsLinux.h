@@ -70,6 +70,9 @@ public:
   // The tooltip showing now (null when none).
   const char* GetShownTooltip() const { return mTooltipWindow ? mTooltipText.c_str() : nullptr; }
   unsigned long GetTooltipWindowID() const { return mTooltipWindow; }
+  // While a dialog blocks the UI thread: repaints what is exposed, drops clicks, moves and keys
+  // meant for the editor, and keeps button releases to deliver after the dialog. [main-thread]
+  void ServeWhileModal();
   // Serves waiting exposures, then reads the window's pixels back from the server and writes
   // them as a PNG file.
   bool SaveWindowAsPNG(const char* path);
@@ -85,13 +88,14 @@ private:
   void HandleEvent(_XEvent& event);
   void HandleButtonPress(_XEvent& event);
   void HandleMotion(_XEvent& event);
+  void HandleButtonRelease(_XEvent& event, bool deliver);
+  void DeliverPendingRelease();
   void SyncCursor();
   void SyncWindowSize();
   void UpdateTooltip();
   void ShowTooltip(const char* text);
   void HideTooltip();
   void DrawTooltip();
-  void PaintWhileModal();
   float ToUnits(int px) const { return static_cast<float>(px) / GetDrawScale(); }
 
   _XDisplay* mDisplay = nullptr;
@@ -112,6 +116,10 @@ private:
   unsigned int mButtonsDown = 0;
   int mLastPx = 0, mLastPy = 0;
   bool mPointerInside = false;
+  // A button release that arrived while a dialog was open, delivered afterwards.
+  bool mPendingRelease = false;
+  float mPendingX = 0.f, mPendingY = 0.f;
+  IMouseMod mPendingMod;
   bool mCursorIsHidden = false;
   bool mCursorIsLocked = false;
   int mLockPx = 0, mLockPy = 0;

@@ -4,6 +4,9 @@
 
 #include "DemoPlug.h"
 
+#include "platform/iplug/graphics/x11/IDesktopPrompts.h"
+#include "util/TempFolder.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would rename parts of it.
@@ -19,6 +22,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -424,4 +428,45 @@ TEST_F(X11WindowTest, TimerTickRunsTheIdleTaskAndShowsTheDelegatesValues)
   mPlug->SendParameterValueFromDelegate(kSwitch, 1.0, true);
   pUI->OnTimerTick();
   EXPECT_TRUE(SameColor(PixelAt(kSwitchRECT.MW(), kSwitchRECT.MH()), kColorSwitchOn));
+}
+
+namespace {
+// A control that asks for a file when pressed, as the preset menu's "Load" does.
+class PromptOnPress : public IControl
+{
+public:
+  explicit PromptOnPress(const IRECT& bounds) : IControl(bounds) {}
+  void OnMouseDown(float, float, const IMouseMod&) override
+  {
+    WDL_String fileName, path;
+    mChosen = GetUI()->PromptForFile(fileName, path, kFileOpen, "xml");
+    mFile = fileName.Get();
+  }
+  void Draw(IGraphics& g) override { g.FillRect(COLOR_BLUE, mRECT); }
+  bool mChosen = false;
+  std::string mFile;
+};
+} // namespace
+
+TEST_F(X11WindowTest, ClickThatOpensAChooserLeavesTheMouseFree)
+{
+  // The chooser takes a moment; the click's release arrives while it is open.
+  testutil::TempFolder temp;
+  ASSERT_TRUE(temp.WriteFile("chooser", "#!/bin/sh\nsleep 0.3\necho /presets/warm.xml\n"));
+  ASSERT_EQ(chmod((temp / "chooser").c_str(), 0755), 0);
+  IGraphicsLinux* pUI = Open(1.f);
+  ASSERT_NE(pUI, nullptr);
+  pUI->SetPlatformPrompts(std::make_unique<IDesktopPrompts>(IDesktopPrompts::EChooser::Zenity,
+                                                           (temp / "chooser").c_str(),
+                                                           [pUI]() { pUI->ServeWhileModal(); }));
+  auto* pPrompt = static_cast<PromptOnPress*>(pUI->AttachControl(new PromptOnPress(IRECT(170.f, 120.f, 250.f, 160.f))));
+  MoveTo(210.f, 140.f);
+  Xdo({"click", "1"});
+  EXPECT_TRUE(pPrompt->mChosen);
+  EXPECT_EQ(pPrompt->mFile, "/presets/warm.xml");
+  EXPECT_EQ(pUI->GetCapturedControl(), nullptr) << "the release reached the editor after the dialog";
+
+  MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
+  Xdo({"click", "1"});
+  EXPECT_EQ(mPlug->LastChange(kSwitch), 1.0) << "the next click works";
 }
