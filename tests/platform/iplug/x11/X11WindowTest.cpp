@@ -78,8 +78,10 @@ public:
       return;
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     // The server picks a free display number and writes it to the inherited descriptor.
+    // -terminate: the server ends when its last client goes, so a test that dies on the way
+    // (a sanitizer abort) leaves no server behind; mKeeper is the client that lasts.
     mPid = Spawn({SHEERCUT_XVFB, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                  "tcp", "-noreset"});
+                  "tcp", "-terminate"});
     close(fds[1]);
     std::string number;
     for (;;)
@@ -95,10 +97,15 @@ public:
     {
       mDisplayName = ":" + number;
       setenv("DISPLAY", mDisplayName.c_str(), 1);
+      mKeeper = XOpenDisplay(mDisplayName.c_str());
+      if (!mKeeper)
+        mDisplayName.clear();
     }
   }
   ~XServer()
   {
+    if (mKeeper)
+      XCloseDisplay(mKeeper);
     if (mPid > 0)
     {
       kill(mPid, SIGTERM);
@@ -110,6 +117,7 @@ public:
 private:
   pid_t mPid = -1;
   std::string mDisplayName;
+  Display* mKeeper = nullptr;
 };
 
 XServer* gServer = nullptr;
