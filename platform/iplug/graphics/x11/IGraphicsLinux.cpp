@@ -1,0 +1,618 @@
+#include "platform/iplug/graphics/x11/IGraphicsLinux.h"
+
+#include "platform/iplug/IPlugAPIBase.h"
+#include "platform/iplug/graphics/x11/IDesktopPrompts.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace iplug {
+namespace igraphics {
+
+namespace {
+
+// Xlib reports a request's failure through one process-wide handler whose default ends the
+// process. Around the calls that may fail (a parent id from the host that names no window) a
+// handler that only records the failure stands in, and the host's own comes back afterwards.
+bool gXErrorSeen = false;
+
+int RecordXError(Display*, XErrorEvent*)
+{
+  gXErrorSeen = true;
+  return 0;
+}
+
+class XErrorTrap
+{
+public:
+  explicit XErrorTrap(Display* pDisplay) : mDisplay(pDisplay)
+  {
+    XSync(mDisplay, False);
+    gXErrorSeen = false;
+    mPrevious = XSetErrorHandler(RecordXError);
+  }
+  ~XErrorTrap() { XSetErrorHandler(mPrevious); }
+  // True when a request since the trap was set failed.
+  bool Failed()
+  {
+    XSync(mDisplay, False);
+    return gXErrorSeen;
+  }
+
+private:
+  Display* mDisplay;
+  XErrorHandler mPrevious;
+};
+
+constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                            KeyReleaseMask | EnterWindowMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
+constexpr unsigned int kButtonMasks = Button1Mask | Button2Mask | Button3Mask;
+
+} // namespace
+
+void IGraphicsLinux::DamageRect::Add(int x, int y, int w, int h)
+{
+  if (w <= 0 || h <= 0)
+    return;
+  if (Empty())
+  {
+    x1 = x; y1 = y; x2 = x + w; y2 = y + h;
+    return;
+  }
+  x1 = std::min(x1, x);
+  y1 = std::min(y1, y);
+  x2 = std::max(x2, x + w);
+  y2 = std::max(y2, y + h);
+}
+
+IGraphicsLinux::IGraphicsLinux(IGEditorDelegate& dlg, int w, int h, float scale) : IGraphics(dlg, w, h, scale) {}
+
+IGraphicsLinux::~IGraphicsLinux() { CloseWindow(); }
+
+void* IGraphicsLinux::OpenWindow(void* pParent)
+{
+  if (mWindow)
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow));
+  mDisplay = XOpenDisplay(nullptr);
+  if (!mDisplay)
+    return nullptr;
+  const int screen = DefaultScreen(mDisplay);
+  mTopLevel = pParent == nullptr;
+  mParent = mTopLevel ? RootWindow(mDisplay, screen) : static_cast<Window>(reinterpret_cast<uintptr_t>(pParent));
+  mWindowW = std::max(1, WindowWidth());
+  mWindowH = std::max(1, WindowHeight());
+
+  {
+    XErrorTrap trap(mDisplay);
+    XSetWindowAttributes attributes = {};
+    attributes.event_mask = kEventMask;
+    // No background: an exposed part keeps what it showed until the back buffer covers it.
+    attributes.background_pixmap = None;
+    attributes.bit_gravity = NorthWestGravity;
+    mWindow = XCreateWindow(mDisplay, mParent, 0, 0, static_cast<unsigned>(mWindowW), static_cast<unsigned>(mWindowH),
+                            0, CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWBackPixmap | CWBitGravity,
+                            &attributes);
+    if (trap.Failed())
+    {
+      if (mWindow)
+        XDestroyWindow(mDisplay, mWindow);
+      XSync(mDisplay, False);
+      mWindow = 0;
+    }
+  }
+  if (!mWindow)
+  {
+    XCloseDisplay(mDisplay);
+    mDisplay = nullptr;
+    return nullptr;
+  }
+
+  if (mTopLevel)
+  {
+    const IPluginBase* pPlug = dynamic_cast<const IPluginBase*>(GetDelegate());
+    XStoreName(mDisplay, mWindow, pPlug && pPlug->GetPluginName() ? pPlug->GetPluginName() : "Editor");
+    mDeleteAtom = XInternAtom(mDisplay, "WM_DELETE_WINDOW", False);
+    Atom protocols[] = {static_cast<Atom>(mDeleteAtom)};
+    XSetWMProtocols(mDisplay, mWindow, protocols, 1);
+  }
+
+  // A cursor made of one transparent pixel hides the pointer.
+  char zero = 0;
+  Pixmap blank = XCreateBitmapFromData(mDisplay, mWindow, &zero, 1, 1);
+  XColor black = {};
+  mBlankCursor = XCreatePixmapCursor(mDisplay, blank, blank, &black, &black, 0, 0);
+  XFreePixmap(mDisplay, blank);
+
+  mWindowSurface = cairo_xlib_surface_create(mDisplay, mWindow, DefaultVisual(mDisplay, screen), mWindowW, mWindowH);
+  mFirstPaint = true;
+  mCloseRequested = false;
+  mButtonsDown = 0;
+  mDoubleClick.Reset();
+  XMapWindow(mDisplay, mWindow);
+  XFlush(mDisplay);
+
+  if (dynamic_cast<IHeadlessPrompts*>(&GetPlatformPrompts()))
+    SetPlatformPrompts(std::make_unique<IDesktopPrompts>([this]() { ServeWhileModal(); }));
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow));
+}
+
+void IGraphicsLinux::CloseWindow()
+{
+  if (!mDisplay)
+    return;
+  HideTooltip();
+  if (mWindowSurface)
+    cairo_surface_destroy(mWindowSurface);
+  mWindowSurface = nullptr;
+  if (mBlankCursor)
+    XFreeCursor(mDisplay, mBlankCursor);
+  mBlankCursor = 0;
+  if (mWindow && !mWindowLost)
+  {
+    // The host may have destroyed its window, and ours with it, before closing the editor.
+    XErrorTrap trap(mDisplay);
+    XDestroyWindow(mDisplay, mWindow);
+    trap.Failed();
+  }
+  mWindow = 0;
+  mWindowLost = false;
+  XCloseDisplay(mDisplay);
+  mDisplay = nullptr;
+  mCursorIsHidden = mCursorIsLocked = false;
+  mPointerInside = false;
+  mDamage = DamageRect();
+}
+
+int IGraphicsLinux::GetEventFD() const { return mDisplay ? ConnectionNumber(mDisplay) : -1; }
+
+void IGraphicsLinux::ProcessEvents()
+{
+  if (!mDisplay)
+    return;
+  while (mDisplay && XPending(mDisplay) > 0)
+  {
+    XEvent event;
+    XNextEvent(mDisplay, &event);
+    HandleEvent(event);
+    // A dialog opened by this event may have kept back a release.
+    DeliverPendingRelease();
+  }
+  RedrawDirty();
+}
+
+void IGraphicsLinux::OnTimerTick()
+{
+  if (IPlugAPIBase* pPlug = dynamic_cast<IPlugAPIBase*>(GetDelegate()))
+    pPlug->OnTimer();
+  if (!mDisplay)
+    return;
+  ProcessEvents();
+  UpdateTooltip();
+  RedrawDirty();
+}
+
+void IGraphicsLinux::SetSizeFromHost(int w, int h)
+{
+  if (w <= 0 || h <= 0)
+    return;
+  if (GetResizerMode() == EUIResizerMode::Scale)
+  {
+    const float scale = std::min(static_cast<float>(w) / static_cast<float>(Width()),
+                                 static_cast<float>(h) / static_cast<float>(Height()));
+    Resize(Width(), Height(), scale, false);
+  }
+  else
+  {
+    const float scale = GetDrawScale();
+    Resize(std::max(1, static_cast<int>(static_cast<float>(w) / scale)),
+           std::max(1, static_cast<int>(static_cast<float>(h) / scale)), scale, false);
+  }
+  RedrawDirty();
+}
+
+// Events -----------------------------------------------------------------------------------------
+
+void IGraphicsLinux::HandleEvent(XEvent& event)
+{
+  if (mTooltipWindow && event.xany.window == mTooltipWindow)
+  {
+    if (event.type == Expose && event.xexpose.count == 0)
+      DrawTooltip();
+    return;
+  }
+  if (event.xany.window != mWindow || mWindowLost)
+    return;
+
+  switch (event.type)
+  {
+    case Expose:
+      mDamage.Add(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+      break;
+    case ConfigureNotify:
+      break;
+    case DestroyNotify:
+      mWindowLost = true; // destroyed with the host's window
+      break;
+    case ButtonPress:
+      HandleButtonPress(event);
+      break;
+    case ButtonRelease:
+      HandleButtonRelease(event, true);
+      break;
+    case MotionNotify:
+      HandleMotion(event);
+      break;
+    case EnterNotify:
+      mPointerInside = true;
+      mLastMove = std::chrono::steady_clock::now();
+      break;
+    case LeaveNotify:
+      mPointerInside = false;
+      HideTooltip();
+      if (mButtonsDown == 0)
+        OnMouseOut();
+      break;
+    case KeyPress:
+    {
+      char text[16];
+      KeySym keySym = NoSymbol;
+      XLookupString(&event.xkey, text, sizeof(text), &keySym, nullptr);
+      const IKeyPress key = KeyPressFromKeySym(keySym, event.xkey.state);
+      if (key.VK != kVK_NONE || key.utf8[0])
+        OnKeyDown(ToUnits(event.xkey.x), ToUnits(event.xkey.y), key);
+      break;
+    }
+    case ClientMessage:
+      if (mTopLevel && static_cast<unsigned long>(event.xclient.data.l[0]) == mDeleteAtom)
+        mCloseRequested = true;
+      break;
+    default:
+      break;
+  }
+  SyncCursor();
+}
+
+void IGraphicsLinux::HandleButtonPress(XEvent& event)
+{
+  HideTooltip();
+  mLastMove = std::chrono::steady_clock::now();
+  const unsigned int button = event.xbutton.button;
+  const int px = event.xbutton.x, py = event.xbutton.y;
+  const IMouseMod mod = MouseModFromState(event.xbutton.state, button);
+  if (button == Button4 || button == Button5)
+  {
+    if (mButtonsDown == 0)
+      OnMouseWheel(ToUnits(px), ToUnits(py), mod, button == Button4 ? 1.f : -1.f);
+    return;
+  }
+  if (button < Button1 || button > Button3)
+    return; // horizontal wheel and extra buttons
+  const bool first = mButtonsDown == 0;
+  mButtonsDown |= 1u << button;
+  if (!first)
+    return; // a second button while dragging belongs to the drag
+  mLastPx = px;
+  mLastPy = py;
+  const bool wasEntering = IsTextEntryOpen();
+  if (mDoubleClick.OnPress(button, static_cast<uint32_t>(event.xbutton.time), px, py))
+    OnMouseDblClick(ToUnits(px), ToUnits(py), mod);
+  else
+    OnMouseDown(ToUnits(px), ToUnits(py), mod);
+  // Typing goes to the window while a text entry is open.
+  if (IsTextEntryOpen() && !wasEntering)
+  {
+    XErrorTrap trap(mDisplay);
+    XSetInputFocus(mDisplay, mWindow, RevertToParent, CurrentTime);
+    trap.Failed();
+  }
+}
+
+void IGraphicsLinux::HandleButtonRelease(XEvent& event, bool deliver)
+{
+  const unsigned int button = event.xbutton.button;
+  if (button < Button1 || button > Button3 || !(mButtonsDown & (1u << button)))
+    return;
+  mButtonsDown &= ~(1u << button);
+  mLastMove = std::chrono::steady_clock::now(); // the rest before a tooltip starts again
+  const int px = mCursorIsLocked ? mLockPx : event.xbutton.x;
+  const int py = mCursorIsLocked ? mLockPy : event.xbutton.y;
+  mLastPx = px;
+  mLastPy = py;
+  if (mButtonsDown != 0)
+    return;
+  mPendingRelease = true;
+  mPendingX = ToUnits(px);
+  mPendingY = ToUnits(py);
+  mPendingMod = MouseModFromState(event.xbutton.state, button);
+  if (deliver)
+    DeliverPendingRelease();
+}
+
+void IGraphicsLinux::DeliverPendingRelease()
+{
+  if (!mPendingRelease)
+    return;
+  mPendingRelease = false;
+  OnMouseUp(mPendingX, mPendingY, mPendingMod);
+}
+
+void IGraphicsLinux::HandleMotion(XEvent& event)
+{
+  const int px = event.xmotion.x, py = event.xmotion.y;
+  const IMouseMod mod = MouseModFromState(event.xmotion.state);
+  if (mButtonsDown != 0 && GetCapturedControl())
+  {
+    if (mCursorIsLocked)
+    {
+      // The pointer stays where the drag began: each move is measured from there and undone.
+      const int dx = px - mLockPx, dy = py - mLockPy;
+      if (dx != 0 || dy != 0)
+      {
+        OnMouseDrag(ToUnits(mLockPx), ToUnits(mLockPy), ToUnits(dx), ToUnits(dy), mod);
+        XWarpPointer(mDisplay, None, mWindow, 0, 0, 0, 0, mLockPx, mLockPy);
+      }
+    }
+    else
+    {
+      OnMouseDrag(ToUnits(px), ToUnits(py), ToUnits(px - mLastPx), ToUnits(py - mLastPy), mod);
+      mLastPx = px;
+      mLastPy = py;
+    }
+    return;
+  }
+  if (mButtonsDown != 0)
+    return;
+  mLastPx = px;
+  mLastPy = py;
+  mPointerInside = true;
+  mLastMove = std::chrono::steady_clock::now();
+  HideTooltip();
+  OnMouseOver(ToUnits(px), ToUnits(py), mod);
+}
+
+void IGraphicsLinux::SyncCursor()
+{
+  if (!mWindow || mWindowLost)
+    return;
+  const bool hide = IsMouseCursorHidden();
+  if (hide != mCursorIsHidden)
+  {
+    if (hide)
+      XDefineCursor(mDisplay, mWindow, mBlankCursor);
+    else
+      XUndefineCursor(mDisplay, mWindow);
+    mCursorIsHidden = hide;
+  }
+  const bool lock = hide && IsMouseCursorLocked();
+  if (lock && !mCursorIsLocked)
+  {
+    mLockPx = mLastPx;
+    mLockPy = mLastPy;
+  }
+  mCursorIsLocked = lock;
+}
+
+// Drawing ----------------------------------------------------------------------------------------
+
+void IGraphicsLinux::SyncWindowSize()
+{
+  const int w = std::max(1, WindowWidth()), h = std::max(1, WindowHeight());
+  if (w == mWindowW && h == mWindowH)
+    return;
+  mWindowW = w;
+  mWindowH = h;
+  XResizeWindow(mDisplay, mWindow, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  cairo_xlib_surface_set_size(mWindowSurface, w, h);
+  if (mTopLevel)
+  {
+    XSizeHints* pHints = XAllocSizeHints();
+    if (pHints)
+    {
+      pHints->flags = PMinSize | PMaxSize;
+      pHints->min_width = pHints->max_width = w;
+      pHints->min_height = pHints->max_height = h;
+      XSetWMNormalHints(mDisplay, mWindow, pHints);
+      XFree(pHints);
+    }
+  }
+  mFirstPaint = true;
+}
+
+void IGraphicsLinux::RedrawDirty()
+{
+  if (!mWindow || !mWindowSurface || mWindowLost)
+    return;
+  SyncWindowSize();
+  IRECT area;
+  if (mFirstPaint)
+  {
+    DrawAll();
+    mFirstPaint = false;
+    mDamage.Add(0, 0, mWindowW, mWindowH);
+  }
+  else if (IsDirty(area))
+  {
+    Draw(area);
+    const float s = GetDrawScale();
+    const int x1 = static_cast<int>(std::floor(area.L * s)) - 1, y1 = static_cast<int>(std::floor(area.T * s)) - 1;
+    const int x2 = static_cast<int>(std::ceil(area.R * s)) + 1, y2 = static_cast<int>(std::ceil(area.B * s)) + 1;
+    mDamage.Add(x1, y1, x2 - x1, y2 - y1);
+  }
+  if (mDamage.Empty())
+    return;
+  cairo_surface_t* pBack = GetBackBuffer();
+  if (pBack)
+  {
+    // The host may destroy its window, and ours with it, before it closes the editor: a failed
+    // copy marks the window gone instead of ending the process.
+    XErrorTrap trap(mDisplay);
+    cairo_surface_flush(pBack);
+    cairo_t* cr = cairo_create(mWindowSurface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, pBack, 0, 0);
+    cairo_rectangle(cr, mDamage.x1, mDamage.y1, mDamage.x2 - mDamage.x1, mDamage.y2 - mDamage.y1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(mWindowSurface);
+    if (trap.Failed())
+      mWindowLost = true;
+  }
+  mDamage = DamageRect();
+  XFlush(mDisplay);
+}
+
+void IGraphicsLinux::ServeWhileModal()
+{
+  if (!mDisplay)
+    return;
+  // Clicks and keys are not acted on behind the dialog. The release of the press that opened it
+  // is kept: without it the editor would think the button held for good.
+  while (XPending(mDisplay) > 0)
+  {
+    XEvent event;
+    XNextEvent(mDisplay, &event);
+    if (event.type == ButtonRelease && event.xany.window == mWindow && !mWindowLost)
+      HandleButtonRelease(event, false);
+    else if (event.type != ButtonPress && event.type != MotionNotify && event.type != KeyPress && event.type != KeyRelease)
+      HandleEvent(event);
+  }
+  RedrawDirty();
+}
+
+bool IGraphicsLinux::SaveWindowAsPNG(const char* path)
+{
+  if (!mWindow || mWindowLost || !path)
+    return false;
+  // Serve the exposures that wait, so the picture shows the editor and not what lay over it.
+  XSync(mDisplay, False);
+  XEvent event;
+  while (XCheckTypedWindowEvent(mDisplay, mWindow, Expose, &event))
+    HandleEvent(event);
+  RedrawDirty();
+  XSync(mDisplay, False);
+  XImage* pImage = XGetImage(mDisplay, mWindow, 0, 0, static_cast<unsigned>(mWindowW), static_cast<unsigned>(mWindowH),
+                             AllPlanes, ZPixmap);
+  if (!pImage)
+    return false;
+  cairo_surface_t* pOut = cairo_image_surface_create(CAIRO_FORMAT_RGB24, mWindowW, mWindowH);
+  unsigned char* pData = cairo_image_surface_get_data(pOut);
+  const int stride = cairo_image_surface_get_stride(pOut);
+  for (int y = 0; y < mWindowH; ++y)
+    for (int x = 0; x < mWindowW; ++x)
+    {
+      const unsigned long pixel = XGetPixel(pImage, x, y);
+      auto channel = [pixel](unsigned long mask) {
+        if (!mask)
+          return 0u;
+        int shift = 0;
+        while (!((mask >> shift) & 1))
+          ++shift;
+        const unsigned long maxValue = mask >> shift;
+        return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / maxValue);
+      };
+      const uint32_t rgb = (channel(pImage->red_mask) << 16) | (channel(pImage->green_mask) << 8) | channel(pImage->blue_mask);
+      reinterpret_cast<uint32_t*>(pData + y * stride)[x] = rgb;
+    }
+  XDestroyImage(pImage);
+  cairo_surface_mark_dirty(pOut);
+  const bool ok = cairo_surface_write_to_png(pOut, path) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(pOut);
+  return ok;
+}
+
+// Tooltips ---------------------------------------------------------------------------------------
+
+void IGraphicsLinux::UpdateTooltip()
+{
+  const char* text = mButtonsDown == 0 && mPointerInside && IsWindowOpen() ? GetTooltipToShow() : nullptr;
+  if (!text)
+  {
+    HideTooltip();
+    return;
+  }
+  if (mTooltipWindow && mTooltipText == text)
+    return;
+  const auto rest = std::chrono::steady_clock::now() - mLastMove;
+  if (rest >= std::chrono::milliseconds(kTooltipDelayMs))
+    ShowTooltip(text);
+}
+
+void IGraphicsLinux::ShowTooltip(const char* text)
+{
+  HideTooltip();
+  const int screen = DefaultScreen(mDisplay);
+  mTooltipText = text;
+
+  // Measure with a scratch surface, in the editor's scale.
+  const double fontSize = 12.0 * GetDrawScale();
+  cairo_surface_t* pScratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(pScratch);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, fontSize);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text, &extents);
+  cairo_destroy(cr);
+  cairo_surface_destroy(pScratch);
+  const int pad = static_cast<int>(std::lround(4.0 * GetDrawScale()));
+  mTooltipW = static_cast<int>(std::ceil(extents.x_advance)) + 2 * pad;
+  mTooltipH = static_cast<int>(std::ceil(fontSize * 1.4)) + 2 * pad;
+
+  // Below and right of the pointer, in screen coordinates, kept on the screen.
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(mDisplay, mWindow, RootWindow(mDisplay, screen), mLastPx, mLastPy, &rootX, &rootY, &child);
+  rootX = std::max(0, std::min(rootX + 12, DisplayWidth(mDisplay, screen) - mTooltipW));
+  rootY = rootY + 20 + mTooltipH > DisplayHeight(mDisplay, screen) ? rootY - mTooltipH - 4 : rootY + 20;
+
+  XSetWindowAttributes attributes = {};
+  attributes.override_redirect = True;
+  attributes.event_mask = ExposureMask;
+  attributes.background_pixel = WhitePixel(mDisplay, screen);
+  attributes.border_pixel = BlackPixel(mDisplay, screen);
+  mTooltipWindow = XCreateWindow(mDisplay, RootWindow(mDisplay, screen), rootX, rootY, static_cast<unsigned>(mTooltipW),
+                                 static_cast<unsigned>(mTooltipH), 1, CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect | CWEventMask | CWBackPixel | CWBorderPixel, &attributes);
+  mTooltipSurface = cairo_xlib_surface_create(mDisplay, mTooltipWindow, DefaultVisual(mDisplay, screen), mTooltipW, mTooltipH);
+  XMapRaised(mDisplay, mTooltipWindow);
+  XFlush(mDisplay);
+}
+
+void IGraphicsLinux::DrawTooltip()
+{
+  if (!mTooltipSurface)
+    return;
+  cairo_t* cr = cairo_create(mTooltipSurface);
+  cairo_set_source_rgb(cr, 1.0, 1.0, 225.0 / 255.0); // the classic pale yellow
+  cairo_paint(cr);
+  const double fontSize = 12.0 * GetDrawScale();
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, fontSize);
+  cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+  const double pad = std::lround(4.0 * GetDrawScale());
+  cairo_move_to(cr, pad, pad + fontSize);
+  cairo_show_text(cr, mTooltipText.c_str());
+  cairo_destroy(cr);
+  cairo_surface_flush(mTooltipSurface);
+  XFlush(mDisplay);
+}
+
+void IGraphicsLinux::HideTooltip()
+{
+  if (mTooltipSurface)
+    cairo_surface_destroy(mTooltipSurface);
+  mTooltipSurface = nullptr;
+  if (mTooltipWindow && mDisplay)
+    XDestroyWindow(mDisplay, mTooltipWindow);
+  mTooltipWindow = 0;
+  mTooltipText.clear();
+}
+
+} // namespace igraphics
+} // namespace iplug

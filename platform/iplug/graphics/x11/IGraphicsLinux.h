@@ -1,0 +1,136 @@
+#pragma once
+// The editor's window on an X11 desktop. It lives inside the host's window (the X window id that
+// CLAP's gui extension, VST3's IPlugView with kPlatformTypeX11EmbedWindowID and VST2's
+// effEditOpen hand over), or on its own as a top-level window when no parent is given.
+//
+// The window has no thread of its own; the wrapper drives it from the host's UI thread:
+//
+//   pWindow = delegate.OpenWindow(reinterpret_cast<void*>(parentWindowId)); // makes this, lays out
+//   IGraphicsLinux* pUI = static_cast<IGraphicsLinux*>(delegate.GetUI());
+//   int fd = pUI->GetEventFD();     // watch it: VST3 IRunLoop::registerEventHandler, CLAP posix-fd
+//   pUI->ProcessEvents();           // whenever fd is readable (and after anything the host asks)
+//   pUI->OnTimerTick();             // every 20 ms (VST3 IRunLoop timer, CLAP timer-support)
+//   pUI->SetSizeFromHost(w, h);     // the host resized the editor (pixels)
+//   pUI->Resize(w, h, scale, false) // the host set a content scale (IGraphics)
+//   delegate.CloseWindow();         // detach: the window goes, then the graphics
+//
+// OnTimerTick runs the delegate's 20 ms idle (IPlugAPIBase::OnTimer) itself, so a wrapper whose
+// own timer ticks the plug-in while the editor is closed leaves that to the window while it is
+// open. When the editor changes its own size (corner grip, GUI scale) the delegate hears
+// EditorResizeFromUI with the new size in pixels: the wrapper asks the host to resize its parent.
+//
+// Events arrive in pixels and reach the controls in editor units (pixels / draw scale).
+
+#include "platform/iplug/graphics/IGraphics.h"
+#include "platform/iplug/graphics/x11/X11Input.h"
+
+#include <chrono>
+#include <string>
+
+struct _XDisplay;
+union _XEvent;
+
+namespace iplug {
+namespace igraphics {
+
+class IGraphicsLinux : public IGraphics
+{
+public:
+  // How long the mouse rests on a control before its tooltip shows.
+  static constexpr int kTooltipDelayMs = 600;
+
+  IGraphicsLinux(IGEditorDelegate& dlg, int w, int h, float scale = 1.f);
+  ~IGraphicsLinux() override;
+
+  // Opens a window on the display named by $DISPLAY: a child of the X window whose id pParent
+  // carries (cast from an integer), or a top-level window when pParent is null. Returns the
+  // window id as a pointer, null when the display cannot be opened or the parent does not exist.
+  // Installs the desktop's file choosers unless other prompts were set. [main-thread]
+  void* OpenWindow(void* pParent) override;
+  // Destroys the window and closes the display connection; safe when none is open. [main-thread]
+  void CloseWindow() override;
+
+  // True from a successful OpenWindow until CloseWindow, unless the host destroyed the window.
+  bool IsWindowOpen() const { return mWindow != 0 && !mWindowLost; }
+  unsigned long GetWindowID() const { return mWindow; }
+  // The X connection's file descriptor (-1 while closed): readable when events wait.
+  int GetEventFD() const;
+  // Handles every event that waits, then shows what became dirty. [main-thread]
+  void ProcessEvents();
+  // One 20 ms tick: the delegate's idle, the tooltip, then the redraw of dirty controls.
+  // [main-thread]
+  void OnTimerTick();
+  // Redraws the dirty controls and the exposed parts of the window. [main-thread]
+  void RedrawDirty();
+  // The host gave the editor w x h pixels: in scale mode the draw scale follows (the smaller of
+  // the two proportions, within the scale limits), in size mode the base size. [main-thread]
+  void SetSizeFromHost(int w, int h);
+  // A top-level window's close box was pressed (a child window never hears this).
+  bool IsCloseRequested() const { return mCloseRequested; }
+  // The tooltip showing now (null when none).
+  const char* GetShownTooltip() const { return mTooltipWindow ? mTooltipText.c_str() : nullptr; }
+  unsigned long GetTooltipWindowID() const { return mTooltipWindow; }
+  // While a dialog blocks the UI thread: repaints what is exposed, drops clicks, moves and keys
+  // meant for the editor, and keeps button releases to deliver after the dialog. [main-thread]
+  void ServeWhileModal();
+  // Serves waiting exposures, then reads the window's pixels back from the server and writes
+  // them as a PNG file.
+  bool SaveWindowAsPNG(const char* path);
+
+private:
+  struct DamageRect
+  {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool Empty() const { return x2 <= x1 || y2 <= y1; }
+    void Add(int x, int y, int w, int h);
+  };
+
+  void HandleEvent(_XEvent& event);
+  void HandleButtonPress(_XEvent& event);
+  void HandleMotion(_XEvent& event);
+  void HandleButtonRelease(_XEvent& event, bool deliver);
+  void DeliverPendingRelease();
+  void SyncCursor();
+  void SyncWindowSize();
+  void UpdateTooltip();
+  void ShowTooltip(const char* text);
+  void HideTooltip();
+  void DrawTooltip();
+  float ToUnits(int px) const { return static_cast<float>(px) / GetDrawScale(); }
+
+  _XDisplay* mDisplay = nullptr;
+  unsigned long mWindow = 0;
+  unsigned long mParent = 0;
+  unsigned long mBlankCursor = 0;
+  unsigned long mDeleteAtom = 0;
+  _cairo_surface* mWindowSurface = nullptr;
+  int mWindowW = 0, mWindowH = 0;
+  bool mTopLevel = false;
+  bool mFirstPaint = true;
+  bool mCloseRequested = false;
+  bool mWindowLost = false;
+  DamageRect mDamage;
+
+  // Mouse.
+  IDoubleClickDetector mDoubleClick;
+  unsigned int mButtonsDown = 0;
+  int mLastPx = 0, mLastPy = 0;
+  bool mPointerInside = false;
+  // A button release that arrived while a dialog was open, delivered afterwards.
+  bool mPendingRelease = false;
+  float mPendingX = 0.f, mPendingY = 0.f;
+  IMouseMod mPendingMod;
+  bool mCursorIsHidden = false;
+  bool mCursorIsLocked = false;
+  int mLockPx = 0, mLockPy = 0;
+
+  // Tooltip.
+  std::chrono::steady_clock::time_point mLastMove;
+  unsigned long mTooltipWindow = 0;
+  _cairo_surface* mTooltipSurface = nullptr;
+  std::string mTooltipText;
+  int mTooltipW = 0, mTooltipH = 0;
+};
+
+} // namespace igraphics
+} // namespace iplug

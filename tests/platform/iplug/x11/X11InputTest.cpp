@@ -1,0 +1,97 @@
+#include "platform/iplug/graphics/x11/X11Input.h"
+
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool) would rename parts of it.
+#include <X11/X.h>
+#include <X11/keysym.h>
+
+#include <string>
+
+using namespace iplug::igraphics;
+
+TEST(X11Input, KeySymsTypeTheirCharactersInUTF8)
+{
+  struct Case
+  {
+    unsigned long keySym;
+    unsigned int state;
+    const char* utf8; // expected text
+    int vk;
+  };
+  const Case cases[] = {
+    {XK_a, 0, "a", kVK_NONE},
+    {XK_A, ShiftMask, "A", kVK_NONE},
+    {XK_7, 0, "7", kVK_NONE},
+    {XK_period, 0, ".", kVK_NONE},
+    {XK_KP_5, 0, "5", kVK_NONE},
+    {XK_KP_Subtract, 0, "-", kVK_NONE},
+    {XK_KP_Decimal, 0, ".", kVK_NONE},
+    {XK_eacute, 0, "\xC3\xA9", kVK_NONE},          // U+00E9, a Latin-1 symbol
+    {XK_EuroSign, 0, "\xE2\x82\xAC", kVK_NONE},     // U+20AC, a legacy symbol
+    {0x1000000 + 0x03A9, 0, "\xCE\xA9", kVK_NONE},  // U+03A9 through the Unicode range
+    {0x1000000 + 0x1F600, 0, "\xF0\x9F\x98\x80", kVK_NONE},
+    {XK_a, ControlMask, "", kVK_NONE},              // a shortcut types nothing
+    {XK_a, Mod1Mask, "", kVK_NONE},
+    {XK_Return, 0, "", kVK_RETURN},
+    {XK_KP_Enter, 0, "", kVK_RETURN},
+    {XK_BackSpace, 0, "", kVK_BACK},
+    {XK_Escape, 0, "", kVK_ESCAPE},
+    {XK_Delete, 0, "", kVK_DELETE},
+    {XK_Left, ShiftMask, "", kVK_LEFT},
+    {XK_KP_Home, 0, "", kVK_HOME},
+    {XK_F1, 0, "", kVK_NONE},
+    {XK_Shift_L, 0, "", kVK_NONE},
+  };
+  for (const Case& c : cases)
+  {
+    const IKeyPress key = KeyPressFromKeySym(c.keySym, c.state);
+    EXPECT_EQ(std::string(key.utf8), c.utf8) << std::hex << c.keySym;
+    EXPECT_EQ(key.VK, c.vk) << std::hex << c.keySym;
+    EXPECT_EQ(key.S, (c.state & ShiftMask) != 0);
+    EXPECT_EQ(key.C, (c.state & ControlMask) != 0);
+  }
+}
+
+TEST(X11Input, MouseModifiersFromStateAndButton)
+{
+  IMouseMod mod = MouseModFromState(ShiftMask | Mod1Mask, Button1);
+  EXPECT_TRUE(mod.L && mod.S && mod.A);
+  EXPECT_FALSE(mod.R || mod.C);
+  mod = MouseModFromState(ControlMask | Button3Mask);
+  EXPECT_TRUE(mod.R && mod.C);
+  EXPECT_FALSE(mod.L);
+}
+
+TEST(X11Input, DoubleClickNeedsTheSameButtonSoonAndClose)
+{
+  struct Case
+  {
+    const char* what;
+    unsigned int button2;
+    uint32_t dt;
+    int dx;
+    bool isDouble;
+  };
+  const Case cases[] = {
+    {"quick and close", 1, 200, 0, true},
+    {"at the interval limit", 1, IDoubleClickDetector::kMaxIntervalMs, 2, true},
+    {"too slow", 1, IDoubleClickDetector::kMaxIntervalMs + 1, 0, false},
+    {"too far", 1, 100, IDoubleClickDetector::kMaxDistancePx + 1, false},
+    {"other button", 3, 100, 0, false},
+  };
+  for (const Case& c : cases)
+  {
+    IDoubleClickDetector detector;
+    EXPECT_FALSE(detector.OnPress(1, 1000, 50, 50)) << c.what;
+    EXPECT_EQ(detector.OnPress(c.button2, 1000 + c.dt, 50 + c.dx, 50), c.isDouble) << c.what;
+  }
+}
+
+TEST(X11Input, ThirdQuickPressStartsANewPairAndServerTimeMayWrap)
+{
+  IDoubleClickDetector detector;
+  EXPECT_FALSE(detector.OnPress(1, 0xFFFFFF00u, 10, 10));
+  EXPECT_TRUE(detector.OnPress(1, 0x00000010u, 10, 10)) << "0x110 ms later across the wrap";
+  EXPECT_FALSE(detector.OnPress(1, 0x00000050u, 10, 10)) << "a triple click is a double and a single";
+  EXPECT_TRUE(detector.OnPress(1, 0x00000090u, 10, 10));
+}

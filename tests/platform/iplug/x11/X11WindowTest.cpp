@@ -1,0 +1,480 @@
+// The editor's X11 window driven like a user would: a private virtual X server, xdotool for the
+// mouse and the keyboard, the window's events handled between the steps as a host's UI thread
+// would handle them.
+
+#include "DemoPlug.h"
+
+#include "platform/iplug/graphics/x11/IDesktopPrompts.h"
+#include "util/TempFolder.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool) would rename parts of it.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+using namespace x11demo;
+
+namespace {
+
+// Starts a program with its output silenced.
+pid_t Spawn(const std::vector<std::string>& args)
+{
+  std::vector<char*> argv;
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return result == 0 ? pid : -1;
+}
+
+// An X error the window did not catch itself fails the test instead of ending the process (and
+// leaving the server behind).
+int FailOnXError(Display*, XErrorEvent* pError)
+{
+  ADD_FAILURE() << "X error " << static_cast<int>(pError->error_code) << " in request "
+                << static_cast<int>(pError->request_code);
+  return 0;
+}
+
+int Wait(pid_t pid)
+{
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A virtual X server of the test's own on a free display; $DISPLAY points at it.
+class XServer
+{
+public:
+  XServer()
+  {
+    int fds[2];
+    if (pipe(fds) != 0)
+      return;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    // The server picks a free display number and writes it to the inherited descriptor.
+    // -terminate: the server ends when its last client goes, so a test that dies on the way
+    // (a sanitizer abort) leaves no server behind; mKeeper is the client that lasts.
+    mPid = Spawn({SHEERCUT_XVFB, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten",
+                  "tcp", "-terminate"});
+    close(fds[1]);
+    std::string number;
+    for (;;)
+    {
+      pollfd pfd = {fds[0], POLLIN, 0};
+      char c = 0;
+      if (mPid < 0 || poll(&pfd, 1, 10000) <= 0 || read(fds[0], &c, 1) != 1 || c == '\n')
+        break;
+      number += c;
+    }
+    close(fds[0]);
+    if (!number.empty())
+    {
+      mDisplayName = ":" + number;
+      setenv("DISPLAY", mDisplayName.c_str(), 1);
+      mKeeper = XOpenDisplay(mDisplayName.c_str());
+      if (!mKeeper)
+        mDisplayName.clear();
+    }
+  }
+  ~XServer()
+  {
+    if (mKeeper)
+      XCloseDisplay(mKeeper);
+    if (mPid > 0)
+    {
+      kill(mPid, SIGTERM);
+      Wait(mPid);
+    }
+  }
+  bool Running() const { return !mDisplayName.empty(); }
+
+private:
+  pid_t mPid = -1;
+  std::string mDisplayName;
+  Display* mKeeper = nullptr;
+};
+
+XServer* gServer = nullptr;
+
+class X11WindowTest : public testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    gServer = new XServer();
+    XSetErrorHandler(FailOnXError);
+  }
+  static void TearDownTestSuite()
+  {
+    delete gServer;
+    gServer = nullptr;
+  }
+
+  void SetUp() override
+  {
+    if (!gServer->Running())
+      GTEST_SKIP() << "the virtual X server did not start";
+    mDisplay = XOpenDisplay(nullptr);
+    ASSERT_NE(mDisplay, nullptr);
+  }
+  void TearDown() override
+  {
+    if (mPlug)
+      mPlug->CloseWindow();
+    mPlug.reset();
+    if (mDisplay)
+      XCloseDisplay(mDisplay);
+  }
+
+  // Opens the demo editor at scale inside parent (0: top-level) and waits until it is shown.
+  IGraphicsLinux* Open(float scale, unsigned long parent = 0)
+  {
+    mPlug = std::make_unique<DemoPlug>(scale);
+    void* pWindow = mPlug->OpenWindow(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)));
+    if (!pWindow)
+      return nullptr;
+    mWindow = reinterpret_cast<uintptr_t>(pWindow);
+    Pump(200);
+    return mPlug->UI();
+  }
+
+  // Serves the window as the host's UI thread would, for ms or until done() holds.
+  bool Pump(int ms, const std::function<bool()>& done = nullptr)
+  {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;)
+    {
+      mPlug->UI()->OnTimerTick();
+      if (done && done())
+        return true;
+      if (std::chrono::steady_clock::now() >= end)
+        return !done;
+      pollfd pfd = {mPlug->UI()->GetEventFD(), POLLIN, 0};
+      poll(&pfd, 1, 5);
+    }
+  }
+
+  // Runs xdotool with args, then serves the window for a moment.
+  void Xdo(const std::vector<std::string>& args, int settleMs = 60)
+  {
+    std::vector<std::string> all = {SHEERCUT_XDOTOOL};
+    all.insert(all.end(), args.begin(), args.end());
+    ASSERT_EQ(Wait(Spawn(all)), 0) << args[0];
+    Pump(settleMs);
+  }
+
+  // Moves the pointer to editor units (x, y) of the editor window.
+  void MoveTo(float x, float y)
+  {
+    const float s = mPlug->UI()->GetDrawScale();
+    const long px = std::lround(x * s), py = std::lround(y * s);
+    int nowX = 0, nowY = 0;
+    PointerPosition(nowX, nowY);
+    // A synchronous move waits for the pointer to move: never ask for one to where it is.
+    const bool there = nowX == px && nowY == py;
+    Xdo({"mousemove", there ? "--clearmodifiers" : "--sync", "--window", std::to_string(mWindow), std::to_string(px),
+         std::to_string(py)});
+  }
+
+  // The window's pixel at editor units (x, y), read back from the server.
+  IColor PixelAt(float x, float y)
+  {
+    const float s = mPlug->UI()->GetDrawScale();
+    XSync(mDisplay, False);
+    XImage* pImage = XGetImage(mDisplay, mWindow, static_cast<int>(x * s), static_cast<int>(y * s), 1, 1, AllPlanes, ZPixmap);
+    if (!pImage)
+      return IColor(0, 0, 0, 0);
+    const unsigned long p = XGetPixel(pImage, 0, 0);
+    XDestroyImage(pImage);
+    return IColor(255, static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF));
+  }
+
+  void PointerPosition(int& x, int& y)
+  {
+    Window root, child;
+    int rootX, rootY;
+    unsigned int mask;
+    XQueryPointer(mDisplay, mWindow, &root, &child, &rootX, &rootY, &x, &y, &mask);
+  }
+
+  Display* mDisplay = nullptr;
+  std::unique_ptr<DemoPlug> mPlug;
+  unsigned long mWindow = 0;
+};
+
+bool SameColor(const IColor& a, const IColor& b) { return a.R == b.R && a.G == b.G && a.B == b.B; }
+
+} // namespace
+
+TEST_F(X11WindowTest, ClickAndDragReachTheParametersInEditorUnits)
+{
+  IGraphicsLinux* pUI = Open(1.5f);
+  ASSERT_NE(pUI, nullptr);
+  EXPECT_TRUE(SameColor(PixelAt(kSwitchRECT.MW(), kSwitchRECT.MH()), kColorSwitchOff));
+  EXPECT_TRUE(SameColor(PixelAt(160.f, 10.f), kColorPanel));
+
+  // The switch sits at (170..250, 60..100) units, (255..375, 90..150) pixels: a click at its
+  // centre in pixels must land on it.
+  MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
+  Xdo({"click", "1"});
+  ASSERT_TRUE(Pump(500, [&]() { return mPlug->LastChange(kSwitch) >= 0.0; }));
+  EXPECT_EQ(mPlug->LastChange(kSwitch), 1.0);
+  EXPECT_TRUE(SameColor(PixelAt(kSwitchRECT.MW(), kSwitchRECT.MH()), kColorSwitchOn)) << "the dirty switch was redrawn";
+
+  // Drag the knob up by 60 pixels in steps: 40 editor units. The pointer hides and stays put.
+  MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
+  int pressX = 0, pressY = 0;
+  PointerPosition(pressX, pressY);
+  Xdo({"mousedown", "1"});
+  EXPECT_TRUE(pUI->IsMouseCursorHidden());
+  for (int i = 0; i < 6; ++i)
+    Xdo({"mousemove_relative", "--sync", "--", "0", "-10"}, 30);
+  int x = 0, y = 0;
+  PointerPosition(x, y);
+  EXPECT_EQ(x, pressX);
+  EXPECT_EQ(y, pressY) << "the pointer is kept where the drag began";
+  Xdo({"mouseup", "1"});
+  EXPECT_FALSE(pUI->IsMouseCursorHidden());
+  EXPECT_EQ(pUI->GetShownTooltip(), nullptr) << "a drag is no rest: the tooltip waits its full delay";
+
+  // A vertical knob moves by the drag over its height and its gearing: 40 / (140 * 4) of the range.
+  const double expected = 5.0 + 10.0 * 40.0 / (kKnobRECT.H() * DEFAULT_GEARING);
+  EXPECT_NEAR(mPlug->LastChange(kGain), expected, 0.011); // the parameter's step is 0.01
+
+  const std::string shot = std::string(SHEERCUT_SCREENSHOT_DIR) + "/x11-editor.png";
+  ASSERT_TRUE(pUI->SaveWindowAsPNG(shot.c_str()));
+  cairo_surface_t* pImage = cairo_image_surface_create_from_png(shot.c_str());
+  ASSERT_EQ(cairo_surface_status(pImage), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(pImage), std::lround(kEditorW * 1.5));
+  EXPECT_EQ(cairo_image_surface_get_height(pImage), std::lround(kEditorH * 1.5));
+  const uint32_t* pRow = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(pImage) +
+                                                           cairo_image_surface_get_stride(pImage) * 120);
+  EXPECT_EQ(pRow[315] & 0xFFFFFF, 0x00C850u) << "the switch shows on in the saved picture";
+  cairo_surface_destroy(pImage);
+}
+
+TEST_F(X11WindowTest, DoubleClickIsTwoQuickPresses)
+{
+  struct Case
+  {
+    int delayMs;
+    bool resets;
+  };
+  for (const Case c : {Case{60, true}, Case{550, false}})
+  {
+    IGraphicsLinux* pUI = Open(1.f);
+    ASSERT_NE(pUI, nullptr);
+    mPlug->GetParam(kGain)->Set(8.0);
+    mPlug->SendParameterValueFromDelegate(kGain, 8.0, false);
+    MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
+    Xdo({"click", "--repeat", "2", "--delay", std::to_string(c.delayMs), "1"}, 100);
+    if (c.resets)
+      EXPECT_EQ(mPlug->LastChange(kGain), 5.0) << "a double click resets the knob";
+    else
+      EXPECT_TRUE(mPlug->mChanges.empty()) << "two slow clicks change nothing";
+    mPlug->CloseWindow();
+  }
+}
+
+TEST_F(X11WindowTest, WheelStepsTheKnobUpAndDown)
+{
+  ASSERT_NE(Open(1.f), nullptr);
+  MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
+  Xdo({"click", "4"});
+  EXPECT_NEAR(mPlug->LastChange(kGain), 5.1, 1e-9);
+  Xdo({"click", "--repeat", "2", "5"});
+  EXPECT_NEAR(mPlug->LastChange(kGain), 4.9, 1e-9);
+}
+
+TEST_F(X11WindowTest, TypingReachesTheTextEntry)
+{
+  IGraphicsLinux* pUI = Open(1.f);
+  ASSERT_NE(pUI, nullptr);
+  MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
+  pUI->PromptUserInput(*pUI->GetControl(1), kKnobRECT.GetFromBottom(20.f));
+  ASSERT_TRUE(pUI->IsTextEntryOpen());
+  Xdo({"type", "--delay", "20", "7.5"});
+  Xdo({"key", "Return"});
+  EXPECT_FALSE(pUI->IsTextEntryOpen());
+  EXPECT_EQ(mPlug->LastChange(kGain), 7.5);
+}
+
+TEST_F(X11WindowTest, ChildOfTheHostsWindow)
+{
+  // The "host": a window of another connection, as a host's editor frame.
+  const Window host = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 600, 400, 0, 0, 0);
+  XMapWindow(mDisplay, host);
+  XSync(mDisplay, False);
+  IGraphicsLinux* pUI = Open(1.f, host);
+  ASSERT_NE(pUI, nullptr);
+  Window root, parent, *pChildren = nullptr;
+  unsigned int nChildren = 0;
+  ASSERT_TRUE(XQueryTree(mDisplay, mWindow, &root, &parent, &pChildren, &nChildren));
+  if (pChildren)
+    XFree(pChildren);
+  EXPECT_EQ(parent, host);
+  MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
+  Xdo({"click", "1"});
+  EXPECT_EQ(mPlug->LastChange(kSwitch), 1.0);
+
+  // The host destroys its window (and ours) before closing the editor: closing must survive.
+  XDestroyWindow(mDisplay, host);
+  XSync(mDisplay, False);
+  Pump(50);
+  mPlug->CloseWindow();
+  EXPECT_FALSE(mPlug->HasUI());
+}
+
+TEST_F(X11WindowTest, ParentThatIsNoWindowIsRefused)
+{
+  const Window bogus = 0x3FFFFFF;
+  mPlug = std::make_unique<DemoPlug>(1.f);
+  EXPECT_EQ(mPlug->OpenWindow(reinterpret_cast<void*>(static_cast<uintptr_t>(bogus))), nullptr);
+  ASSERT_NE(mPlug->UI(), nullptr);
+  EXPECT_FALSE(mPlug->UI()->IsWindowOpen());
+  EXPECT_EQ(mPlug->UI()->GetEventFD(), -1);
+  mPlug->UI()->ProcessEvents();
+  mPlug->UI()->OnTimerTick();
+  mPlug->CloseWindow();
+}
+
+TEST_F(X11WindowTest, HostSizeAndCornerGripScaleTheWindow)
+{
+  IGraphicsLinux* pUI = Open(1.f);
+  ASSERT_NE(pUI, nullptr);
+  pUI->SetSizeFromHost(2 * kEditorW, 2 * kEditorH + 50); // the tighter side sets the scale
+  Pump(50);
+  EXPECT_FLOAT_EQ(pUI->GetDrawScale(), 2.f);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(mDisplay, mWindow, &attributes);
+  EXPECT_EQ(attributes.width, 2 * kEditorW);
+  EXPECT_EQ(attributes.height, 2 * kEditorH);
+  EXPECT_TRUE(mPlug->mResizeRequests.empty()) << "the host's own size is not asked back";
+  MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
+  Xdo({"click", "1"});
+  EXPECT_EQ(mPlug->LastChange(kSwitch), 1.0);
+
+  // Drag the grip (at scale 2 its corner is at 560 x 360 pixels) 56 pixels right: scale 2.2.
+  Xdo({"mousemove", "--sync", "--window", std::to_string(mWindow), "555", "355"});
+  Xdo({"mousedown", "1"});
+  Xdo({"mousemove", "--sync", "--window", std::to_string(mWindow), "616", "360"});
+  Xdo({"mouseup", "1"});
+  EXPECT_NEAR(pUI->GetDrawScale(), 616.f / kEditorW, 0.01f);
+  ASSERT_FALSE(mPlug->mResizeRequests.empty()) << "the wrapper hears the editor's new size";
+  EXPECT_EQ(mPlug->mResizeRequests.back().first, pUI->WindowWidth());
+  XGetWindowAttributes(mDisplay, mWindow, &attributes);
+  EXPECT_EQ(attributes.width, pUI->WindowWidth());
+  EXPECT_EQ(attributes.height, pUI->WindowHeight());
+}
+
+TEST_F(X11WindowTest, TooltipShowsAfterTheMouseRests)
+{
+  IGraphicsLinux* pUI = Open(1.f);
+  ASSERT_NE(pUI, nullptr);
+  MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
+  EXPECT_EQ(pUI->GetShownTooltip(), nullptr) << "not at once";
+  ASSERT_TRUE(Pump(IGraphicsLinux::kTooltipDelayMs + 500, [&]() { return pUI->GetShownTooltip() != nullptr; }));
+  EXPECT_STREQ(pUI->GetShownTooltip(), "Output gain");
+  Pump(100);
+  XSync(mDisplay, False);
+  XImage* pImage = XGetImage(mDisplay, pUI->GetTooltipWindowID(), 1, 1, 1, 1, AllPlanes, ZPixmap);
+  ASSERT_NE(pImage, nullptr);
+  EXPECT_EQ(XGetPixel(pImage, 0, 0) & 0xFFFFFF, 0xFFFFE1u) << "the tooltip is painted";
+  XDestroyImage(pImage);
+  // A picture of the screen around the editor with its tooltip, for a look by eye.
+  const std::string shot = std::string(SHEERCUT_SCREENSHOT_DIR) + "/x11-tooltip.png";
+  XImage* pScreen = XGetImage(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 400, 260, AllPlanes, ZPixmap);
+  ASSERT_NE(pScreen, nullptr);
+  cairo_surface_t* pOut = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 260);
+  for (int y = 0; y < 260; ++y)
+    for (int x = 0; x < 400; ++x)
+      reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(pOut) + y * cairo_image_surface_get_stride(pOut))[x] =
+        static_cast<uint32_t>(XGetPixel(pScreen, x, y) & 0xFFFFFF);
+  cairo_surface_mark_dirty(pOut);
+  EXPECT_EQ(cairo_surface_write_to_png(pOut, shot.c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(pOut);
+  XDestroyImage(pScreen);
+  MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
+  EXPECT_EQ(pUI->GetShownTooltip(), nullptr) << "a move hides it";
+  ASSERT_TRUE(Pump(IGraphicsLinux::kTooltipDelayMs + 500, [&]() { return pUI->GetShownTooltip() != nullptr; }));
+  EXPECT_STREQ(pUI->GetShownTooltip(), "Switch");
+}
+
+TEST_F(X11WindowTest, TimerTickRunsTheIdleTaskAndShowsTheDelegatesValues)
+{
+  IGraphicsLinux* pUI = Open(1.f);
+  ASSERT_NE(pUI, nullptr);
+  const int before = mPlug->mIdleTicks;
+  pUI->OnTimerTick();
+  EXPECT_EQ(mPlug->mIdleTicks, before + 1);
+  mPlug->SendParameterValueFromDelegate(kSwitch, 1.0, true);
+  pUI->OnTimerTick();
+  EXPECT_TRUE(SameColor(PixelAt(kSwitchRECT.MW(), kSwitchRECT.MH()), kColorSwitchOn));
+}
+
+namespace {
+// A control that asks for a file when pressed, as the preset menu's "Load" does.
+class PromptOnPress : public IControl
+{
+public:
+  explicit PromptOnPress(const IRECT& bounds) : IControl(bounds) {}
+  void OnMouseDown(float, float, const IMouseMod&) override
+  {
+    WDL_String fileName, path;
+    mChosen = GetUI()->PromptForFile(fileName, path, kFileOpen, "xml");
+    mFile = fileName.Get();
+  }
+  void Draw(IGraphics& g) override { g.FillRect(COLOR_BLUE, mRECT); }
+  bool mChosen = false;
+  std::string mFile;
+};
+} // namespace
+
+TEST_F(X11WindowTest, ClickThatOpensAChooserLeavesTheMouseFree)
+{
+  // The chooser takes a moment; the click's release arrives while it is open.
+  testutil::TempFolder temp;
+  ASSERT_TRUE(temp.WriteFile("chooser", "#!/bin/sh\nsleep 0.3\necho /presets/warm.xml\n"));
+  ASSERT_EQ(chmod((temp / "chooser").c_str(), 0755), 0);
+  IGraphicsLinux* pUI = Open(1.f);
+  ASSERT_NE(pUI, nullptr);
+  pUI->SetPlatformPrompts(std::make_unique<IDesktopPrompts>(IDesktopPrompts::EChooser::Zenity,
+                                                           (temp / "chooser").c_str(),
+                                                           [pUI]() { pUI->ServeWhileModal(); }));
+  auto* pPrompt = static_cast<PromptOnPress*>(pUI->AttachControl(new PromptOnPress(IRECT(170.f, 120.f, 250.f, 160.f))));
+  MoveTo(210.f, 140.f);
+  Xdo({"click", "1"});
+  EXPECT_TRUE(pPrompt->mChosen);
+  EXPECT_EQ(pPrompt->mFile, "/presets/warm.xml");
+  EXPECT_EQ(pUI->GetCapturedControl(), nullptr) << "the release reached the editor after the dialog";
+
+  MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
+  Xdo({"click", "1"});
+  EXPECT_EQ(mPlug->LastChange(kSwitch), 1.0) << "the next click works";
+}
