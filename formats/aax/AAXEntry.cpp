@@ -5,8 +5,7 @@
 #include "platform/aax/AAX.h"
 #include "platform/iplug/wrappers/aax/IPlugAAXDescribe.h"
 #include "platform/iplug/wrappers/aax/IPlugAAXEditor.h"
-#include "platform/os/CriticalSection.h"
-#include "plugin/Sheercut.h"
+#include "plugin/SheercutCreation.h"
 
 #include <new>
 
@@ -24,12 +23,6 @@ constexpr AAX_CTypeID kNativeTypeIDs[] = {AAX_MakeTypeID('I', 'E', 'F', '1'), AA
 constexpr AAX_CTypeID kAudioSuiteTypeIDs[] = {AAX_MakeTypeID('I', 'E', 'A', '1'), AAX_MakeTypeID('I', 'E', 'A', '2')};
 static_assert(sizeof(kNativeTypeIDs) == sizeof(kAudioSuiteTypeIDs), "one AudioSuite ID per native ID");
 
-// Serialises instance construction; created on first use, deleted at unload.
-os::CriticalSection& InstanceMutex()
-{
-  static os::CriticalSection gInstanceMutex;
-  return gInstanceMutex;
-}
 
 // [main-thread] the instance as the host's effect-parameters object, or null.
 void* CreateEffectParameters()
@@ -51,15 +44,7 @@ namespace iplug {
 
 IPlugAAX* MakePlug(const AAXInstanceInfo& info)
 {
-  os::CriticalSectionLock lock(InstanceMutex());
-  try
-  {
-    return new Sheercut(info);
-  }
-  catch (...)
-  {
-    return nullptr;
-  }
+  return CreateSheercut(info);
 }
 
 } // namespace iplug

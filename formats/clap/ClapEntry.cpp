@@ -2,8 +2,7 @@
 // descriptor, and instance creation under the process-wide instance lock.
 
 #include "platform/clap/Clap.h"
-#include "platform/os/CriticalSection.h"
-#include "plugin/Sheercut.h"
+#include "plugin/SheercutCreation.h"
 
 #include <cstring>
 #include <memory>
@@ -25,12 +24,6 @@ std::string gPluginPath;
 // The one descriptor; it exists between init and deinit only.
 std::unique_ptr<clap_plugin_descriptor_t> gPluginDescriptor;
 
-// Serialises instance construction; created on first use, deleted at unload.
-os::CriticalSection& InstanceMutex()
-{
-  static os::CriticalSection gInstanceMutex;
-  return gInstanceMutex;
-}
 
 std::unique_ptr<clap_plugin_descriptor_t> MakeDescriptor()
 {
@@ -106,15 +99,7 @@ namespace iplug {
 
 IPlugCLAP* MakePlug(const CLAPInstanceInfo& info)
 {
-  os::CriticalSectionLock lock(InstanceMutex());
-  try
-  {
-    return new Sheercut(info);
-  }
-  catch (...)
-  {
-    return nullptr;
-  }
+  return CreateSheercut(info);
 }
 
 } // namespace iplug

@@ -1,35 +1,15 @@
 // The VST2 entry of Sheercut.so: VSTPluginMain (and its older name main) create an instance
 // under the process-wide instance lock and hand the host its AEffect record.
 
-#include "platform/os/CriticalSection.h"
-#include "plugin/Sheercut.h"
+#include "plugin/SheercutCreation.h"
 
 #define SHEERCUT_EXPORT __attribute__((visibility("default")))
-
-namespace {
-
-// Serialises instance construction; created on first use, deleted at unload.
-os::CriticalSection& InstanceMutex()
-{
-  static os::CriticalSection gInstanceMutex;
-  return gInstanceMutex;
-}
-
-} // namespace
 
 namespace iplug {
 
 IPlugVST2* MakePlug(const VST2InstanceInfo& info)
 {
-  os::CriticalSectionLock lock(InstanceMutex());
-  try
-  {
-    return new Sheercut(info);
-  }
-  catch (...)
-  {
-    return nullptr;
-  }
+  return CreateSheercut(info);
 }
 
 } // namespace iplug

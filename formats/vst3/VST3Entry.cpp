@@ -5,8 +5,7 @@
 #include "formats/vst3/IPlugVST3_Compatibility.h"
 #include "formats/vst3/VST3Identity.h"
 #include "platform/iplug/wrappers/vst3/CPluginFactory.h"
-#include "platform/os/CriticalSection.h"
-#include "plugin/Sheercut.h"
+#include "plugin/SheercutCreation.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 
@@ -21,12 +20,6 @@ using namespace Steinberg;
 
 namespace {
 
-// Serialises instance construction; created on first use, deleted at unload.
-os::CriticalSection& InstanceMutex()
-{
-  static os::CriticalSection gInstanceMutex;
-  return gInstanceMutex;
-}
 
 // The factory, from the first GetPluginFactory call until the host releases its last reference.
 iplug::CPluginFactory* gPluginFactory = nullptr;
@@ -109,15 +102,7 @@ namespace iplug {
 
 IPlugVST3* MakePlug(const VST3InstanceInfo& info)
 {
-  os::CriticalSectionLock lock(InstanceMutex());
-  try
-  {
-    return new Sheercut(info);
-  }
-  catch (...)
-  {
-    return nullptr;
-  }
+  return CreateSheercut(info);
 }
 
 } // namespace iplug
