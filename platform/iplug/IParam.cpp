@@ -201,15 +201,21 @@ void IParam::GetDisplay(double value, bool normalized, WDL_String& display, bool
     display.SetFormatted(128, GetSignDisplay() ? "%+d" : "%d", static_cast<int>(std::lround(shown)));
 }
 
-void IParam::GetDisplayWithLabel(WDL_String& display, bool withDisplayText) const
+void IParam::GetDisplayWithLabel(double value, bool normalized, WDL_String& display, bool withDisplayText) const
 {
-  GetDisplay(display, withDisplayText);
-  const bool showsText = withDisplayText && GetDisplayText(Constrain(Value())) != nullptr;
+  GetDisplay(value, normalized, display, withDisplayText);
+  const double shown = normalized ? FromNormalized(value) : Constrain(value);
+  const bool showsText = withDisplayText && GetDisplayText(shown) != nullptr;
   if (!showsText && !mLabel.empty())
   {
     display.Append(" ");
     display.Append(mLabel.c_str());
   }
+}
+
+int IParam::NumSteps() const
+{
+  return GetStepped() && mStep > 0.0 ? static_cast<int>(std::lround(GetRange() / mStep)) : 0;
 }
 
 double IParam::StringToValue(const char* text) const

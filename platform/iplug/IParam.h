@@ -105,7 +105,14 @@ public:
   }
   void GetDisplay(double value, bool normalized, WDL_String& display, bool withDisplayText = true) const;
   // As GetDisplay, followed by a blank and the unit label when a number is shown.
-  void GetDisplayWithLabel(WDL_String& display, bool withDisplayText = true) const;
+  void GetDisplayWithLabel(WDL_String& display, bool withDisplayText = true) const
+  {
+    GetDisplayWithLabel(Value(), false, display, withDisplayText);
+  }
+  void GetDisplayWithLabel(double value, bool normalized, WDL_String& display, bool withDisplayText = true) const;
+  // Steps between minimum and maximum for a stepped parameter (an on/off switch has 1); 0 for a
+  // continuous one.
+  int NumSteps() const;
   // Reads a text typed by the user or sent by the host: a display text or a number.
   double StringToValue(const char* text) const;
 

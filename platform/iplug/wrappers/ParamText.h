@@ -7,17 +7,6 @@
 
 namespace iplug {
 
-// The display of a plain value followed by the unit label, unless a display text stands for it.
-inline void GetParamTextWithLabel(const IParam& param, double value, WDL_String& text)
-{
-  param.GetDisplay(value, false, text);
-  if (!param.GetDisplayText(param.Constrain(value)) && param.GetLabel()[0])
-  {
-    text.Append(" ");
-    text.Append(param.GetLabel());
-  }
-}
-
 // Reads a host's text as a plain value: a display text, or a number (a trailing unit is allowed).
 // False, with pValue untouched, when the text is neither.
 inline bool ParseParamText(const IParam& param, const char* text, double* pValue)

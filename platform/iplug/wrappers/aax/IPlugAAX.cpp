@@ -271,12 +271,9 @@ AAX_Result IPlugAAX::GetParameterNumberOfSteps(AAX_CParamID id, int32_t* pSteps)
     *pSteps = 2;
     return AAX_SUCCESS;
   }
-  const IParam* pParam = GetParam(idx);
-  const bool discrete = pParam->GetStepped() || pParam->Type() == IParam::kTypeBool
-                        || pParam->Type() == IParam::kTypeEnum || pParam->Type() == IParam::kTypeInt;
-  *pSteps = discrete && pParam->GetStep() > 0.0
-              ? static_cast<int32_t>(std::lround(pParam->GetRange() / pParam->GetStep())) + 1
-              : 0;
+  // The host counts the values of a stepped parameter, 0 for a continuous one.
+  const int steps = GetParam(idx)->NumSteps();
+  *pSteps = steps > 0 ? steps + 1 : 0;
   return AAX_SUCCESS;
 }
 
@@ -312,7 +309,7 @@ AAX_Result IPlugAAX::GetParameterValueString(AAX_CParamID id, double normalizedV
     return CopyText(pBuffer, capacity, normalizedValue >= 0.5 ? "On" : "Off") ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
   const IParam* pParam = GetParam(idx);
   WDL_String text;
-  GetParamTextWithLabel(*pParam, pParam->FromNormalized(std::clamp(normalizedValue, 0.0, 1.0)), text);
+  pParam->GetDisplayWithLabel(pParam->FromNormalized(std::clamp(normalizedValue, 0.0, 1.0)), false, text);
   return CopyText(pBuffer, capacity, text.Get()) ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
 }
 

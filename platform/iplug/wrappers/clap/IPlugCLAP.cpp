@@ -391,7 +391,7 @@ bool IPlugCLAP::ParamValueToText(clap_id paramId, double value, char* pBuffer, u
   if (paramId >= static_cast<clap_id>(NParams()) || !pBuffer || capacity == 0)
     return false;
   WDL_String text;
-  GetParamTextWithLabel(*GetParam(static_cast<int>(paramId)), value, text);
+  GetParam(static_cast<int>(paramId))->GetDisplayWithLabel(value, false, text);
   CopyToHostBuffer(pBuffer, capacity, text.Get());
   return true;
 }

@@ -67,7 +67,7 @@ tresult PLUGIN_API IPlugVST3::getParameterInfo(int32 paramIndex, ParameterInfo& 
   SetText(info.title, pParam->GetName());
   SetText(info.shortTitle, pParam->GetName());
   SetText(info.units, pParam->GetLabel());
-  info.stepCount = pParam->GetStepped() ? static_cast<int32>(std::lround(pParam->GetRange() / pParam->GetStep())) : 0;
+  info.stepCount = pParam->NumSteps();
   info.defaultNormalizedValue = pParam->GetDefault(true);
   info.unitId = kRootUnitId;
   int32 flags = 0;
