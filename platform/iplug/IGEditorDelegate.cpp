@@ -27,6 +27,7 @@ void* IGEditorDelegate::OpenWindow(void* pParent)
   if (!mGraphics || !mGraphicsLink)
     return nullptr;
   void* pWindow = mGraphicsLink->openWindow(mGraphics, pParent);
+  mWindowOpen = pWindow != nullptr;
   LayoutUI(mGraphics);
   OnUIOpen();
   return pWindow;
@@ -38,9 +39,48 @@ void IGEditorDelegate::CloseWindow()
     return;
   OnUIClose();
   mGraphicsLink->closeWindow(mGraphics);
+  mWindowOpen = false;
   igraphics::IGraphics* pGraphics = mGraphics;
   mGraphics = nullptr;
   mGraphicsLink->destroy(pGraphics);
+}
+
+bool IGEditorDelegate::GetEditorSize(int& w, int& h)
+{
+  CreateGraphics();
+  if (!mGraphics || !mGraphicsLink)
+    return false;
+  mGraphicsLink->windowSize(mGraphics, w, h);
+  return true;
+}
+
+int IGEditorDelegate::GetEditorEventFD() const
+{
+  return mGraphics && mGraphicsLink ? mGraphicsLink->eventFD(mGraphics) : -1;
+}
+
+void IGEditorDelegate::ProcessEditorEvents()
+{
+  if (mGraphics && mGraphicsLink)
+    mGraphicsLink->processEvents(mGraphics);
+}
+
+void IGEditorDelegate::OnEditorTimer()
+{
+  if (mWindowOpen && mGraphics && mGraphicsLink)
+    mGraphicsLink->timerTick(mGraphics);
+}
+
+void IGEditorDelegate::SetEditorSizeFromHost(int w, int h)
+{
+  if (mGraphics && mGraphicsLink)
+    mGraphicsLink->sizeFromHost(mGraphics, w, h);
+}
+
+void IGEditorDelegate::SetEditorScaleFromHost(float scale)
+{
+  if (mGraphics && mGraphicsLink && scale > 0.f)
+    mGraphicsLink->scaleFromHost(mGraphics, scale);
 }
 
 void IGEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)

@@ -22,6 +22,12 @@ struct IGraphicsLink
   void (*paramValue)(igraphics::IGraphics* pGraphics, int paramIdx, double normalizedValue);
   void (*controlValue)(igraphics::IGraphics* pGraphics, int ctrlTag, double normalizedValue);
   void (*controlMsg)(igraphics::IGraphics* pGraphics, int ctrlTag, int msgTag, int dataSize, const void* pData);
+  int (*eventFD)(const igraphics::IGraphics* pGraphics);
+  void (*processEvents)(igraphics::IGraphics* pGraphics);
+  void (*timerTick)(igraphics::IGraphics* pGraphics);
+  void (*windowSize)(const igraphics::IGraphics* pGraphics, int& w, int& h);
+  void (*sizeFromHost)(igraphics::IGraphics* pGraphics, int w, int h);
+  void (*scaleFromHost)(igraphics::IGraphics* pGraphics, float scale);
 };
 
 class IGEditorDelegate : public IEditorDelegate
@@ -46,6 +52,24 @@ public:
   void CloseWindow();
   // Makes the graphics unless it exists. [main-thread]
   void CreateGraphics();
+
+  // What the format wrappers call for the host's editor. [main-thread]
+  // True when the plug-in has an editor to offer (a make-graphics function).
+  bool HasEditor() const { return static_cast<bool>(mMakeGraphicsFunc); }
+  // True from an OpenWindow that gave a window until CloseWindow.
+  bool IsEditorOpen() const { return mWindowOpen; }
+  // The editor's size in pixels (the graphics is made when it does not exist yet); false
+  // without an editor.
+  bool GetEditorSize(int& w, int& h);
+  // The window's event descriptor, to watch for readability (-1 when there is none).
+  int GetEditorEventFD() const;
+  // The descriptor became readable: the window handles its events.
+  void ProcessEditorEvents();
+  // The editor's part of the 20 ms timer (IPlugAPIBase::OnTimer calls it after the idle task).
+  void OnEditorTimer();
+  // The host sized the editor in pixels, or set its content scale.
+  void SetEditorSizeFromHost(int w, int h);
+  void SetEditorScaleFromHost(float scale);
   // Runs the layout function on the graphics. [main-thread]
   virtual void LayoutUI(igraphics::IGraphics* pGraphics);
 
@@ -75,6 +99,7 @@ public:
 protected:
   igraphics::IGraphics* mGraphics = nullptr;
   const IGraphicsLink* mGraphicsLink = nullptr;
+  bool mWindowOpen = false;
 };
 
 } // namespace iplug

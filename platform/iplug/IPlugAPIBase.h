@@ -45,8 +45,13 @@ public:
   // The plug-in's idle task. [main-thread]
   virtual void OnIdle() {}
   // One tick of the editor timer (every kIdleTimerIntervalMs), called by whatever drives the host's
-  // user-interface thread: a host timer, a run loop, or a test. [main-thread]
-  void OnTimer() { OnIdle(); }
+  // user-interface thread: a host timer, a run loop, or a test. The idle task runs, then the open
+  // editor redraws what became dirty. [main-thread]
+  void OnTimer()
+  {
+    OnIdle();
+    OnEditorTimer();
+  }
 };
 
 } // namespace iplug

@@ -1,11 +1,14 @@
 #pragma once
 // One plug-in instance of a built deliverable, as the headless host drives it, whatever its format.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace sheercut_host {
+
+class HostRunLoop;
 
 enum class EPluginFormat
 {
@@ -25,6 +28,17 @@ struct HostedParamInfo
   double defaultValue = 0.0;
   bool automatable = false;
   bool stepped = false; // CLAP and VST3
+};
+
+// What the host offers a plug-in's editor while it is open.
+struct HostEditorContext
+{
+  // The host's UI thread: the plug-in's descriptors and timers are registered here.
+  HostRunLoop* pLoop = nullptr;
+  // The editor asks for another size in pixels; true when the host's window took it.
+  std::function<bool(int w, int h)> resizeWindow;
+  // The editor changed a parameter, as the host heard it through the format's own call.
+  std::function<void(int paramIdx)> onParamFromEditor;
 };
 
 class HostedPlugin
@@ -69,6 +83,26 @@ public:
   virtual int GetLatency() = 0;
   // One tick of the host's idle timer (CLAP timer, VST2 idle call).
   virtual void Idle() = 0;
+
+  // The editor, embedded in an X11 window. [main-thread]
+  // True when the plug-in offers an editor the host can embed.
+  virtual bool HasEditor() { return false; }
+  // Creates the editor (not shown yet) and reads its size in pixels; false when there is none.
+  virtual bool CreateEditor(const HostEditorContext& context, int& w, int& h)
+  {
+    (void) context;
+    (void) w;
+    (void) h;
+    return false;
+  }
+  // Embeds the created editor in the X11 window parentWindow and shows it.
+  virtual bool AttachEditor(unsigned long parentWindow)
+  {
+    (void) parentWindow;
+    return false;
+  }
+  // Hides and destroys the editor; the plug-in's registrations leave the run loop.
+  virtual void CloseEditor() {}
 };
 
 class PluginModule;

@@ -1,10 +1,13 @@
 // sheercut-host: a command-line host for the built deliverables. Loads a .clap, a .vst3 bundle or
 // a VST2 .so, lists its parameters, sets parameters by name, renders an audio file through it,
-// saves and restores its state and reports its latency.
+// saves and restores its state, reports its latency and shows its editor in an X11 window.
 
+#include "tools/host/HostEditorWindow.h"
+#include "tools/host/HostRunLoop.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/WavRenderer.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +31,9 @@ constexpr const char* kUsage =
   "  --double                 process in 64-bit floating point\n"
   "  --offline                tell the plug-in that it renders offline\n"
   "  --latency                print the latency the plug-in reports\n"
+  "  --editor SECONDS         show the editor in a window for SECONDS (or until it is closed) and\n"
+  "                           print each parameter the editor changes; needs an X11 display\n"
+  "  --screenshot FILE        save the editor's window as a PNG file before it closes\n"
   "  --save-state FILE        save the state (last)\n";
 
 struct Options
@@ -41,6 +47,8 @@ struct Options
   std::string renderIn;
   std::string renderOut;
   RenderOptions render;
+  double editorSeconds = -1.0; // < 0: no editor
+  std::string screenshotPath;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
@@ -96,11 +104,28 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
     }
     else if (arg == "--render" && next(options.renderIn) && next(options.renderOut))
       continue;
+    else if (arg == "--screenshot" && next(options.screenshotPath))
+      continue;
+    else if (arg == "--editor" && next(value))
+    {
+      char* end = nullptr;
+      options.editorSeconds = std::strtod(value.c_str(), &end);
+      if (*end || !(options.editorSeconds >= 0.0 && options.editorSeconds <= 86400.0))
+      {
+        error = "bad editor time: " + value;
+        return false;
+      }
+    }
     else
     {
       error = "unknown or incomplete option: " + arg;
       return false;
     }
+  }
+  if (!options.screenshotPath.empty() && options.editorSeconds < 0.0)
+  {
+    error = "--screenshot needs --editor";
+    return false;
   }
   return true;
 }
@@ -147,6 +172,64 @@ int ReportLatency(HostedPlugin& plugin)
   plugin.Idle();
   plugin.Deactivate();
   return plugin.GetLatency();
+}
+
+// Shows the editor in a window of its own for the given time, serving the plug-in's descriptors
+// and timers, and prints each parameter change the host hears from it.
+bool RunEditor(HostedPlugin& plugin, const Options& options, std::string& error)
+{
+  if (!plugin.HasEditor())
+  {
+    error = "the plug-in has no editor";
+    return false;
+  }
+  HostRunLoop loop;
+  HostEditorWindow window;
+  HostEditorContext context;
+  context.pLoop = &loop;
+  context.resizeWindow = [&window](int w, int h) { return window.Resize(w, h); };
+  context.onParamFromEditor = [&plugin](int paramIdx) {
+    HostedParamInfo info;
+    if (plugin.GetParamInfo(paramIdx, info))
+      std::printf("editor: %s = %s\n", info.name.c_str(), plugin.GetParamText(paramIdx).c_str());
+    std::fflush(stdout);
+  };
+
+  int w = 0, h = 0;
+  if (!plugin.CreateEditor(context, w, h) || w <= 0 || h <= 0)
+  {
+    error = "the plug-in did not create its editor";
+    return false;
+  }
+  const size_t slash = options.pluginPath.find_last_of('/');
+  const std::string title = "sheercut-host: " + options.pluginPath.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (!window.Create(title, w, h, error))
+  {
+    plugin.CloseEditor();
+    return false;
+  }
+  if (!plugin.AttachEditor(window.GetWindowID()))
+  {
+    plugin.CloseEditor();
+    error = "the plug-in did not open its editor in the window";
+    return false;
+  }
+  window.Show();
+  std::printf("editor: open %d x %d\n", window.Width(), window.Height());
+  std::fflush(stdout);
+  loop.AddFD(window.GetEventFD(), [&window]() { window.ProcessEvents(); });
+  loop.Run(std::chrono::milliseconds(static_cast<long long>(options.editorSeconds * 1000.0)),
+           [&window]() { return !window.IsCloseRequested(); });
+
+  bool ok = true;
+  if (!options.screenshotPath.empty() && !window.SaveAsPNG(options.screenshotPath))
+  {
+    error = "cannot save the screenshot to " + options.screenshotPath;
+    ok = false;
+  }
+  plugin.CloseEditor();
+  std::printf("editor: closed\n");
+  return ok;
 }
 
 } // namespace
@@ -197,6 +280,12 @@ int main(int argc, char** argv)
                    setting.second.c_str());
       return 1;
     }
+  }
+
+  if (options.editorSeconds >= 0.0 && !RunEditor(*pPlugin, options, error))
+  {
+    std::fprintf(stderr, "sheercut-host: %s\n", error.c_str());
+    return 1;
   }
 
   if (options.list)

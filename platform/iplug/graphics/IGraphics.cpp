@@ -25,6 +25,15 @@ const IGraphicsLink IGraphics::sDelegateLink = {
   [](IGraphics* p, int ctrlTag, int msgTag, int dataSize, const void* pData) {
     p->OnControlMsgFromDelegate(ctrlTag, msgTag, dataSize, pData);
   },
+  [](const IGraphics* p) { return p->GetEventFD(); },
+  [](IGraphics* p) { p->ProcessEvents(); },
+  [](IGraphics* p) { p->OnTimerTick(); },
+  [](const IGraphics* p, int& w, int& h) {
+    w = p->WindowWidth();
+    h = p->WindowHeight();
+  },
+  [](IGraphics* p, int w, int h) { p->SetSizeFromHost(w, h); },
+  [](IGraphics* p, float scale) { p->Resize(p->Width(), p->Height(), scale, false); },
 };
 
 IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, float scale)
@@ -54,6 +63,24 @@ IGraphics::~IGraphics()
 
 int IGraphics::WindowWidth() const { return static_cast<int>(std::lround(static_cast<float>(mWidth) * mDrawScale)); }
 int IGraphics::WindowHeight() const { return static_cast<int>(std::lround(static_cast<float>(mHeight) * mDrawScale)); }
+
+void IGraphics::SetSizeFromHost(int w, int h)
+{
+  if (w <= 0 || h <= 0)
+    return;
+  if (GetResizerMode() == EUIResizerMode::Scale)
+  {
+    const float scale = std::min(static_cast<float>(w) / static_cast<float>(Width()),
+                                 static_cast<float>(h) / static_cast<float>(Height()));
+    Resize(Width(), Height(), scale, false);
+  }
+  else
+  {
+    const float scale = GetDrawScale();
+    Resize(std::max(1, static_cast<int>(static_cast<float>(w) / scale)),
+           std::max(1, static_cast<int>(static_cast<float>(h) / scale)), scale, false);
+  }
+}
 
 void IGraphics::SetScaleConstraints(float lo, float hi)
 {

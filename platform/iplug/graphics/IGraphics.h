@@ -59,6 +59,18 @@ public:
   // The platform window. Headless there is none: OpenWindow returns null. [main-thread]
   virtual void* OpenWindow(void* pParent) { (void) pParent; return nullptr; }
   virtual void CloseWindow() {}
+  // What a format wrapper drives from the host's UI thread while the window is open. Headless
+  // there are no events and no window to show.
+  // A file descriptor that is readable when the window has events waiting (-1 for none).
+  virtual int GetEventFD() const { return -1; }
+  // Handles the events that wait. [main-thread]
+  virtual void ProcessEvents() {}
+  // One 20 ms tick of the editor timer: tooltips, then the redraw of what became dirty.
+  // [main-thread]
+  virtual void OnTimerTick() {}
+  // The host gave the editor w x h pixels: in scale mode the draw scale follows (the smaller of
+  // the two proportions, within the scale limits), in size mode the base size. [main-thread]
+  virtual void SetSizeFromHost(int w, int h);
 
   // Size and scale.
   int Width() const { return mWidth; }

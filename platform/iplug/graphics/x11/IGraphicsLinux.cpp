@@ -1,7 +1,8 @@
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
 
-#include "platform/iplug/IPlugAPIBase.h"
+#include "platform/iplug/IPluginBase.h"
 #include "platform/iplug/graphics/x11/IDesktopPrompts.h"
+#include "platform/iplug/graphics/x11/X11Screenshot.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -189,8 +190,6 @@ void IGraphicsLinux::ProcessEvents()
 
 void IGraphicsLinux::OnTimerTick()
 {
-  if (IPlugAPIBase* pPlug = dynamic_cast<IPlugAPIBase*>(GetDelegate()))
-    pPlug->OnTimer();
   if (!mDisplay)
     return;
   ProcessEvents();
@@ -200,20 +199,7 @@ void IGraphicsLinux::OnTimerTick()
 
 void IGraphicsLinux::SetSizeFromHost(int w, int h)
 {
-  if (w <= 0 || h <= 0)
-    return;
-  if (GetResizerMode() == EUIResizerMode::Scale)
-  {
-    const float scale = std::min(static_cast<float>(w) / static_cast<float>(Width()),
-                                 static_cast<float>(h) / static_cast<float>(Height()));
-    Resize(Width(), Height(), scale, false);
-  }
-  else
-  {
-    const float scale = GetDrawScale();
-    Resize(std::max(1, static_cast<int>(static_cast<float>(w) / scale)),
-           std::max(1, static_cast<int>(static_cast<float>(h) / scale)), scale, false);
-  }
+  IGraphics::SetSizeFromHost(w, h);
   RedrawDirty();
 }
 
@@ -496,35 +482,7 @@ bool IGraphicsLinux::SaveWindowAsPNG(const char* path)
   while (XCheckTypedWindowEvent(mDisplay, mWindow, Expose, &event))
     HandleEvent(event);
   RedrawDirty();
-  XSync(mDisplay, False);
-  XImage* pImage = XGetImage(mDisplay, mWindow, 0, 0, static_cast<unsigned>(mWindowW), static_cast<unsigned>(mWindowH),
-                             AllPlanes, ZPixmap);
-  if (!pImage)
-    return false;
-  cairo_surface_t* pOut = cairo_image_surface_create(CAIRO_FORMAT_RGB24, mWindowW, mWindowH);
-  unsigned char* pData = cairo_image_surface_get_data(pOut);
-  const int stride = cairo_image_surface_get_stride(pOut);
-  for (int y = 0; y < mWindowH; ++y)
-    for (int x = 0; x < mWindowW; ++x)
-    {
-      const unsigned long pixel = XGetPixel(pImage, x, y);
-      auto channel = [pixel](unsigned long mask) {
-        if (!mask)
-          return 0u;
-        int shift = 0;
-        while (!((mask >> shift) & 1))
-          ++shift;
-        const unsigned long maxValue = mask >> shift;
-        return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / maxValue);
-      };
-      const uint32_t rgb = (channel(pImage->red_mask) << 16) | (channel(pImage->green_mask) << 8) | channel(pImage->blue_mask);
-      reinterpret_cast<uint32_t*>(pData + y * stride)[x] = rgb;
-    }
-  XDestroyImage(pImage);
-  cairo_surface_mark_dirty(pOut);
-  const bool ok = cairo_surface_write_to_png(pOut, path) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(pOut);
-  return ok;
+  return SaveX11WindowAsPNG(mDisplay, mWindow, mWindowW, mWindowH, path);
 }
 
 // Tooltips ---------------------------------------------------------------------------------------

@@ -3,20 +3,17 @@
 // CLAP's gui extension, VST3's IPlugView with kPlatformTypeX11EmbedWindowID and VST2's
 // effEditOpen hand over), or on its own as a top-level window when no parent is given.
 //
-// The window has no thread of its own; the wrapper drives it from the host's UI thread:
+// The window has no thread of its own; the wrapper drives it from the host's UI thread through
+// the plug-in's editor calls (IGEditorDelegate), which reach these:
 //
-//   pWindow = delegate.OpenWindow(reinterpret_cast<void*>(parentWindowId)); // makes this, lays out
-//   IGraphicsLinux* pUI = static_cast<IGraphicsLinux*>(delegate.GetUI());
-//   int fd = pUI->GetEventFD();     // watch it: VST3 IRunLoop::registerEventHandler, CLAP posix-fd
-//   pUI->ProcessEvents();           // whenever fd is readable (and after anything the host asks)
-//   pUI->OnTimerTick();             // every 20 ms (VST3 IRunLoop timer, CLAP timer-support)
-//   pUI->SetSizeFromHost(w, h);     // the host resized the editor (pixels)
-//   pUI->Resize(w, h, scale, false) // the host set a content scale (IGraphics)
-//   delegate.CloseWindow();         // detach: the window goes, then the graphics
+//   delegate.OpenEditor(parentWindowId)  // makes this, opens the window, lays out
+//   GetEventFD()                         // watched by the host: VST3 IRunLoop, CLAP posix-fd
+//   ProcessEvents()                      // whenever the descriptor is readable
+//   OnTimerTick()                        // every 20 ms, after the plug-in's idle
+//   SetSizeFromHost(w, h)                // the host resized the editor (pixels)
+//   delegate.CloseEditor()               // the window goes, then the graphics
 //
-// OnTimerTick runs the delegate's 20 ms idle (IPlugAPIBase::OnTimer) itself, so a wrapper whose
-// own timer ticks the plug-in while the editor is closed leaves that to the window while it is
-// open. When the editor changes its own size (corner grip, GUI scale) the delegate hears
+// When the editor changes its own size (corner grip, GUI scale) the delegate hears
 // EditorResizeFromUI with the new size in pixels: the wrapper asks the host to resize its parent.
 //
 // Events arrive in pixels and reach the controls in editor units (pixels / draw scale).
@@ -54,17 +51,15 @@ public:
   bool IsWindowOpen() const { return mWindow != 0 && !mWindowLost; }
   unsigned long GetWindowID() const { return mWindow; }
   // The X connection's file descriptor (-1 while closed): readable when events wait.
-  int GetEventFD() const;
+  int GetEventFD() const override;
   // Handles every event that waits, then shows what became dirty. [main-thread]
-  void ProcessEvents();
-  // One 20 ms tick: the delegate's idle, the tooltip, then the redraw of dirty controls.
-  // [main-thread]
-  void OnTimerTick();
+  void ProcessEvents() override;
+  // One 20 ms tick: the tooltip, then the redraw of dirty controls. [main-thread]
+  void OnTimerTick() override;
   // Redraws the dirty controls and the exposed parts of the window. [main-thread]
   void RedrawDirty();
-  // The host gave the editor w x h pixels: in scale mode the draw scale follows (the smaller of
-  // the two proportions, within the scale limits), in size mode the base size. [main-thread]
-  void SetSizeFromHost(int w, int h);
+  // As IGraphics does, then the window shows the new size at once. [main-thread]
+  void SetSizeFromHost(int w, int h) override;
   // A top-level window's close box was pressed (a child window never hears this).
   bool IsCloseRequested() const { return mCloseRequested; }
   // The tooltip showing now (null when none).

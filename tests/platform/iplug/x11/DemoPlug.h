@@ -51,6 +51,13 @@ inline Config DemoConfig()
   return config;
 }
 
+// The demo's parameters, on whatever plug-in base carries them.
+inline void InitDemoParams(IPluginBase& plug)
+{
+  plug.GetParam(kGain)->InitDouble("Gain", 5.0, 0.0, 10.0, 0.01, "dB");
+  plug.GetParam(kSwitch)->InitBool("Switch", false);
+}
+
 class DemoPlug : public IPlugHeadless
 {
 public:
@@ -62,8 +69,7 @@ public:
 
   explicit DemoPlug(float scale = 1.f) : IPlugHeadless(InstanceInfo{}, DemoConfig())
   {
-    GetParam(kGain)->InitDouble("Gain", 5.0, 0.0, 10.0, 0.01, "dB");
-    GetParam(kSwitch)->InitBool("Switch", false);
+    InitDemoParams(*this);
     mMakeGraphicsFunc = [this, scale]() { return new IGraphicsLinux(*this, kEditorW, kEditorH, scale); };
     mLayoutFunc = [](IGraphics* pGraphics) { Layout(*pGraphics); };
   }

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
       pUI->ProcessEvents();
     if (std::chrono::steady_clock::now() >= nextTick)
     {
-      pUI->OnTimerTick();
+      plug.OnTimer();
       nextTick += std::chrono::milliseconds(20);
     }
     for (; reported < plug.mChanges.size(); ++reported)

@@ -6,6 +6,7 @@
 
 #include "platform/iplug/graphics/x11/IDesktopPrompts.h"
 #include "util/TempFolder.h"
+#include "util/XServer.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -34,23 +35,6 @@ using namespace x11demo;
 
 namespace {
 
-// Starts a program with its output silenced.
-pid_t Spawn(const std::vector<std::string>& args)
-{
-  std::vector<char*> argv;
-  for (const std::string& a : args)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return result == 0 ? pid : -1;
-}
-
 // An X error the window did not catch itself fails the test instead of ending the process (and
 // leaving the server behind).
 int FailOnXError(Display*, XErrorEvent* pError)
@@ -60,65 +44,9 @@ int FailOnXError(Display*, XErrorEvent* pError)
   return 0;
 }
 
-int Wait(pid_t pid)
-{
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A virtual X server of the test's own on a free display; $DISPLAY points at it.
-class XServer
-{
-public:
-  XServer()
-  {
-    int fds[2];
-    if (pipe(fds) != 0)
-      return;
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    // The server picks a free display number and writes it to the inherited descriptor.
-    // -terminate: the server ends when its last client goes, so a test that dies on the way
-    // (a sanitizer abort) leaves no server behind; mKeeper is the client that lasts.
-    mPid = Spawn({SHEERCUT_XVFB, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                  "tcp", "-terminate"});
-    close(fds[1]);
-    std::string number;
-    for (;;)
-    {
-      pollfd pfd = {fds[0], POLLIN, 0};
-      char c = 0;
-      if (mPid < 0 || poll(&pfd, 1, 10000) <= 0 || read(fds[0], &c, 1) != 1 || c == '\n')
-        break;
-      number += c;
-    }
-    close(fds[0]);
-    if (!number.empty())
-    {
-      mDisplayName = ":" + number;
-      setenv("DISPLAY", mDisplayName.c_str(), 1);
-      mKeeper = XOpenDisplay(mDisplayName.c_str());
-      if (!mKeeper)
-        mDisplayName.clear();
-    }
-  }
-  ~XServer()
-  {
-    if (mKeeper)
-      XCloseDisplay(mKeeper);
-    if (mPid > 0)
-    {
-      kill(mPid, SIGTERM);
-      Wait(mPid);
-    }
-  }
-  bool Running() const { return !mDisplayName.empty(); }
-
-private:
-  pid_t mPid = -1;
-  std::string mDisplayName;
-  Display* mKeeper = nullptr;
-};
+using testutil::Spawn;
+using testutil::Wait;
+using testutil::XServer;
 
 XServer* gServer = nullptr;
 
@@ -127,7 +55,7 @@ class X11WindowTest : public testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    gServer = new XServer();
+    gServer = new XServer(SHEERCUT_XVFB);
     XSetErrorHandler(FailOnXError);
   }
   static void TearDownTestSuite()
@@ -170,7 +98,7 @@ protected:
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;)
     {
-      mPlug->UI()->OnTimerTick();
+      mPlug->OnTimer();
       if (done && done())
         return true;
       if (std::chrono::steady_clock::now() >= end)
@@ -431,10 +359,10 @@ TEST_F(X11WindowTest, TimerTickRunsTheIdleTaskAndShowsTheDelegatesValues)
   IGraphicsLinux* pUI = Open(1.f);
   ASSERT_NE(pUI, nullptr);
   const int before = mPlug->mIdleTicks;
-  pUI->OnTimerTick();
+  mPlug->OnTimer();
   EXPECT_EQ(mPlug->mIdleTicks, before + 1);
   mPlug->SendParameterValueFromDelegate(kSwitch, 1.0, true);
-  pUI->OnTimerTick();
+  mPlug->OnTimer();
   EXPECT_TRUE(SameColor(PixelAt(kSwitchRECT.MW(), kSwitchRECT.MH()), kColorSwitchOn));
 }
 

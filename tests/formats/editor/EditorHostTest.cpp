@@ -1,0 +1,163 @@
+// The host tool shows the editor probe of every format in a window on a private virtual X
+// server: the probe embeds its editor in the host's window, a click of xdotool's on the switch
+// reaches the host as a parameter change through the format's own call, and the screenshot the
+// host saves shows the editor with the switch on.
+
+#include "platform/iplug/x11/DemoPlug.h"
+#include "util/TempFolder.h"
+#include "util/XServer.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace iplug::igraphics;
+
+namespace {
+
+using testutil::Spawn;
+using testutil::Wait;
+
+struct ProbeCase
+{
+  const char* format;
+  const char* path;
+};
+
+std::vector<ProbeCase> ProbeCases()
+{
+  std::vector<ProbeCase> cases;
+#ifdef EDITOR_PROBE_CLAP_PATH
+  cases.push_back({"CLAP", EDITOR_PROBE_CLAP_PATH});
+#endif
+#ifdef EDITOR_PROBE_VST3_PATH
+  cases.push_back({"VST3", EDITOR_PROBE_VST3_PATH});
+#endif
+#ifdef EDITOR_PROBE_VST2_PATH
+  cases.push_back({"VST2", EDITOR_PROBE_VST2_PATH});
+#endif
+  return cases;
+}
+
+std::string ReadText(const std::string& path)
+{
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string BaseName(const std::string& path)
+{
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The window's id once a window with this exact title exists, or "" after the time runs out.
+std::string FindWindow(const std::string& title, const std::string& folder)
+{
+  const std::string out = folder + "/search.txt";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end)
+  {
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int result = Wait(Spawn({SHEERCUT_XDOTOOL, "search", "--name", "^" + title + "$"}, fd));
+    close(fd);
+    const std::string id = ReadText(out);
+    if (result == 0 && !id.empty())
+      return id.substr(0, id.find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return "";
+}
+
+class EditorHostTest : public testing::TestWithParam<ProbeCase>
+{
+protected:
+  static void SetUpTestSuite() { sServer = new testutil::XServer(SHEERCUT_XVFB); }
+  static void TearDownTestSuite()
+  {
+    delete sServer;
+    sServer = nullptr;
+  }
+  static testutil::XServer* sServer;
+};
+
+testutil::XServer* EditorHostTest::sServer = nullptr;
+
+TEST_P(EditorHostTest, ClickInTheEmbeddedEditorReachesTheHostAndTheScreenshotShowsIt)
+{
+  if (!sServer->Running())
+    GTEST_SKIP() << "the virtual X server did not start";
+  const ProbeCase probe = GetParam();
+  testutil::TempFolder folder;
+  const std::string outputPath = folder.Path() + "/host.txt";
+  const std::string screenshot = std::string(SHEERCUT_SCREENSHOT_DIR) + "/editor_probe_" + probe.format + ".png";
+  unlink(screenshot.c_str());
+
+  const int outputFd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(outputFd, 0);
+  const pid_t host = Spawn({SHEERCUT_HOST_TOOL, probe.path, "--editor", "6", "--screenshot", screenshot, "--list"},
+                           outputFd);
+  close(outputFd);
+  ASSERT_GT(host, 0);
+
+  const std::string window = FindWindow("sheercut-host: " + BaseName(probe.path), folder.Path());
+  if (!window.empty())
+  {
+    // Give the editor its first paint, then press the switch (at scale 1 the editor's units are
+    // the window's pixels).
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const IRECT& sw = x11demo::kSwitchRECT;
+    EXPECT_EQ(Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, std::to_string(int(sw.MW())),
+                          std::to_string(int(sw.MH())), "click", "1"})),
+              0);
+  }
+  const int exitCode = Wait(host);
+  const std::string output = ReadText(outputPath);
+  ASSERT_FALSE(window.empty()) << "the host's editor window did not appear\n" << output;
+  EXPECT_EQ(exitCode, 0) << output;
+  EXPECT_NE(output.find("editor: open 280 x 180"), std::string::npos) << output;
+  EXPECT_NE(output.find("editor: Switch = on"), std::string::npos) << output;
+  EXPECT_NE(output.find("editor: closed"), std::string::npos) << output;
+  // After the editor closed, the plug-in still holds the value the click set.
+  std::istringstream lines(output);
+  std::string line, listed;
+  while (std::getline(lines, line))
+  {
+    if (line.rfind("editor:", 0) != 0 && line.find("Switch") != std::string::npos)
+      listed = line;
+  }
+  EXPECT_NE(listed.find("\"on"), std::string::npos) << output;
+
+  cairo_surface_t* pImage = cairo_image_surface_create_from_png(screenshot.c_str());
+  ASSERT_EQ(cairo_surface_status(pImage), CAIRO_STATUS_SUCCESS) << screenshot;
+  EXPECT_EQ(cairo_image_surface_get_width(pImage), x11demo::kEditorW);
+  EXPECT_EQ(cairo_image_surface_get_height(pImage), x11demo::kEditorH);
+  const unsigned char* pData = cairo_image_surface_get_data(pImage);
+  const int stride = cairo_image_surface_get_stride(pImage);
+  auto pixel = [&](float x, float y) {
+    const uint32_t argb = reinterpret_cast<const uint32_t*>(pData + static_cast<int>(y) * stride)[static_cast<int>(x)];
+    return IColor(255, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255);
+  };
+  const IColor on = pixel(x11demo::kSwitchRECT.MW(), x11demo::kSwitchRECT.MH());
+  EXPECT_EQ(on.R, x11demo::kColorSwitchOn.R);
+  EXPECT_EQ(on.G, x11demo::kColorSwitchOn.G);
+  EXPECT_EQ(on.B, x11demo::kColorSwitchOn.B);
+  const IColor panel = pixel(5.f, 5.f);
+  EXPECT_EQ(panel.G, x11demo::kColorPanel.G);
+  cairo_surface_destroy(pImage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EditorHostTest, testing::ValuesIn(ProbeCases()),
+                         [](const testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.format); });
+
+} // namespace
