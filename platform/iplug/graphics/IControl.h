@@ -88,6 +88,11 @@ public:
   virtual void SetDisabled(bool disable);
   bool IsHidden() const { return mHide; }
   bool IsDisabled() const { return mDisabled; }
+  // An opaque control paints every whole pixel of its rectangle with full cover while it is shown
+  // and enabled (a display's background, say). What lies under those pixels is then not drawn
+  // when only the area of the control is redrawn.
+  void SetOpaque(bool opaque) { mOpaque = opaque; }
+  bool IsOpaque() const { return mOpaque && !mHide && !mDisabled; }
 
   // The plug-in changed a bound parameter: take value and redraw, nothing sent back.
   virtual void SetValueFromDelegate(double value, int valIdx = 0);
@@ -172,6 +177,7 @@ protected:
   bool mHide = false;
   bool mDisabled = false;
   bool mIgnoreMouse = false;
+  bool mOpaque = false;
   bool mDblAsSingleClick = false;
   bool mMouseIsOver = false;
   bool mDisablePrompt = true;

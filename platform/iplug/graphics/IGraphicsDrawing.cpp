@@ -183,13 +183,30 @@ void IGraphics::Draw(const IRECT& requested)
   cairo_paint(mContext);
   cairo_set_operator(mContext, CAIRO_OPERATOR_OVER);
 
-  for (auto& p : mControls)
+  // The topmost opaque control that covers whole pixels of the area paints over everything
+  // under them: a control before it that lies wholly under those pixels need not be drawn.
+  size_t firstOnTop = 0;
+  IRECT covered;
+  for (size_t i = mControls.size(); i-- > 0;)
   {
-    IControl& c = *p;
+    const IControl& c = *mControls[i];
+    if (!c.IsOpaque())
+      continue;
+    covered = c.GetRECT().GetPixelAlignedInward(mDrawScale).Intersect(area);
+    if (!covered.IsVoid())
+    {
+      firstOnTop = i;
+      break;
+    }
+  }
+
+  for (size_t i = 0; i < mControls.size(); ++i)
+  {
+    IControl& c = *mControls[i];
     if (!c.IsHidden())
     {
       const IRECT clip = c.GetRECT().Intersect(area);
-      if (!clip.Empty())
+      if (!clip.Empty() && !(i < firstOnTop && covered.Contains(clip)))
         DrawControl(c, clip);
     }
     c.SetClean();

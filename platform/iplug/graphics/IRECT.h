@@ -145,6 +145,12 @@ struct IRECT
   // Edges rounded outwards to whole units (a pixel-aligned area covering this one).
   IRECT GetPixelAligned() const { return IRECT(std::floor(L), std::floor(T), std::ceil(R), std::ceil(B)); }
   IRECT GetPixelAligned(float scale) const { return GetScaled(scale).GetPixelAligned().GetScaled(1.f / scale); }
+  // The whole pixels inside (at a draw scale): void when no pixel lies wholly inside.
+  IRECT GetPixelAlignedInward(float scale) const
+  {
+    const IRECT r = GetScaled(scale);
+    return IRECT(std::ceil(r.L), std::ceil(r.T), std::floor(r.R), std::floor(r.B)).GetScaled(1.f / scale);
+  }
 
   // Moves the rectangle inside bounds where it sticks out (keeping its size where it fits).
   IRECT GetClampedInside(const IRECT& bounds) const

@@ -47,11 +47,11 @@ public:
   }
 };
 
-// A display: a dark panel, a grid and a 512-point trace.
+// A display: a dark panel, a grid and a 512-point trace. Its panel covers it, so it is opaque.
 class DisplayControl : public IControl
 {
 public:
-  explicit DisplayControl(const IRECT& bounds) : IControl(bounds) {}
+  explicit DisplayControl(const IRECT& bounds) : IControl(bounds) { SetOpaque(true); }
   void Draw(IGraphics& g) override
   {
     g.FillRect(IColor(255, 20, 22, 24), mRECT);

@@ -320,6 +320,70 @@ TEST_F(RenderTest, OnlyTheDirtyAreaIsRedrawn)
   ExpectNear(g->GetPixel(550, 550), COLOR_BLUE, 0);
 }
 
+struct OcclusionCase
+{
+  const char* name;
+  float scale;
+  IRECT top;      // the opaque control over the one below
+  bool disabled;  // drawn with the disabled blend: no longer opaque
+  bool belowDrawn; // the control below must be drawn again when only the top one is dirty
+};
+
+TEST_F(RenderTest, AnOpaqueControlHidesOnlyTheWholePixelsItCovers)
+{
+  const OcclusionCase cases[] = {
+    {"whole pixels", 1.f, IRECT(50, 50, 150, 150), false, false},
+    {"half a pixel at the left edge", 1.f, IRECT(50.5f, 50, 150, 150), false, true},
+    {"half a pixel that is whole at scale 2", 2.f, IRECT(50.5f, 50, 150, 150), false, false},
+    {"disabled", 1.f, IRECT(50, 50, 150, 150), true, true},
+  };
+  for (const OcclusionCase& test : cases)
+  {
+    SCOPED_TRACE(test.name);
+    Open(test.scale);
+    g->RemoveAllControls();
+    DrawFuncControl* pBelow =
+      Add(IRECT(0, 0, 200, 200), [](IGraphics& gr, IControl& c) { gr.FillRect(COLOR_BLUE, c.GetRECT()); });
+    DrawFuncControl* pTop = Add(test.top, [](IGraphics& gr, IControl& c) { gr.FillRect(COLOR_GREEN, c.GetRECT()); });
+    pTop->SetOpaque(true);
+    pTop->SetDisabled(test.disabled);
+    g->DrawAll();
+    const int belowDraws = pBelow->mDraws;
+    pTop->SetDirty(false);
+    ASSERT_TRUE(g->DrawDirty());
+    EXPECT_EQ(pBelow->mDraws > belowDraws, test.belowDrawn);
+
+    // Whatever was skipped, the frame is the one a full redraw gives.
+    const int n = static_cast<int>(200 * test.scale);
+    std::vector<IColor> partial;
+    for (int y = 0; y < n; y += 3)
+      for (int x = 0; x < n; ++x)
+        partial.push_back(g->GetPixel(x, y));
+    g->DrawAll();
+    size_t i = 0, differing = 0;
+    for (int y = 0; y < n; y += 3)
+      for (int x = 0; x < n; ++x, ++i)
+      {
+        const IColor c = g->GetPixel(x, y);
+        differing += c.A != partial[i].A || c.R != partial[i].R || c.G != partial[i].G || c.B != partial[i].B;
+      }
+    EXPECT_EQ(differing, 0u);
+  }
+}
+
+TEST_F(RenderTest, HiddenOpaqueControlsHideNothing)
+{
+  g->RemoveAllControls();
+  DrawFuncControl* pBelow = Add(IRECT(0, 0, 200, 200), [](IGraphics& gr, IControl& c) { gr.FillRect(COLOR_BLUE, c.GetRECT()); });
+  DrawFuncControl* pTop = Add(IRECT(50, 50, 150, 150), [](IGraphics& gr, IControl& c) { gr.FillRect(COLOR_GREEN, c.GetRECT()); });
+  pTop->SetOpaque(true);
+  g->DrawAll();
+  pTop->Hide(true);
+  EXPECT_TRUE(g->DrawDirty());
+  EXPECT_EQ(pBelow->mDraws, 2);
+  ExpectNear(g->GetPixel(100, 100), COLOR_BLUE, 0);
+}
+
 TEST_F(RenderTest, TextIsAlignedInsideItsRectangle)
 {
   const IRECT box(100, 100, 500, 200);
