@@ -18,6 +18,23 @@ double SnapValue(const IParam* pParam, double value)
 }
 
 double WheelStep(const IMouseMod& mod) { return mod.S || mod.C ? 0.001 : 0.01; }
+
+// The drag value after the mouse moved delta pixels along a span of pixels (shift: ten times finer).
+double DragValue(double dragValue, double delta, double span, double gearing, const IMouseMod& mod)
+{
+  return std::clamp(dragValue + delta / span / (gearing * (mod.S ? 10.0 : 1.0)), 0.0, 1.0);
+}
+
+// A drag or a wheel step moved a knob or slider to a value snapped to its parameter: it takes
+// the value and sends it on when that differs from what it had.
+void TakeMovedValue(IControl& control, double snapped)
+{
+  if (snapped != control.GetValue())
+  {
+    control.SetValue(snapped);
+    control.SetDirty(true);
+  }
+}
 } // namespace
 
 // Knob -------------------------------------------------------------------------------------------
@@ -51,29 +68,17 @@ void IKnobControlBase::OnMouseDrag(float x, float y, float dX, float dY, const I
 {
   (void) x; (void) y;
   const IRECT bounds = GetKnobDragBounds();
-  const double gearing = mGearing * (mod.S ? 10.0 : 1.0);
   const double span = mDirection == EDirection::Vertical ? bounds.H() : bounds.W();
   if (!(span > 0.0))
     return;
-  const double delta = mDirection == EDirection::Vertical ? -dY : dX;
-  mDragValue = std::clamp(mDragValue + delta / span / gearing, 0.0, 1.0);
-  const double value = SnapToParam(mDragValue);
-  if (value != GetValue())
-  {
-    SetValue(value);
-    SetDirty(true);
-  }
+  mDragValue = DragValue(mDragValue, mDirection == EDirection::Vertical ? -dY : dX, span, mGearing, mod);
+  TakeMovedValue(*this, SnapToParam(mDragValue));
 }
 
 void IKnobControlBase::OnMouseWheel(float x, float y, const IMouseMod& mod, float d)
 {
   (void) x; (void) y;
-  const double value = SnapToParam(std::clamp(GetValue() + d * WheelStep(mod), 0.0, 1.0));
-  if (value != GetValue())
-  {
-    SetValue(value);
-    SetDirty(true);
-  }
+  TakeMovedValue(*this, SnapToParam(std::clamp(GetValue() + d * WheelStep(mod), 0.0, 1.0)));
 }
 
 // Slider -----------------------------------------------------------------------------------------
@@ -109,26 +114,14 @@ void ISliderControlBase::OnMouseDrag(float x, float y, float dX, float dY, const
   const double span = mDirection == EDirection::Vertical ? mTrackBounds.H() : mTrackBounds.W();
   if (!(span > 0.0))
     return;
-  const double gearing = mGearing * (mod.S ? 10.0 : 1.0);
-  const double delta = mDirection == EDirection::Vertical ? -dY : dX;
-  mDragValue = std::clamp(mDragValue + delta / span / gearing, 0.0, 1.0);
-  const double value = SnapToParam(mDragValue);
-  if (value != GetValue())
-  {
-    SetValue(value);
-    SetDirty(true);
-  }
+  mDragValue = DragValue(mDragValue, mDirection == EDirection::Vertical ? -dY : dX, span, mGearing, mod);
+  TakeMovedValue(*this, SnapToParam(mDragValue));
 }
 
 void ISliderControlBase::OnMouseWheel(float x, float y, const IMouseMod& mod, float d)
 {
   (void) x; (void) y;
-  const double value = SnapToParam(std::clamp(GetValue() + d * WheelStep(mod), 0.0, 1.0));
-  if (value != GetValue())
-  {
-    SetValue(value);
-    SetDirty(true);
-  }
+  TakeMovedValue(*this, SnapToParam(std::clamp(GetValue() + d * WheelStep(mod), 0.0, 1.0)));
 }
 
 // Switch -----------------------------------------------------------------------------------------

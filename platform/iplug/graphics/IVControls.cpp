@@ -22,6 +22,27 @@ void DisplayWithUnit(const IParam* pParam, double normalized, WDL_String& out)
     out.Append(pParam->GetLabel());
   }
 }
+
+// A press on an editable value text opens the parameter's prompt there; true when it did.
+bool PromptOnEditableValue(IControl& control, bool editable, const IRECT& valueBounds, float x, float y)
+{
+  if (!editable || !valueBounds.Contains(x, y))
+    return false;
+  control.PromptUserInput(valueBounds);
+  return true;
+}
+
+// An editable value text is shaded while the mouse is over it.
+void TrackEditableValueOver(IControl& control, bool editable, const IRECT& valueBounds, bool& mouseOver, float x,
+                            float y)
+{
+  const bool over = editable && valueBounds.Contains(x, y);
+  if (over != mouseOver)
+  {
+    mouseOver = over;
+    control.SetDirty(false);
+  }
+}
 } // namespace
 
 // Knob -------------------------------------------------------------------------------------------
@@ -92,22 +113,13 @@ void IVKnobControl::DrawWidget(IGraphics& g)
 
 void IVKnobControl::OnMouseDown(float x, float y, const IMouseMod& mod)
 {
-  if (mValueIsEditable && mValueBounds.Contains(x, y))
-  {
-    PromptUserInput(mValueBounds);
-    return;
-  }
-  IKnobControlBase::OnMouseDown(x, y, mod);
+  if (!PromptOnEditableValue(*this, mValueIsEditable, mValueBounds, x, y))
+    IKnobControlBase::OnMouseDown(x, y, mod);
 }
 
 void IVKnobControl::OnMouseOver(float x, float y, const IMouseMod& mod)
 {
-  const bool over = mValueIsEditable && mValueBounds.Contains(x, y);
-  if (over != mValueMouseOver)
-  {
-    mValueMouseOver = over;
-    SetDirty(false);
-  }
+  TrackEditableValueOver(*this, mValueIsEditable, mValueBounds, mValueMouseOver, x, y);
   IKnobControlBase::OnMouseOver(x, y, mod);
 }
 
@@ -200,22 +212,13 @@ void IVSliderControl::DrawHandle(IGraphics& g, const IRECT& bounds)
 
 void IVSliderControl::OnMouseDown(float x, float y, const IMouseMod& mod)
 {
-  if (mValueIsEditable && mValueBounds.Contains(x, y))
-  {
-    PromptUserInput(mValueBounds);
-    return;
-  }
-  ISliderControlBase::OnMouseDown(x, y, mod);
+  if (!PromptOnEditableValue(*this, mValueIsEditable, mValueBounds, x, y))
+    ISliderControlBase::OnMouseDown(x, y, mod);
 }
 
 void IVSliderControl::OnMouseOver(float x, float y, const IMouseMod& mod)
 {
-  const bool over = mValueIsEditable && mValueBounds.Contains(x, y);
-  if (over != mValueMouseOver)
-  {
-    mValueMouseOver = over;
-    SetDirty(false);
-  }
+  TrackEditableValueOver(*this, mValueIsEditable, mValueBounds, mValueMouseOver, x, y);
   ISliderControlBase::OnMouseOver(x, y, mod);
 }
 
