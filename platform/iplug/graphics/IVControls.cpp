@@ -62,12 +62,7 @@ IVKnobControl::IVKnobControl(const IRECT& bounds, int paramIdx, const char* labe
   AttachIControl(this, label);
 }
 
-void IVKnobControl::UpdateValueStr()
-{
-  WDL_String display;
-  DisplayWithUnit(GetParam(), GetValue(), display);
-  mValueStr.Set(display.Get());
-}
+void IVKnobControl::UpdateValueStr() { DisplayWithUnit(GetParam(), GetValue(), mValueStr); }
 
 void IVKnobControl::SetDirty(bool triggerAction, int valIdx)
 {
@@ -143,12 +138,7 @@ IVSliderControl::IVSliderControl(const IRECT& bounds, int paramIdx, const char* 
   AttachIControl(this, label);
 }
 
-void IVSliderControl::UpdateValueStr()
-{
-  WDL_String display;
-  DisplayWithUnit(GetParam(), GetValue(), display);
-  mValueStr.Set(display.Get());
-}
+void IVSliderControl::UpdateValueStr() { DisplayWithUnit(GetParam(), GetValue(), mValueStr); }
 
 void IVSliderControl::SetDirty(bool triggerAction, int valIdx)
 {
