@@ -1,95 +1,19 @@
 // Time to render an editor frame into the back buffer: a full frame of a few hundred simple
 // controls at draw scales 1, 2 and 3, and a frame in which only one display-sized control is dirty.
 
-#include "platform/iplug/IPlugHeadless.h"
-#include "platform/iplug/graphics/IGraphics.h"
+#include "EditorFrameControls.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <memory>
-
-using namespace iplug;
-using namespace iplug::igraphics;
+using namespace editorbench;
 
 namespace {
 
-Config BenchConfig()
-{
-  Config config;
-  config.nParams = 1;
-  config.nPresets = 1;
-  config.channelIOStr = "2-2";
-  config.pluginName = "Bench";
-  return config;
-}
-
-class BenchPlug : public IPlugHeadless
-{
-public:
-  explicit BenchPlug(float scale) : IPlugHeadless(InstanceInfo{}, BenchConfig())
-  {
-    mMakeGraphicsFunc = [this, scale]() { return new IGraphics(*this, 960, 720, scale); };
-  }
-};
-
-// A knob-sized control: a rounded body, a frame, an arc and a short label.
-class SimpleControl : public IControl
-{
-public:
-  explicit SimpleControl(const IRECT& bounds) : IControl(bounds) {}
-  void Draw(IGraphics& g) override
-  {
-    g.FillRoundRect(IColor(255, 42, 44, 46), mRECT.GetPadded(-1.f), 2.f);
-    g.DrawRoundRect(IColor(255, 80, 82, 84), mRECT.GetPadded(-1.f), 2.f);
-    g.DrawArc(IColor(255, 230, 179, 56), mRECT.MW(), mRECT.MH() - 4.f, mRECT.H() / 4.f, -135.f, 45.f, nullptr, 2.f);
-    g.DrawText(IText(10.f, IColor(255, 188, 190, 192)), "-12.0", mRECT.GetFromBottom(12.f));
-  }
-};
-
-// A display: a dark panel, a grid and a 512-point trace. Its panel covers it, so it is opaque.
-class DisplayControl : public IControl
-{
-public:
-  explicit DisplayControl(const IRECT& bounds) : IControl(bounds) { SetOpaque(true); }
-  void Draw(IGraphics& g) override
-  {
-    g.FillRect(IColor(255, 20, 22, 24), mRECT);
-    for (int i = 1; i < 10; ++i)
-      g.DrawVerticalLine(IColor(255, 60, 60, 60), mRECT, static_cast<float>(i) / 10.f);
-    g.PathMoveTo(mRECT.L, mRECT.MH());
-    for (int i = 0; i < 512; ++i)
-    {
-      const float x = mRECT.L + mRECT.W() * static_cast<float>(i) / 511.f;
-      g.PathLineTo(x, mRECT.MH() + mRECT.H() * 0.3f * std::sin(static_cast<float>(i + mPhase) * 0.05f));
-    }
-    g.PathStroke(IPattern(IColor(255, 175, 180, 185)), 1.5f);
-    ++mPhase;
-  }
-  int mPhase = 0;
-};
-
-struct Editor
-{
-  explicit Editor(float scale) : plug(scale)
-  {
-    plug.OpenWindow(nullptr);
-    IGraphics* g = plug.GetUI();
-    g->AttachPanelBackground(IPattern(IColor(255, 70, 70, 70)));
-    // 20 x 15 = 300 controls of 40 x 40 over the editor, then the display on top.
-    for (int r = 0; r < 15; ++r)
-      for (int c = 0; c < 20; ++c)
-        g->AttachControl(new SimpleControl(IRECT::MakeXYWH(8.f + 47.6f * c, 6.f + 47.6f * r, 40.f, 40.f)));
-    display = static_cast<DisplayControl*>(g->AttachControl(new DisplayControl(IRECT(300.f, 85.6f, 844.f, 461.07f))));
-    g->DrawAll();
-  }
-  BenchPlug plug;
-  DisplayControl* display = nullptr;
-};
+IGraphics* MakeBackBufferOnly(IGEditorDelegate& dlg, float scale) { return new IGraphics(dlg, 960, 720, scale); }
 
 void BM_FullFrame(benchmark::State& state)
 {
-  Editor editor(static_cast<float>(state.range(0)));
+  Editor editor(static_cast<float>(state.range(0)), MakeBackBufferOnly);
   IGraphics* g = editor.plug.GetUI();
   for (auto _ : state)
     g->DrawAll();
@@ -99,7 +23,7 @@ BENCHMARK(BM_FullFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_OneDirtyDisplay(benchmark::State& state)
 {
-  Editor editor(static_cast<float>(state.range(0)));
+  Editor editor(static_cast<float>(state.range(0)), MakeBackBufferOnly);
   IGraphics* g = editor.plug.GetUI();
   for (auto _ : state)
   {
