@@ -23,7 +23,9 @@ public:
   IPlugVST2(const VST2InstanceInfo& info, const Config& config);
   ~IPlugVST2() override;
 
-  AEffect* GetAEffect() { return &mAEffect; }
+  // The record the host talks to. The has-editor flag is settled here: a plug-in sets its
+  // make-graphics function after this base was constructed.
+  AEffect* GetAEffect();
   static IPlugVST2* FromAEffect(AEffect* pEffect)
   {
     return pEffect && pEffect->magic == kEffectMagic ? static_cast<IPlugVST2*>(pEffect->object) : nullptr;
@@ -42,6 +44,9 @@ public:
   void InformHostOfPresetChange() override;
   // [main-thread or audio-thread] stores the latency in the AEffect and tells the host.
   void SetLatency(int latency) override;
+  // [main-thread] the editor took another size in pixels: the host is asked to resize its window
+  // (audioMasterSizeWindow); true when it answered that it did.
+  bool EditorResize(int width, int height) override;
 
   // Host to plug-in ---------------------------------------------------------------------------
   // [any-thread] the dispatcher; effClose deletes the instance.
@@ -66,12 +71,20 @@ private:
   int UnserializeBank(const IByteChunk& chunk, int pos);
   VstIntPtr SetBypassFromHost(VstIntPtr value);
   VstIntPtr VendorSpecific(int index, VstIntPtr value, void* pData);
+  // The editor calls, [main-thread] each; every call out of order answers 0.
+  bool OffersEditor();
+  VstIntPtr EditGetRect(ERect** ppRect);
+  VstIntPtr EditOpen(void* pParent);
+  VstIntPtr EditClose();
+  VstIntPtr EditIdle();
   bool SetSpeakerArrangement(const VstSpeakerArrangement* pIn, const VstSpeakerArrangement* pOut);
 
   AEffect mAEffect;
   char mAEffectReserved[vst2::kAEffectReservedBytes] = {};
   audioMasterCallback mHostCallback = nullptr;
   bool mResumed = false;
+  // The editor's rectangle that effEditGetRect hands out; the host reads it after the call.
+  ERect mEditRect = {};
 
   // The chunk buffers whose data the host reads after effGetChunk, kept until the next request.
   IByteChunk mProgramChunk;
