@@ -444,7 +444,7 @@ VstIntPtr IPlugVST2::VendorSpecific(int index, VstIntPtr value, void* pData)
   return 1;
 }
 
-bool IPlugVST2::OffersEditor()
+bool IPlugVST2::OffersEditor() const
 {
   // The configuration's plugHasUI, hidden here by the delegate's HasUI of the same name.
   return IPluginBase::HasUI() && HasEditor();

@@ -1,7 +1,9 @@
 #pragma once
 // The plug-in base of a VST2 deliverable: it owns the AEffect record the host talks to and
 // translates the dispatcher calls, parameter calls and process calls into the framework's. The
-// deliverable's entry creates instances with MakePlug.
+// editor lives in the host's X window (effEditOpen) and is served from the host's effEditIdle
+// calls, VST2 having no way to hand the host a descriptor to watch. The deliverable's entry
+// creates instances with MakePlug.
 
 #include "platform/iplug/IPlugAPIBase.h"
 #include "platform/iplug/IPlugProcessor.h"
@@ -23,8 +25,8 @@ public:
   IPlugVST2(const VST2InstanceInfo& info, const Config& config);
   ~IPlugVST2() override;
 
-  // The record the host talks to. The has-editor flag is settled here: a plug-in sets its
-  // make-graphics function after this base was constructed.
+  // [any-thread] the record the host talks to. The has-editor flag is settled here: a plug-in
+  // sets its make-graphics function after this base was constructed.
   AEffect* GetAEffect();
   static IPlugVST2* FromAEffect(AEffect* pEffect)
   {
@@ -71,8 +73,9 @@ private:
   int UnserializeBank(const IByteChunk& chunk, int pos);
   VstIntPtr SetBypassFromHost(VstIntPtr value);
   VstIntPtr VendorSpecific(int index, VstIntPtr value, void* pData);
+  // True when the plug-in has an editor and its configuration asks for one.
+  bool OffersEditor() const;
   // The editor calls, [main-thread] each; every call out of order answers 0.
-  bool OffersEditor();
   VstIntPtr EditGetRect(ERect** ppRect);
   VstIntPtr EditOpen(void* pParent);
   VstIntPtr EditClose();
