@@ -39,16 +39,11 @@ VstIntPtr VST2HostedPlugin::OnHostCall(int opcode, int index, VstIntPtr value, v
   {
     case audioMasterAutomate:
       mAutomation.emplace_back(index, opt);
-      // While the editor is shown, a change the plug-in reports comes from it.
+      // While the editor is shown, a change the plug-in reports comes from it. The gesture's
+      // audioMasterBeginEdit and audioMasterEndEdit around it carry no value of their own.
       if (mEditorOpen && mEditorContext.onParamFromEditor && index >= 0 && index < NParams())
         mEditorContext.onParamFromEditor(index);
       return 0;
-    case audioMasterBeginEdit:
-      ++mBeginEdits;
-      return 1;
-    case audioMasterEndEdit:
-      ++mEndEdits;
-      return 1;
     case audioMasterSizeWindow:
       return ResizeEditorWindow(index, static_cast<int>(value));
     case audioMasterCanDo:
@@ -250,10 +245,6 @@ void VST2HostedPlugin::Idle()
 {
   Dispatch(iplug::vst2::kEffIdle);
 }
-
-} // namespace sheercut_host
-
-namespace sheercut_host {
 
 bool VST2HostedPlugin::HasEditor()
 {

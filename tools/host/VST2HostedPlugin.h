@@ -58,8 +58,6 @@ public:
   int mIOChangedCalls = 0;
   int mNeedIdleCalls = 0;
   std::vector<std::pair<int, float>> mAutomation;
-  int mBeginEdits = 0;
-  int mEndEdits = 0;
 
 private:
   static VstIntPtr HostCallback(AEffect* pEffect, int opcode, int index, VstIntPtr value, void* pData, float opt);
