@@ -18,6 +18,14 @@
 
 using namespace sheercut_host;
 
+// Under LeakSanitizer (the sanitizer builds run this tool from the editor tests): cairo and
+// fontconfig keep their per-display records and font caches to the end of the process, and the
+// plug-in's editor draws with them; those are not leaks of the host's or of the plug-in's.
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libcairo.so\nleak:libfontconfig.so\n";
+}
+
 namespace {
 
 constexpr const char* kUsage =

@@ -1,5 +1,8 @@
 #include "tools/host/VST2HostedPlugin.h"
 
+#include "tools/host/HostRunLoop.h"
+
+#include <cstdint>
 #include <cstring>
 
 namespace sheercut_host {
@@ -11,6 +14,12 @@ thread_local VST2HostedPlugin* tCreating = nullptr;
 
 constexpr const char* kHostProductString = "Sheercut Host";
 constexpr const char* kHostVendorString = "Kestrune";
+
+// The editor's idle call, as often as the framework's editor timer ticks.
+constexpr int kEditorIdlePeriodMs = 20;
+// The window's size for a plug-in that tells its editor's size only once it is open.
+constexpr int kProvisionalEditorW = 400;
+constexpr int kProvisionalEditorH = 300;
 
 } // namespace
 
@@ -30,7 +39,15 @@ VstIntPtr VST2HostedPlugin::OnHostCall(int opcode, int index, VstIntPtr value, v
   {
     case audioMasterAutomate:
       mAutomation.emplace_back(index, opt);
+      // While the editor is shown, a change the plug-in reports comes from it. The gesture's
+      // audioMasterBeginEdit and audioMasterEndEdit around it carry no value of their own.
+      if (mEditorOpen && mEditorContext.onParamFromEditor && index >= 0 && index < NParams())
+        mEditorContext.onParamFromEditor(index);
       return 0;
+    case audioMasterSizeWindow:
+      return ResizeEditorWindow(index, static_cast<int>(value));
+    case audioMasterCanDo:
+      return pData && std::strcmp(static_cast<const char*>(pData), "sizeWindow") == 0 ? 1 : 0;
     case audioMasterGetProductString:
       std::strncpy(static_cast<char*>(pData), kHostProductString, kVstMaxProductStrLen - 1);
       return 1;
@@ -74,6 +91,7 @@ VST2HostedPlugin::~VST2HostedPlugin()
 {
   if (!mEffect)
     return;
+  CloseEditor();
   Deactivate();
   Dispatch(effClose);
 }
@@ -226,6 +244,80 @@ int VST2HostedPlugin::GetLatency()
 void VST2HostedPlugin::Idle()
 {
   Dispatch(iplug::vst2::kEffIdle);
+}
+
+bool VST2HostedPlugin::HasEditor()
+{
+  return mEffect && (mEffect->flags & effFlagsHasEditor);
+}
+
+bool VST2HostedPlugin::GetEditorRect(int& w, int& h) const
+{
+  ERect* pRect = nullptr;
+  Dispatch(effEditGetRect, 0, 0, &pRect);
+  if (!pRect || pRect->right <= pRect->left || pRect->bottom <= pRect->top)
+    return false;
+  w = pRect->right - pRect->left;
+  h = pRect->bottom - pRect->top;
+  return true;
+}
+
+bool VST2HostedPlugin::CreateEditor(const HostEditorContext& context, int& w, int& h)
+{
+  if (!HasEditor() || mEditorCreated || !context.pLoop)
+    return false;
+  // Some plug-ins know their size only once the editor is open: the window starts with a size of
+  // the host's and follows the plug-in's after the open.
+  if (!GetEditorRect(mEditorW, mEditorH))
+  {
+    mEditorW = kProvisionalEditorW;
+    mEditorH = kProvisionalEditorH;
+  }
+  mEditorContext = context;
+  mEditorCreated = true;
+  w = mEditorW;
+  h = mEditorH;
+  return true;
+}
+
+bool VST2HostedPlugin::AttachEditor(unsigned long parentWindow)
+{
+  if (!mEditorCreated || mEditorOpen || parentWindow == 0)
+    return false;
+  void* pParent = reinterpret_cast<void*>(static_cast<uintptr_t>(parentWindow));
+  if (Dispatch(effEditOpen, 0, 0, pParent) == 0)
+    return false;
+  mEditorOpen = true;
+  int w = 0;
+  int h = 0;
+  if (GetEditorRect(w, h) && (w != mEditorW || h != mEditorH))
+    ResizeEditorWindow(w, h);
+  mEditorTimer = mEditorContext.pLoop->AddTimer(kEditorIdlePeriodMs, [this]() { Dispatch(effEditIdle); });
+  return true;
+}
+
+void VST2HostedPlugin::CloseEditor()
+{
+  if (!mEditorCreated)
+    return;
+  if (mEditorTimer)
+    mEditorContext.pLoop->Remove(mEditorTimer);
+  mEditorTimer = 0;
+  if (mEditorOpen)
+    Dispatch(effEditClose);
+  mEditorOpen = false;
+  mEditorCreated = false;
+  mEditorContext = HostEditorContext();
+}
+
+VstIntPtr VST2HostedPlugin::ResizeEditorWindow(int w, int h)
+{
+  // Asked during effEditOpen too, by plug-ins that size their editor while opening it.
+  if (!mEditorCreated || w <= 0 || h <= 0 || !mEditorContext.resizeWindow || !mEditorContext.resizeWindow(w, h))
+    return 0;
+  mEditorW = w;
+  mEditorH = h;
+  return 1;
 }
 
 } // namespace sheercut_host

@@ -1,6 +1,6 @@
 #pragma once
 // A VST2 instance driven by the headless host: the host callback, the dispatcher calls of a host's
-// life cycle, and the chunk calls.
+// life cycle, the chunk calls, and the editor embedded in a host window.
 
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/PluginModule.h"
@@ -40,6 +40,13 @@ public:
   int GetLatency() override;
   void Idle() override;
 
+  // The editor: effEditGetRect, effEditOpen with the X window id, effEditIdle every 20 ms on the
+  // context's run loop, effEditClose. [main-thread]
+  bool HasEditor() override;
+  bool CreateEditor(const HostEditorContext& context, int& w, int& h) override;
+  bool AttachEditor(unsigned long parentWindow) override;
+  void CloseEditor() override;
+
   // Direct access for tests.
   AEffect* GetAEffect() const { return mEffect; }
   VstIntPtr Dispatch(int opcode, int index = 0, VstIntPtr value = 0, void* pData = nullptr, float opt = 0.f) const;
@@ -55,6 +62,9 @@ public:
 private:
   static VstIntPtr HostCallback(AEffect* pEffect, int opcode, int index, VstIntPtr value, void* pData, float opt);
   VstIntPtr OnHostCall(int opcode, int index, VstIntPtr value, void* pData, float opt);
+  // The editor's rectangle in pixels; false when the plug-in gives none (yet).
+  bool GetEditorRect(int& w, int& h) const;
+  VstIntPtr ResizeEditorWindow(int w, int h);
 
   std::shared_ptr<PluginModule> mModule;
   AEffect* mEffect = nullptr;
@@ -62,6 +72,14 @@ private:
   bool mOffline = false;
   VstTimeInfo mTimeInfo{};
   bool mHasTransport = false;
+
+  // The editor: created (the context is kept) before it is attached (effEditOpen answered).
+  bool mEditorCreated = false;
+  bool mEditorOpen = false;
+  HostEditorContext mEditorContext;
+  int mEditorW = 0;
+  int mEditorH = 0;
+  int mEditorTimer = 0;
 };
 
 } // namespace sheercut_host

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -155,4 +156,16 @@ TEST_F(VST2EntryTest, HostBypassIsAcceptedEveryTimeAndAudioKeepsFlowing)
   }
   // The plug-in's own bypass parameter stays an ordinary parameter.
   EXPECT_EQ(mEffect->numParams, 149);
+}
+
+TEST_F(VST2EntryTest, NoEditorIsOfferedYetAndEditorCallsAreRefused)
+{
+  EXPECT_EQ(mEffect->flags & effFlagsHasEditor, 0);
+  EXPECT_FALSE(mPlugin->HasEditor());
+  ERect* pRect = nullptr;
+  EXPECT_EQ(mPlugin->Dispatch(effEditGetRect, 0, 0, &pRect), 0);
+  EXPECT_EQ(pRect, nullptr);
+  EXPECT_EQ(mPlugin->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t{0x2400007})), 0);
+  EXPECT_EQ(mPlugin->Dispatch(effEditIdle), 0);
+  EXPECT_EQ(mPlugin->Dispatch(effEditClose), 0);
 }

@@ -89,7 +89,7 @@ IPlugVST2::IPlugVST2(const VST2InstanceInfo& info, const Config& config)
   }
   if (config.plugType == kInstrument)
     flags |= effFlagsIsSynth;
-  // No editor yet: the has-editor flag stays off.
+  // The has-editor flag waits for GetAEffect, once the plug-in's editor is known.
   mAEffect.flags = flags;
   mAEffect.initialDelay = config.latency;
   mAEffect.float1 = 1.f; // ioRatio
@@ -105,6 +105,15 @@ IPlugVST2::~IPlugVST2()
 {
   mAEffect.object = nullptr;
   mAEffect.magic = 0;
+}
+
+AEffect* IPlugVST2::GetAEffect()
+{
+  if (OffersEditor())
+    mAEffect.flags |= effFlagsHasEditor;
+  else
+    mAEffect.flags &= ~effFlagsHasEditor;
+  return &mAEffect;
 }
 
 void IPlugVST2::FillEmptyProgramSlots()
@@ -160,6 +169,13 @@ void IPlugVST2::SetLatency(int latency)
     mAEffect.initialDelay = latency;
     HostCall(vst2::kAudioMasterIOChanged);
   }
+}
+
+bool IPlugVST2::EditorResize(int width, int height)
+{
+  if (!IsEditorOpen() || width <= 0 || height <= 0)
+    return false;
+  return HostCall(audioMasterSizeWindow, width, height) != 0;
 }
 
 // Host to plug-in ---------------------------------------------------------------------------------
@@ -428,6 +444,62 @@ VstIntPtr IPlugVST2::VendorSpecific(int index, VstIntPtr value, void* pData)
   return 1;
 }
 
+bool IPlugVST2::OffersEditor() const
+{
+  // The configuration's plugHasUI, hidden here by the delegate's HasUI of the same name.
+  return IPluginBase::HasUI() && HasEditor();
+}
+
+VstIntPtr IPlugVST2::EditGetRect(ERect** ppRect)
+{
+  if (!ppRect)
+    return 0;
+  *ppRect = nullptr;
+  int w = 0;
+  int h = 0;
+  if (!OffersEditor() || !GetEditorSize(w, h) || w <= 0 || h <= 0)
+    return 0;
+  // The rectangle's fields are 16-bit.
+  mEditRect.top = 0;
+  mEditRect.left = 0;
+  mEditRect.bottom = static_cast<short>(std::min(h, 0x7FFF));
+  mEditRect.right = static_cast<short>(std::min(w, 0x7FFF));
+  *ppRect = &mEditRect;
+  return 1;
+}
+
+VstIntPtr IPlugVST2::EditOpen(void* pParent)
+{
+  // A null parent would make a top-level window of its own, which a VST2 host never asks for.
+  if (!pParent || !OffersEditor() || IsEditorOpen())
+    return 0;
+  if (OpenWindow(pParent))
+    return 1;
+  // The window did not open (no display, or the id names no window): the graphics made for it
+  // goes again, so that a later open starts afresh.
+  CloseWindow();
+  return 0;
+}
+
+VstIntPtr IPlugVST2::EditClose()
+{
+  if (!IsEditorOpen())
+    return 0;
+  CloseWindow();
+  return 1;
+}
+
+VstIntPtr IPlugVST2::EditIdle()
+{
+  // VST2 hosts on Linux watch no descriptor of the plug-in's: the editor's waiting events are
+  // handled on the host's idle call, which also drives the editor timer.
+  const bool open = IsEditorOpen();
+  if (open)
+    ProcessEditorEvents();
+  OnTimer();
+  return open ? 1 : 0;
+}
+
 bool IPlugVST2::SetSpeakerArrangement(const VstSpeakerArrangement* pIn, const VstSpeakerArrangement* pOut)
 {
   if (!pIn || !pOut || !LegalIO(pIn->numChannels, pOut->numChannels))
@@ -448,6 +520,8 @@ VstIntPtr IPlugVST2::Dispatch(int opcode, int index, VstIntPtr value, void* pDat
       OnHostOpen();
       return 0;
     case effClose:
+      // A host that ends the instance with its editor open still lets the editor close first.
+      EditClose();
       delete this;
       return 1;
     case effSetProgram:
@@ -506,12 +580,13 @@ VstIntPtr IPlugVST2::Dispatch(int opcode, int index, VstIntPtr value, void* pDat
         Suspend();
       return 0;
     case effEditGetRect:
+      return EditGetRect(static_cast<ERect**>(pData));
     case effEditOpen:
+      return EditOpen(pData);
     case effEditClose:
-      return 0;
+      return EditClose();
     case effEditIdle:
-      OnTimer();
-      return 0;
+      return EditIdle();
     case vst2::kEffIdle:
       OnTimer();
       return 1;

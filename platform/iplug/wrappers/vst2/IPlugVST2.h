@@ -1,7 +1,9 @@
 #pragma once
 // The plug-in base of a VST2 deliverable: it owns the AEffect record the host talks to and
 // translates the dispatcher calls, parameter calls and process calls into the framework's. The
-// deliverable's entry creates instances with MakePlug.
+// editor lives in the host's X window (effEditOpen) and is served from the host's effEditIdle
+// calls, VST2 having no way to hand the host a descriptor to watch. The deliverable's entry
+// creates instances with MakePlug.
 
 #include "platform/iplug/IPlugAPIBase.h"
 #include "platform/iplug/IPlugProcessor.h"
@@ -23,7 +25,9 @@ public:
   IPlugVST2(const VST2InstanceInfo& info, const Config& config);
   ~IPlugVST2() override;
 
-  AEffect* GetAEffect() { return &mAEffect; }
+  // [any-thread] the record the host talks to. The has-editor flag is settled here: a plug-in
+  // sets its make-graphics function after this base was constructed.
+  AEffect* GetAEffect();
   static IPlugVST2* FromAEffect(AEffect* pEffect)
   {
     return pEffect && pEffect->magic == kEffectMagic ? static_cast<IPlugVST2*>(pEffect->object) : nullptr;
@@ -42,6 +46,9 @@ public:
   void InformHostOfPresetChange() override;
   // [main-thread or audio-thread] stores the latency in the AEffect and tells the host.
   void SetLatency(int latency) override;
+  // [main-thread] the editor took another size in pixels: the host is asked to resize its window
+  // (audioMasterSizeWindow); true when it answered that it did.
+  bool EditorResize(int width, int height) override;
 
   // Host to plug-in ---------------------------------------------------------------------------
   // [any-thread] the dispatcher; effClose deletes the instance.
@@ -66,12 +73,21 @@ private:
   int UnserializeBank(const IByteChunk& chunk, int pos);
   VstIntPtr SetBypassFromHost(VstIntPtr value);
   VstIntPtr VendorSpecific(int index, VstIntPtr value, void* pData);
+  // True when the plug-in has an editor and its configuration asks for one.
+  bool OffersEditor() const;
+  // The editor calls, [main-thread] each; every call out of order answers 0.
+  VstIntPtr EditGetRect(ERect** ppRect);
+  VstIntPtr EditOpen(void* pParent);
+  VstIntPtr EditClose();
+  VstIntPtr EditIdle();
   bool SetSpeakerArrangement(const VstSpeakerArrangement* pIn, const VstSpeakerArrangement* pOut);
 
   AEffect mAEffect;
   char mAEffectReserved[vst2::kAEffectReservedBytes] = {};
   audioMasterCallback mHostCallback = nullptr;
   bool mResumed = false;
+  // The editor's rectangle that effEditGetRect hands out; the host reads it after the call.
+  ERect mEditRect = {};
 
   // The chunk buffers whose data the host reads after effGetChunk, kept until the next request.
   IByteChunk mProgramChunk;

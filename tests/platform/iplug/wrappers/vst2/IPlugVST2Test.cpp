@@ -240,7 +240,7 @@ TEST_F(IPlugVST2Test, TheEffectRecordCarriesTheConfiguration)
   EXPECT_EQ(mEffect->numPrograms, 1);
   EXPECT_EQ(mEffect->numInputs, 2);
   EXPECT_EQ(mEffect->numOutputs, 2);
-  EXPECT_EQ(mEffect->flags, 16 | 4096 | 32 | 8); // replacing, double replacing, chunks, mono; no editor yet
+  EXPECT_EQ(mEffect->flags, 16 | 4096 | 32 | 8); // replacing, double replacing, chunks, mono; no editor
   EXPECT_EQ(mEffect->initialDelay, 0);
   EXPECT_EQ(mEffect->float1, 1.f);
   EXPECT_EQ(Dispatch(effGetPlugCategory), 4);
