@@ -1,6 +1,5 @@
 #include "platform/iplug/wrappers/clap/IPlugCLAP.h"
 
-#include "platform/iplug/graphics/IGraphics.h"
 #include "platform/iplug/wrappers/ParamText.h"
 
 #include <algorithm>
@@ -501,28 +500,6 @@ void IPlugCLAP::OnClapTimer(clap_id timerId)
 
 namespace {
 
-// The editor's base size, resizing mode and scale limits, from its graphics.
-struct EditorGeometry
-{
-  float baseW = 0.f;
-  float baseH = 0.f;
-  bool scaleMode = true;
-  float minScale = 1.f;
-  float maxScale = 1.f;
-};
-
-bool GetEditorGeometry(const igraphics::IGraphics* pGraphics, EditorGeometry& geometry)
-{
-  if (!pGraphics)
-    return false;
-  geometry.baseW = static_cast<float>(pGraphics->Width());
-  geometry.baseH = static_cast<float>(pGraphics->Height());
-  geometry.scaleMode = pGraphics->GetResizerMode() == igraphics::EUIResizerMode::Scale;
-  geometry.minScale = pGraphics->GetMinScale();
-  geometry.maxScale = pGraphics->GetMaxScale();
-  return geometry.baseW > 0.f && geometry.baseH > 0.f;
-}
-
 bool IsX11(const char* api) { return api && !std::strcmp(api, CLAP_WINDOW_API_X11); }
 
 } // namespace
@@ -583,31 +560,32 @@ bool IPlugCLAP::GuiGetSize(uint32_t* pWidth, uint32_t* pHeight)
 
 bool IPlugCLAP::GuiCanResize() const
 {
-  EditorGeometry geometry;
-  if (!mGuiCreated || !GetEditorGeometry(GetUI(), geometry))
+  IEditorResizeInfo geometry;
+  if (!mGuiCreated || !GetEditorResizeInfo(geometry) || geometry.baseWidth <= 0 || geometry.baseHeight <= 0)
     return false;
   return !geometry.scaleMode || geometry.minScale < geometry.maxScale;
 }
 
 bool IPlugCLAP::GuiGetResizeHints(clap_gui_resize_hints_t* pHints) const
 {
-  EditorGeometry geometry;
-  if (!pHints || !mGuiCreated || !GetEditorGeometry(GetUI(), geometry))
+  IEditorResizeInfo geometry;
+  if (!pHints || !mGuiCreated || !GetEditorResizeInfo(geometry) || geometry.baseWidth <= 0 || geometry.baseHeight <= 0)
     return false;
   const bool resizable = GuiCanResize();
   pHints->can_resize_horizontally = resizable;
   pHints->can_resize_vertically = resizable;
   // Scaling keeps the base size's proportion.
   pHints->preserve_aspect_ratio = geometry.scaleMode;
-  pHints->aspect_ratio_width = geometry.scaleMode ? static_cast<uint32_t>(geometry.baseW) : 0;
-  pHints->aspect_ratio_height = geometry.scaleMode ? static_cast<uint32_t>(geometry.baseH) : 0;
+  pHints->aspect_ratio_width = geometry.scaleMode ? static_cast<uint32_t>(geometry.baseWidth) : 0;
+  pHints->aspect_ratio_height = geometry.scaleMode ? static_cast<uint32_t>(geometry.baseHeight) : 0;
   return true;
 }
 
 bool IPlugCLAP::GuiAdjustSize(uint32_t* pWidth, uint32_t* pHeight) const
 {
-  EditorGeometry geometry;
-  if (!pWidth || !pHeight || !mGuiCreated || !GetEditorGeometry(GetUI(), geometry))
+  IEditorResizeInfo geometry;
+  if (!pWidth || !pHeight || !mGuiCreated || !GetEditorResizeInfo(geometry) || geometry.baseWidth <= 0
+      || geometry.baseHeight <= 0)
     return false;
   if (!geometry.scaleMode)
   {
@@ -616,10 +594,12 @@ bool IPlugCLAP::GuiAdjustSize(uint32_t* pWidth, uint32_t* pHeight) const
     return true;
   }
   // The largest scale that fits the size asked for, within the editor's limits.
-  const float fit = std::min(static_cast<float>(*pWidth) / geometry.baseW, static_cast<float>(*pHeight) / geometry.baseH);
+  const float baseW = static_cast<float>(geometry.baseWidth);
+  const float baseH = static_cast<float>(geometry.baseHeight);
+  const float fit = std::min(static_cast<float>(*pWidth) / baseW, static_cast<float>(*pHeight) / baseH);
   const float scale = std::clamp(fit, geometry.minScale, geometry.maxScale);
-  *pWidth = static_cast<uint32_t>(std::max(1L, std::lround(geometry.baseW * scale)));
-  *pHeight = static_cast<uint32_t>(std::max(1L, std::lround(geometry.baseH * scale)));
+  *pWidth = static_cast<uint32_t>(std::max(1L, std::lround(baseW * scale)));
+  *pHeight = static_cast<uint32_t>(std::max(1L, std::lround(baseH * scale)));
   return true;
 }
 
