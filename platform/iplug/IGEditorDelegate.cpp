@@ -83,6 +83,14 @@ void IGEditorDelegate::SetEditorScaleFromHost(float scale)
     mGraphicsLink->scaleFromHost(mGraphics, scale);
 }
 
+bool IGEditorDelegate::GetEditorResizeInfo(IEditorResizeInfo& info) const
+{
+  if (!mGraphics || !mGraphicsLink)
+    return false;
+  mGraphicsLink->resizeInfo(mGraphics, info);
+  return true;
+}
+
 void IGEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)
 {
   if (!mGraphics || !mGraphicsLink)

@@ -12,6 +12,16 @@ namespace igraphics {
 class IGraphics;
 }
 
+// How the editor may be resized, as its graphics says: for the format wrappers' resize hints.
+struct IEditorResizeInfo
+{
+  int baseWidth = 0;  // editor units, the size at draw scale 1
+  int baseHeight = 0;
+  float minScale = 1.f; // the draw scale's limits
+  float maxScale = 1.f;
+  bool scaleMode = true; // resizing changes the draw scale (else the base size)
+};
+
 // What the delegate asks of its graphics. The graphics fills it in when it is made for a
 // delegate, so this layer reaches the editor without linking the drawing code.
 struct IGraphicsLink
@@ -28,6 +38,7 @@ struct IGraphicsLink
   void (*windowSize)(const igraphics::IGraphics* pGraphics, int& w, int& h);
   void (*sizeFromHost)(igraphics::IGraphics* pGraphics, int w, int h);
   void (*scaleFromHost)(igraphics::IGraphics* pGraphics, float scale);
+  void (*resizeInfo)(const igraphics::IGraphics* pGraphics, IEditorResizeInfo& info);
 };
 
 class IGEditorDelegate : public IEditorDelegate
@@ -70,6 +81,8 @@ public:
   // The host sized the editor in pixels, or set its content scale.
   void SetEditorSizeFromHost(int w, int h);
   void SetEditorScaleFromHost(float scale);
+  // The editor's base size, scale limits and resizing mode; false while no graphics exists.
+  bool GetEditorResizeInfo(IEditorResizeInfo& info) const;
   // Runs the layout function on the graphics. [main-thread]
   virtual void LayoutUI(igraphics::IGraphics* pGraphics);
 

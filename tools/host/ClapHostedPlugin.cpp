@@ -1,5 +1,8 @@
 #include "tools/host/ClapHostedPlugin.h"
 
+#include "tools/host/HostRunLoop.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace sheercut_host {
@@ -73,11 +76,35 @@ void HostLatencyChanged(const clap_host_t* pHost);
 bool HostRegisterTimer(const clap_host_t* pHost, uint32_t periodMs, clap_id* pTimerId);
 bool HostUnregisterTimer(const clap_host_t* pHost, clap_id timerId);
 void HostStateMarkDirty(const clap_host_t* pHost) { (void) pHost; }
+bool HostRegisterFd(const clap_host_t* pHost, int fd, clap_posix_fd_flags_t flags);
+bool HostModifyFd(const clap_host_t* pHost, int fd, clap_posix_fd_flags_t flags);
+bool HostUnregisterFd(const clap_host_t* pHost, int fd);
+void HostGuiResizeHintsChanged(const clap_host_t* pHost) { (void) pHost; }
+bool HostGuiRequestResize(const clap_host_t* pHost, uint32_t width, uint32_t height);
+// The editor is embedded: the host's window shows it as long as it exists.
+bool HostGuiRequestShow(const clap_host_t* pHost)
+{
+  (void) pHost;
+  return false;
+}
+bool HostGuiRequestHide(const clap_host_t* pHost)
+{
+  (void) pHost;
+  return false;
+}
+void HostGuiClosed(const clap_host_t* pHost, bool wasDestroyed)
+{
+  (void) pHost;
+  (void) wasDestroyed;
+}
 
 const clap_host_params_t kHostParams = {HostParamsRescan, HostParamsClear, HostParamsRequestFlush};
 const clap_host_latency_t kHostLatency = {HostLatencyChanged};
 const clap_host_timer_support_t kHostTimerSupport = {HostRegisterTimer, HostUnregisterTimer};
 const clap_host_state_t kHostState = {HostStateMarkDirty};
+const clap_host_posix_fd_support_t kHostPosixFdSupport = {HostRegisterFd, HostModifyFd, HostUnregisterFd};
+const clap_host_gui_t kHostGui = {HostGuiResizeHintsChanged, HostGuiRequestResize, HostGuiRequestShow,
+                                  HostGuiRequestHide, HostGuiClosed};
 
 } // namespace
 
@@ -101,7 +128,7 @@ void HostParamsRescan(const clap_host_t* pHost, clap_param_rescan_flags flags)
 
 void HostParamsRequestFlush(const clap_host_t* pHost)
 {
-  static_cast<ClapHostedPlugin*>(pHost->host_data)->mFlushRequests++;
+  static_cast<ClapHostedPlugin*>(pHost->host_data)->OnRequestFlush();
 }
 
 void HostLatencyChanged(const clap_host_t* pHost)
@@ -111,20 +138,32 @@ void HostLatencyChanged(const clap_host_t* pHost)
 
 bool HostRegisterTimer(const clap_host_t* pHost, uint32_t periodMs, clap_id* pTimerId)
 {
-  auto* pSelf = static_cast<ClapHostedPlugin*>(pHost->host_data);
-  pSelf->mTimerRegistered = true;
-  pSelf->mTimerPeriodMs = periodMs;
-  *pTimerId = kTimerId;
-  return true;
+  return static_cast<ClapHostedPlugin*>(pHost->host_data)->OnRegisterTimer(periodMs, pTimerId);
 }
 
 bool HostUnregisterTimer(const clap_host_t* pHost, clap_id timerId)
 {
-  auto* pSelf = static_cast<ClapHostedPlugin*>(pHost->host_data);
-  if (timerId != kTimerId || !pSelf->mTimerRegistered)
-    return false;
-  pSelf->mTimerRegistered = false;
-  return true;
+  return static_cast<ClapHostedPlugin*>(pHost->host_data)->OnUnregisterTimer(timerId);
+}
+
+bool HostRegisterFd(const clap_host_t* pHost, int fd, clap_posix_fd_flags_t flags)
+{
+  return static_cast<ClapHostedPlugin*>(pHost->host_data)->OnRegisterFd(fd, flags);
+}
+
+bool HostModifyFd(const clap_host_t* pHost, int fd, clap_posix_fd_flags_t flags)
+{
+  return static_cast<ClapHostedPlugin*>(pHost->host_data)->OnModifyFd(fd, flags);
+}
+
+bool HostUnregisterFd(const clap_host_t* pHost, int fd)
+{
+  return static_cast<ClapHostedPlugin*>(pHost->host_data)->OnUnregisterFd(fd);
+}
+
+bool HostGuiRequestResize(const clap_host_t* pHost, uint32_t width, uint32_t height)
+{
+  return static_cast<ClapHostedPlugin*>(pHost->host_data)->OnRequestResize(width, height);
 }
 
 } // namespace
@@ -142,6 +181,10 @@ const void* ClapHostedPlugin::HostGetExtension(const clap_host_t* pHost, const c
     return &kHostTimerSupport;
   if (!std::strcmp(id, CLAP_EXT_STATE))
     return &kHostState;
+  if (!std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT))
+    return &kHostPosixFdSupport;
+  if (!std::strcmp(id, CLAP_EXT_GUI))
+    return &kHostGui;
   return nullptr;
 }
 
@@ -175,6 +218,9 @@ ClapHostedPlugin::ClapHostedPlugin(std::shared_ptr<PluginModule> pModule, std::s
   mTimerSupport =
     static_cast<const clap_plugin_timer_support_t*>(mPlugin->get_extension(mPlugin, CLAP_EXT_TIMER_SUPPORT));
   mAudioPorts = static_cast<const clap_plugin_audio_ports_t*>(mPlugin->get_extension(mPlugin, CLAP_EXT_AUDIO_PORTS));
+  mGui = static_cast<const clap_plugin_gui_t*>(mPlugin->get_extension(mPlugin, CLAP_EXT_GUI));
+  mPosixFd =
+    static_cast<const clap_plugin_posix_fd_support_t*>(mPlugin->get_extension(mPlugin, CLAP_EXT_POSIX_FD_SUPPORT));
   if (mAudioPorts)
   {
     clap_audio_port_info_t info{};
@@ -189,6 +235,7 @@ ClapHostedPlugin::~ClapHostedPlugin()
 {
   if (!mPlugin)
     return;
+  CloseEditor();
   Deactivate();
   mPlugin->destroy(mPlugin);
 }
@@ -377,6 +424,195 @@ void ClapHostedPlugin::Idle()
 {
   if (mTimerSupport && mTimerRegistered)
     mTimerSupport->on_timer(mPlugin, kTimerId);
+}
+
+} // namespace sheercut_host
+
+namespace sheercut_host {
+
+// The plug-in's requests -----------------------------------------------------------------------------
+
+void ClapHostedPlugin::OnRequestFlush()
+{
+  mFlushRequests++;
+  // With an editor, the flush runs from the run loop, outside the plug-in's call that asked.
+  HostRunLoop* pLoop = EditorLoop();
+  if (!pLoop || mFlushLoopId)
+    return;
+  mFlushLoopId = pLoop->AddTimer(1, [this]() {
+    if (HostRunLoop* pOwnLoop = EditorLoop())
+      pOwnLoop->Remove(mFlushLoopId);
+    mFlushLoopId = 0;
+    FlushFromEditor();
+  });
+}
+
+void ClapHostedPlugin::FlushFromEditor()
+{
+  // While processing, the plug-in hands its changes to the next process call instead.
+  if (!mParams || mProcessing)
+    return;
+  const size_t first = mParamEventsFromPlugin.size();
+  Flush();
+  std::vector<uint32_t> changed;
+  for (size_t i = first; i < mParamEventsFromPlugin.size(); ++i)
+    changed.push_back(mParamEventsFromPlugin[i].first);
+  for (uint32_t paramId : changed)
+  {
+    if (mEditorContext.onParamFromEditor)
+      mEditorContext.onParamFromEditor(static_cast<int>(paramId));
+  }
+}
+
+bool ClapHostedPlugin::OnRegisterTimer(uint32_t periodMs, clap_id* pTimerId)
+{
+  // One timer per plug-in.
+  if (!pTimerId || mTimerRegistered)
+    return false;
+  mTimerRegistered = true;
+  mTimerPeriodMs = periodMs;
+  *pTimerId = kTimerId;
+  StartLoopTimer();
+  return true;
+}
+
+bool ClapHostedPlugin::OnUnregisterTimer(clap_id timerId)
+{
+  if (timerId != kTimerId || !mTimerRegistered)
+    return false;
+  StopLoopTimer();
+  mTimerRegistered = false;
+  return true;
+}
+
+void ClapHostedPlugin::StartLoopTimer()
+{
+  HostRunLoop* pLoop = EditorLoop();
+  if (!pLoop || !mTimerRegistered || mTimerLoopId || !mTimerSupport)
+    return;
+  mTimerLoopId = pLoop->AddTimer(static_cast<int>(std::max<uint32_t>(1, mTimerPeriodMs)),
+                                 [this]() { mTimerSupport->on_timer(mPlugin, kTimerId); });
+}
+
+void ClapHostedPlugin::StopLoopTimer()
+{
+  if (mTimerLoopId && mEditorContext.pLoop)
+    mEditorContext.pLoop->Remove(mTimerLoopId);
+  mTimerLoopId = 0;
+}
+
+bool ClapHostedPlugin::OnRegisterFd(int fd, clap_posix_fd_flags_t flags)
+{
+  // Descriptors are watched for reading, and only while the editor's run loop exists.
+  HostRunLoop* pLoop = EditorLoop();
+  if (!pLoop || !mPosixFd || fd < 0 || !(flags & CLAP_POSIX_FD_READ))
+    return false;
+  const bool known = std::any_of(mFdRegistrations.begin(), mFdRegistrations.end(),
+                                 [fd](const FdRegistration& r) { return r.fd == fd; });
+  if (known)
+    return false;
+  const int loopId = pLoop->AddFD(fd, [this, fd]() { mPosixFd->on_fd(mPlugin, fd, CLAP_POSIX_FD_READ); });
+  if (!loopId)
+    return false;
+  mFdRegistrations.push_back({fd, loopId});
+  return true;
+}
+
+bool ClapHostedPlugin::OnModifyFd(int fd, clap_posix_fd_flags_t flags)
+{
+  const bool known = std::any_of(mFdRegistrations.begin(), mFdRegistrations.end(),
+                                 [fd](const FdRegistration& r) { return r.fd == fd; });
+  return known && (flags & CLAP_POSIX_FD_READ) != 0;
+}
+
+bool ClapHostedPlugin::OnUnregisterFd(int fd)
+{
+  auto it = std::find_if(mFdRegistrations.begin(), mFdRegistrations.end(),
+                         [fd](const FdRegistration& r) { return r.fd == fd; });
+  if (it == mFdRegistrations.end())
+    return false;
+  if (mEditorContext.pLoop)
+    mEditorContext.pLoop->Remove(it->loopId);
+  mFdRegistrations.erase(it);
+  return true;
+}
+
+bool ClapHostedPlugin::OnRequestResize(uint32_t width, uint32_t height)
+{
+  mResizeRequests++;
+  if (!mEditorAttached || width == 0 || height == 0 || !mEditorContext.resizeWindow)
+    return false;
+  return mEditorContext.resizeWindow(static_cast<int>(width), static_cast<int>(height));
+}
+
+// The editor -------------------------------------------------------------------------------------------
+
+bool ClapHostedPlugin::HasEditor()
+{
+  return mGui && mGui->is_api_supported(mPlugin, CLAP_WINDOW_API_X11, false);
+}
+
+bool ClapHostedPlugin::CreateEditor(const HostEditorContext& context, int& w, int& h)
+{
+  if (mEditorCreated || !context.pLoop || !HasEditor())
+    return false;
+  // The run loop serves the plug-in from here on: the timer it registered at init joins it.
+  mEditorContext = context;
+  mEditorCreated = true;
+  StartLoopTimer();
+
+  uint32_t width = 0, height = 0;
+  if (!mGui->create(mPlugin, CLAP_WINDOW_API_X11, false))
+  {
+    CloseEditor();
+    return false;
+  }
+  if (!mGui->get_size(mPlugin, &width, &height) || width == 0 || height == 0)
+  {
+    CloseEditor();
+    return false;
+  }
+  w = static_cast<int>(width);
+  h = static_cast<int>(height);
+  return true;
+}
+
+bool ClapHostedPlugin::AttachEditor(unsigned long parentWindow)
+{
+  if (!mEditorCreated || mEditorAttached || parentWindow == 0)
+    return false;
+  clap_window_t window{};
+  window.api = CLAP_WINDOW_API_X11;
+  window.x11 = parentWindow;
+  if (!mGui->set_parent(mPlugin, &window))
+    return false;
+  mEditorAttached = true;
+  return mGui->show(mPlugin);
+}
+
+void ClapHostedPlugin::CloseEditor()
+{
+  if (!mEditorCreated)
+    return;
+  if (mEditorAttached)
+    mGui->hide(mPlugin);
+  mGui->destroy(mPlugin);
+  mEditorAttached = false;
+
+  // Changes the editor made just before closing still reach the host.
+  if (mFlushLoopId)
+  {
+    mEditorContext.pLoop->Remove(mFlushLoopId);
+    mFlushLoopId = 0;
+    FlushFromEditor();
+  }
+  // Whatever the plug-in left registered leaves the run loop; its timer goes back to Idle.
+  for (const FdRegistration& registration : mFdRegistrations)
+    mEditorContext.pLoop->Remove(registration.loopId);
+  mFdRegistrations.clear();
+  StopLoopTimer();
+  mEditorCreated = false;
+  mEditorContext = HostEditorContext();
 }
 
 } // namespace sheercut_host

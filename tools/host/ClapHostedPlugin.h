@@ -1,6 +1,7 @@
 #pragma once
 // A CLAP instance driven by the headless host: the host record with the extensions a plug-in
-// asks for (parameters, latency, state, timer support), event lists and audio buffers.
+// asks for (parameters, latency, state, timer support, gui, posix-fd support), event lists, audio
+// buffers, and the plug-in's editor embedded in an X11 window of the host's.
 
 #include "platform/clap/Clap.h"
 #include "tools/host/HostedPlugin.h"
@@ -41,6 +42,14 @@ public:
   int GetLatency() override;
   void Idle() override;
 
+  // The editor through "clap.gui", X11 and embedded. While it exists, the plug-in's descriptors
+  // and timers are served by the context's run loop, and its parameter changes are flushed from
+  // there. [main-thread]
+  bool HasEditor() override;
+  bool CreateEditor(const HostEditorContext& context, int& w, int& h) override;
+  bool AttachEditor(unsigned long parentWindow) override;
+  void CloseEditor() override;
+
   // What the plug-in asked of the host, for tests.
   const clap_plugin_t* GetClapPlugin() const { return mPlugin; }
   int mRestartRequests = 0;
@@ -49,6 +58,7 @@ public:
   int mRescans = 0;
   bool mTimerRegistered = false;
   uint32_t mTimerPeriodMs = 0;
+  int mResizeRequests = 0;
   // Parameter values the plug-in sent as events: (index, plain value).
   std::vector<std::pair<uint32_t, double>> mParamEventsFromPlugin;
 
@@ -60,6 +70,31 @@ private:
   static const void* HostGetExtension(const clap_host_t* pHost, const char* id);
   static ClapHostedPlugin* FromHost(const clap_host_t* pHost);
 
+public:
+  // The host's side of the plug-in's requests, called by the C functions of the host record.
+  void OnRequestFlush();                                              // [thread-safe]
+  bool OnRegisterTimer(uint32_t periodMs, clap_id* pTimerId);         // [main-thread]
+  bool OnUnregisterTimer(clap_id timerId);                            // [main-thread]
+  bool OnRegisterFd(int fd, clap_posix_fd_flags_t flags);             // [main-thread]
+  bool OnModifyFd(int fd, clap_posix_fd_flags_t flags);               // [main-thread]
+  bool OnUnregisterFd(int fd);                                        // [main-thread]
+  bool OnRequestResize(uint32_t width, uint32_t height);              // [thread-safe]
+
+private:
+  struct FdRegistration
+  {
+    int fd;
+    int loopId;
+  };
+
+  // The run loop serving the editor, or null while there is no editor.
+  HostRunLoop* EditorLoop() const { return mEditorCreated ? mEditorContext.pLoop : nullptr; }
+  // The plug-in's timer joins (or leaves) the editor's run loop.
+  void StartLoopTimer();
+  void StopLoopTimer();
+  // Flushes the plug-in's parameter changes and reports each value to the editor's context.
+  void FlushFromEditor();
+
   std::shared_ptr<PluginModule> mModule;
   clap_host_t mHost;
   const clap_plugin_t* mPlugin = nullptr;
@@ -69,6 +104,14 @@ private:
   const clap_plugin_render_t* mRender = nullptr;
   const clap_plugin_timer_support_t* mTimerSupport = nullptr;
   const clap_plugin_audio_ports_t* mAudioPorts = nullptr;
+  const clap_plugin_gui_t* mGui = nullptr;
+  const clap_plugin_posix_fd_support_t* mPosixFd = nullptr;
+  HostEditorContext mEditorContext;
+  bool mEditorCreated = false;
+  bool mEditorAttached = false;
+  std::vector<FdRegistration> mFdRegistrations;
+  int mTimerLoopId = 0;  // the plug-in's timer in the editor's run loop (0: none)
+  int mFlushLoopId = 0;  // a flush waiting in the editor's run loop (0: none)
   clap_id mTimerId = 0;
   bool mActive = false;
   bool mProcessing = false;

@@ -34,6 +34,13 @@ const IGraphicsLink IGraphics::sDelegateLink = {
   },
   [](IGraphics* p, int w, int h) { p->SetSizeFromHost(w, h); },
   [](IGraphics* p, float scale) { p->Resize(p->Width(), p->Height(), scale, false); },
+  [](const IGraphics* p, IEditorResizeInfo& info) {
+    info.baseWidth = p->Width();
+    info.baseHeight = p->Height();
+    info.minScale = p->GetMinScale();
+    info.maxScale = p->GetMaxScale();
+    info.scaleMode = p->GetResizerMode() == EUIResizerMode::Scale;
+  },
 };
 
 IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, float scale)

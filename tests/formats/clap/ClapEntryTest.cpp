@@ -3,6 +3,7 @@
 
 #include "plugin/Sheercut.h"
 #include "tools/host/ClapHostedPlugin.h"
+#include "tools/host/HostRunLoop.h"
 #include "tools/host/PluginModule.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,14 @@ TEST_F(ClapEntryTest, InstanceIsStereoOnlyAndOffersItsExtensions)
                          CLAP_EXT_TIMER_SUPPORT})
     EXPECT_NE(pPlugin->get_extension(pPlugin, id), nullptr) << id;
   EXPECT_EQ(pPlugin->get_extension(pPlugin, "clap.gui"), nullptr); // no editor yet
+  EXPECT_EQ(pPlugin->get_extension(pPlugin, CLAP_EXT_POSIX_FD_SUPPORT), nullptr);
+  EXPECT_FALSE(hosted.HasEditor());
+  HostRunLoop loop;
+  HostEditorContext context;
+  context.pLoop = &loop;
+  int w = 0, h = 0;
+  EXPECT_FALSE(hosted.CreateEditor(context, w, h));
+  EXPECT_EQ(loop.NTimers() + loop.NFDs(), 0);
 
   const auto* pPorts = static_cast<const clap_plugin_audio_ports_t*>(pPlugin->get_extension(pPlugin, CLAP_EXT_AUDIO_PORTS));
   for (bool isInput : {true, false})

@@ -3,6 +3,8 @@
 #include "platform/iplug/wrappers/ParamText.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +18,8 @@ constexpr size_t kParamsToHostSlots = 1024;
 constexpr uint32_t kMaxScratchFrames = 65536;
 // A state is read from the host's stream in pieces of this size.
 constexpr int kStateReadPiece = 256;
+// Host parameter changes that may wait for the editor between two timer ticks.
+constexpr size_t kParamsToEditorSlots = 1024;
 
 extern const clap_plugin_t kClapPluginTemplate;
 
@@ -49,6 +53,7 @@ IPlugCLAP::IPlugCLAP(const CLAPInstanceInfo& info, const Config& config)
 , mClapPlugin(kClapPluginTemplate)
 , mHost(info.pHost)
 , mParamsToHost(kParamsToHostSlots)
+, mParamsToEditor(kParamsToEditorSlots)
 {
   mClapPlugin.desc = info.pDescriptor;
   mClapPlugin.plugin_data = this;
@@ -58,6 +63,7 @@ IPlugCLAP::IPlugCLAP(const CLAPInstanceInfo& info, const Config& config)
 
 IPlugCLAP::~IPlugCLAP()
 {
+  GuiDestroy();
   if (mTimerId != CLAP_INVALID_ID && mHostTimerSupport && mHostTimerSupport->unregister_timer)
     mHostTimerSupport->unregister_timer(mHost, mTimerId);
 }
@@ -139,6 +145,13 @@ void IPlugCLAP::SendQueuedParamsToHost(const clap_output_events_t* pOut)
   }
 }
 
+bool IPlugCLAP::EditorResize(int width, int height)
+{
+  if (!mGuiOpen || width <= 0 || height <= 0 || !mHostGui || !mHostGui->request_resize)
+    return false;
+  return mHostGui->request_resize(mHost, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+}
+
 // Host to plug-in ---------------------------------------------------------------------------------
 
 bool IPlugCLAP::Init()
@@ -147,6 +160,8 @@ bool IPlugCLAP::Init()
   mHostLatency = HostExtension<clap_host_latency_t>(mHost, CLAP_EXT_LATENCY);
   mHostState = HostExtension<clap_host_state_t>(mHost, CLAP_EXT_STATE);
   mHostTimerSupport = HostExtension<clap_host_timer_support_t>(mHost, CLAP_EXT_TIMER_SUPPORT);
+  mHostGui = HostExtension<clap_host_gui_t>(mHost, CLAP_EXT_GUI);
+  mHostPosixFd = HostExtension<clap_host_posix_fd_support_t>(mHost, CLAP_EXT_POSIX_FD_SUPPORT);
   if (mHostTimerSupport && mHostTimerSupport->register_timer)
   {
     clap_id timerId = CLAP_INVALID_ID;
@@ -219,6 +234,8 @@ void IPlugCLAP::ApplyInputEvents(const clap_input_events_t* pIn)
       continue;
     GetParam(paramIdx)->Set(pEvent->value);
     OnParamChange(paramIdx, kHost, static_cast<int>(pHeader->time));
+    // The editor learns the value on the main thread, at the next timer tick.
+    mParamsToEditor.Push(paramIdx);
   }
 }
 
@@ -465,8 +482,169 @@ bool IPlugCLAP::SetRenderMode(clap_plugin_render_mode mode)
 
 void IPlugCLAP::OnClapTimer(clap_id timerId)
 {
-  if (timerId == mTimerId && mTimerId != CLAP_INVALID_ID)
-    OnTimer();
+  if (timerId != mTimerId || mTimerId == CLAP_INVALID_ID)
+    return;
+  int paramIdx = 0;
+  while (mParamsToEditor.Pop(paramIdx))
+  {
+    if (mGuiOpen)
+      SendParameterValueFromDelegate(paramIdx, GetParam(paramIdx)->GetNormalized(), true);
+  }
+  // Without the host watching the editor's descriptor, its events are served here.
+  if (mGuiOpen && mGuiRegisteredFd < 0)
+    ProcessEditorEvents();
+  OnTimer();
+}
+
+// The editor -----------------------------------------------------------------------------------------
+
+namespace {
+
+bool IsX11(const char* api) { return api && !std::strcmp(api, CLAP_WINDOW_API_X11); }
+
+} // namespace
+
+bool IPlugCLAP::OffersEditor() const
+{
+  // A make-graphics function, and a configuration that says the plug-in has an editor.
+  return HasEditor() && IPluginBase::HasUI();
+}
+
+bool IPlugCLAP::GuiIsApiSupported(const char* api, bool isFloating) const
+{
+  // The editor lives in an X11 window of the host's; it has no floating window of its own.
+  return OffersEditor() && IsX11(api) && !isFloating;
+}
+
+bool IPlugCLAP::GuiCreate(const char* api, bool isFloating)
+{
+  if (mGuiCreated || !GuiIsApiSupported(api, isFloating))
+    return false;
+  int w = 0, h = 0;
+  if (!GetEditorSize(w, h) || w <= 0 || h <= 0)
+    return false;
+  mGuiCreated = true;
+  return true;
+}
+
+void IPlugCLAP::GuiDestroy()
+{
+  if (!mGuiCreated)
+    return;
+  if (mGuiRegisteredFd >= 0 && mHostPosixFd && mHostPosixFd->unregister_fd)
+    mHostPosixFd->unregister_fd(mHost, mGuiRegisteredFd);
+  mGuiRegisteredFd = -1;
+  if (mGuiOpen)
+    CloseWindow();
+  mGuiOpen = false;
+  mGuiCreated = false;
+}
+
+bool IPlugCLAP::GuiSetScale(double scale)
+{
+  if (!mGuiCreated || !std::isfinite(scale) || !(scale > 0.0))
+    return false;
+  SetEditorScaleFromHost(static_cast<float>(scale));
+  return true;
+}
+
+bool IPlugCLAP::GuiGetSize(uint32_t* pWidth, uint32_t* pHeight)
+{
+  int w = 0, h = 0;
+  if (!mGuiCreated || !pWidth || !pHeight || !GetEditorSize(w, h) || w <= 0 || h <= 0)
+    return false;
+  *pWidth = static_cast<uint32_t>(w);
+  *pHeight = static_cast<uint32_t>(h);
+  return true;
+}
+
+bool IPlugCLAP::GuiCanResize() const
+{
+  IEditorResizeInfo geometry;
+  if (!mGuiCreated || !GetEditorResizeInfo(geometry) || geometry.baseWidth <= 0 || geometry.baseHeight <= 0)
+    return false;
+  return !geometry.scaleMode || geometry.minScale < geometry.maxScale;
+}
+
+bool IPlugCLAP::GuiGetResizeHints(clap_gui_resize_hints_t* pHints) const
+{
+  IEditorResizeInfo geometry;
+  if (!pHints || !mGuiCreated || !GetEditorResizeInfo(geometry) || geometry.baseWidth <= 0 || geometry.baseHeight <= 0)
+    return false;
+  const bool resizable = GuiCanResize();
+  pHints->can_resize_horizontally = resizable;
+  pHints->can_resize_vertically = resizable;
+  // Scaling keeps the base size's proportion.
+  pHints->preserve_aspect_ratio = geometry.scaleMode;
+  pHints->aspect_ratio_width = geometry.scaleMode ? static_cast<uint32_t>(geometry.baseWidth) : 0;
+  pHints->aspect_ratio_height = geometry.scaleMode ? static_cast<uint32_t>(geometry.baseHeight) : 0;
+  return true;
+}
+
+bool IPlugCLAP::GuiAdjustSize(uint32_t* pWidth, uint32_t* pHeight) const
+{
+  IEditorResizeInfo geometry;
+  if (!pWidth || !pHeight || !mGuiCreated || !GetEditorResizeInfo(geometry) || geometry.baseWidth <= 0
+      || geometry.baseHeight <= 0)
+    return false;
+  if (!geometry.scaleMode)
+  {
+    *pWidth = std::max<uint32_t>(1, *pWidth);
+    *pHeight = std::max<uint32_t>(1, *pHeight);
+    return true;
+  }
+  // The largest scale that fits the size asked for, within the editor's limits.
+  const float baseW = static_cast<float>(geometry.baseWidth);
+  const float baseH = static_cast<float>(geometry.baseHeight);
+  const float fit = std::min(static_cast<float>(*pWidth) / baseW, static_cast<float>(*pHeight) / baseH);
+  const float scale = std::clamp(fit, geometry.minScale, geometry.maxScale);
+  *pWidth = static_cast<uint32_t>(std::max(1L, std::lround(baseW * scale)));
+  *pHeight = static_cast<uint32_t>(std::max(1L, std::lround(baseH * scale)));
+  return true;
+}
+
+bool IPlugCLAP::GuiSetSize(uint32_t width, uint32_t height)
+{
+  if (!mGuiCreated || width == 0 || height == 0 || !GuiCanResize())
+    return false;
+  uint32_t w = width, h = height;
+  if (!GuiAdjustSize(&w, &h))
+    return false;
+  SetEditorSizeFromHost(static_cast<int>(w), static_cast<int>(h));
+  return true;
+}
+
+bool IPlugCLAP::GuiSetParent(const clap_window_t* pWindow)
+{
+  // Embedded once per create, in an X11 window that the host names.
+  if (!mGuiCreated || mGuiOpen || !pWindow || !IsX11(pWindow->api) || pWindow->x11 == 0)
+    return false;
+  if (!OpenWindow(reinterpret_cast<void*>(static_cast<uintptr_t>(pWindow->x11))))
+  {
+    // No window (no display, or the id names no window): the graphics made for it goes.
+    CloseWindow();
+    return false;
+  }
+  mGuiOpen = true;
+  const int fd = GetEditorEventFD();
+  if (fd >= 0 && mHostPosixFd && mHostPosixFd->register_fd && mHostPosixFd->register_fd(mHost, fd, CLAP_POSIX_FD_READ))
+    mGuiRegisteredFd = fd;
+  return true;
+}
+
+bool IPlugCLAP::GuiShow()
+{
+  // The editor's window is mapped inside the host's from set_parent on.
+  return mGuiOpen;
+}
+
+bool IPlugCLAP::GuiHide() { return mGuiCreated; }
+
+void IPlugCLAP::OnClapFd(int fd, clap_posix_fd_flags_t flags)
+{
+  (void) flags;
+  if (mGuiOpen && fd >= 0 && fd == mGuiRegisteredFd)
+    ProcessEditorEvents();
 }
 
 // The C functions the host calls -------------------------------------------------------------------
@@ -485,6 +663,7 @@ void ClapDestroy(const clap_plugin_t* pPlugin)
   IPlugCLAP* pPlug = FromClap(pPlugin);
   if (!pPlug)
     return;
+  pPlug->GuiDestroy();
   pPlug->Deactivate();
   delete pPlug;
 }
@@ -612,6 +791,108 @@ void TimerOnTimer(const clap_plugin_t* pPlugin, clap_id timerId)
     pPlug->OnClapTimer(timerId);
 }
 
+bool GuiIsApiSupported(const clap_plugin_t* pPlugin, const char* api, bool isFloating)
+{
+  IPlugCLAP* pPlug = FromClap(pPlugin);
+  return pPlug && pPlug->GuiIsApiSupported(api, isFloating);
+}
+
+bool GuiGetPreferredApi(const clap_plugin_t* pPlugin, const char** pApi, bool* pIsFloating)
+{
+  IPlugCLAP* pPlug = FromClap(pPlugin);
+  if (!pPlug || !pPlug->OffersEditor() || !pApi || !pIsFloating)
+    return false;
+  *pApi = CLAP_WINDOW_API_X11;
+  *pIsFloating = false;
+  return true;
+}
+
+bool GuiCreate(const clap_plugin_t* pPlugin, const char* api, bool isFloating)
+{
+  IPlugCLAP* pPlug = FromClap(pPlugin);
+  return pPlug && pPlug->GuiCreate(api, isFloating);
+}
+
+void GuiDestroy(const clap_plugin_t* pPlugin)
+{
+  if (IPlugCLAP* pPlug = FromClap(pPlugin))
+    pPlug->GuiDestroy();
+}
+
+bool GuiSetScale(const clap_plugin_t* pPlugin, double scale)
+{
+  IPlugCLAP* pPlug = FromClap(pPlugin);
+  return pPlug && pPlug->GuiSetScale(scale);
+}
+
+bool GuiGetSize(const clap_plugin_t* pPlugin, uint32_t* pWidth, uint32_t* pHeight)
+{
+  IPlugCLAP* pPlug = FromClap(pPlugin);
+  return pPlug && pPlug->GuiGetSize(pWidth, pHeight);
+}
+
+bool GuiCanResize(const clap_plugin_t* pPlugin)
+{
+  IPlugCLAP* pPlug = FromClap(pPlugin);
+  return pPlug && pPlug->GuiCanResize();
+}
+
+bool GuiGetResizeHints(const clap_plugin_t* pPlugin, clap_gui_resize_hints_t* pHints)
+{
+  IPlugCLAP* pPlug = FromClap(pPlugin);
+  return pPlug && pPlug->GuiGetResizeHints(pHints);
+}
+
+bool GuiAdjustSize(const clap_plugin_t* pPlugin, uint32_t* pWidth, uint32_t* pHeight)
+{
+  IPlugCLAP* pPlug = FromClap(pPlugin);
+  return pPlug && pPlug->GuiAdjustSize(pWidth, pHeight);
+}
+
+bool GuiSetSize(const clap_plugin_t* pPlugin, uint32_t width, uint32_t height)
+{
+  IPlugCLAP* pPlug = FromClap(pPlugin);
+  return pPlug && pPlug->GuiSetSize(width, height);
+}
+
+bool GuiSetParent(const clap_plugin_t* pPlugin, const clap_window_t* pWindow)
+{
+  IPlugCLAP* pPlug = FromClap(pPlugin);
+  return pPlug && pPlug->GuiSetParent(pWindow);
+}
+
+// Floating windows are not offered.
+bool GuiSetTransient(const clap_plugin_t* pPlugin, const clap_window_t* pWindow)
+{
+  (void) pPlugin;
+  (void) pWindow;
+  return false;
+}
+
+void GuiSuggestTitle(const clap_plugin_t* pPlugin, const char* title)
+{
+  (void) pPlugin;
+  (void) title;
+}
+
+bool GuiShow(const clap_plugin_t* pPlugin)
+{
+  IPlugCLAP* pPlug = FromClap(pPlugin);
+  return pPlug && pPlug->GuiShow();
+}
+
+bool GuiHide(const clap_plugin_t* pPlugin)
+{
+  IPlugCLAP* pPlug = FromClap(pPlugin);
+  return pPlug && pPlug->GuiHide();
+}
+
+void PosixFdOnFd(const clap_plugin_t* pPlugin, int fd, clap_posix_fd_flags_t flags)
+{
+  if (IPlugCLAP* pPlug = FromClap(pPlugin))
+    pPlug->OnClapFd(fd, flags);
+}
+
 // The extension tables ------------------------------------------------------------------------------
 
 const clap_plugin_audio_ports_t kAudioPorts = {AudioPortsCount, AudioPortsGet};
@@ -621,13 +902,21 @@ const clap_plugin_state_t kState = {StateSave, StateLoad};
 const clap_plugin_latency_t kLatency = {LatencyGet};
 const clap_plugin_render_t kRender = {RenderHasHardRealtimeRequirement, RenderSet};
 const clap_plugin_timer_support_t kTimerSupport = {TimerOnTimer};
+const clap_plugin_gui_t kGui = {GuiIsApiSupported, GuiGetPreferredApi, GuiCreate, GuiDestroy, GuiSetScale,
+                                GuiGetSize, GuiCanResize, GuiGetResizeHints, GuiAdjustSize, GuiSetSize,
+                                GuiSetParent, GuiSetTransient, GuiSuggestTitle, GuiShow, GuiHide};
+const clap_plugin_posix_fd_support_t kPosixFdSupport = {PosixFdOnFd};
 
-// No editor: the GUI extension is not offered.
+// The editor's extensions only when the plug-in has an editor.
 const void* ClapGetExtension(const clap_plugin_t* pPlugin, const char* id)
 {
-  (void) pPlugin;
   if (!id)
     return nullptr;
+  const IPlugCLAP* pPlug = FromClap(pPlugin);
+  if (!std::strcmp(id, CLAP_EXT_GUI))
+    return pPlug && pPlug->OffersEditor() ? &kGui : nullptr;
+  if (!std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT))
+    return pPlug && pPlug->OffersEditor() ? &kPosixFdSupport : nullptr;
   if (!std::strcmp(id, CLAP_EXT_AUDIO_PORTS))
     return &kAudioPorts;
   if (!std::strcmp(id, CLAP_EXT_PARAMS))

@@ -39,6 +39,9 @@ public:
   // [main-thread or audio-thread] stores the latency; the host learns it at the next activation,
   // for which an active instance asks with a restart request.
   void SetLatency(int latency) override;
+  // [main-thread] the editor changed its size: the host is asked to resize its window, and calls
+  // set_size when it does.
+  bool EditorResize(int width, int height) override;
 
   // Host to plug-in: the clap_plugin calls, each checked and forwarded by the C functions ------
   bool Init();                                                      // [main-thread]
@@ -60,6 +63,24 @@ public:
   bool LoadState(const clap_istream_t* pStream);                                     // [main-thread]
   bool SetRenderMode(clap_plugin_render_mode mode);                                  // [main-thread]
   void OnClapTimer(clap_id timerId);                                                 // [main-thread]
+
+  // The editor ("clap.gui", X11 and embedded only), offered when the plug-in has one. Each call
+  // refuses what comes out of order (set_parent before create, create twice, ...) with false.
+  bool OffersEditor() const;                                                         // [any-thread]
+  bool GuiIsApiSupported(const char* api, bool isFloating) const;                    // [main-thread]
+  bool GuiCreate(const char* api, bool isFloating);                                  // [main-thread]
+  void GuiDestroy();                                                                 // [main-thread]
+  bool GuiSetScale(double scale);                                                    // [main-thread]
+  bool GuiGetSize(uint32_t* pWidth, uint32_t* pHeight);                              // [main-thread]
+  bool GuiCanResize() const;                                                         // [main-thread]
+  bool GuiGetResizeHints(clap_gui_resize_hints_t* pHints) const;                     // [main-thread]
+  bool GuiAdjustSize(uint32_t* pWidth, uint32_t* pHeight) const;                     // [main-thread]
+  bool GuiSetSize(uint32_t width, uint32_t height);                                  // [main-thread]
+  bool GuiSetParent(const clap_window_t* pWindow);                                   // [main-thread]
+  bool GuiShow();                                                                    // [main-thread]
+  bool GuiHide();                                                                    // [main-thread]
+  // [main-thread] the editor's descriptor, registered with the host, became ready.
+  void OnClapFd(int fd, clap_posix_fd_flags_t flags);
 
   bool IsActive() const { return mActive; }
 
@@ -85,6 +106,15 @@ private:
   const clap_host_state_t* mHostState = nullptr;
   const clap_host_timer_support_t* mHostTimerSupport = nullptr;
   clap_id mTimerId = CLAP_INVALID_ID;
+  const clap_host_gui_t* mHostGui = nullptr;
+  const clap_host_posix_fd_support_t* mHostPosixFd = nullptr;
+
+  // The editor as the host drives it: created by create, open (embedded in the host's window)
+  // from set_parent until destroy.
+  bool mGuiCreated = false;
+  bool mGuiOpen = false;
+  // The editor's descriptor while the host watches it (-1: the timer serves the editor's events).
+  int mGuiRegisteredFd = -1;
 
   bool mActive = false;
   // Set when the latency changed since the host last learned it.
@@ -93,6 +123,9 @@ private:
   std::atomic<int> mPendingRenderMode{-1};
 
   IPlugQueue<ParamToHost> mParamsToHost;
+  // Parameters the host changed, for the editor; written where the host's events are applied
+  // (process, or flush, never both at once), read by the timer on the main thread.
+  IPlugQueue<int> mParamsToEditor;
 
   // Per-block scratch, sized by Activate: the block's inputs (always copied, so that a host
   // buffer shared between input and output is safe), and outputs for 32-bit or missing channels.

@@ -598,6 +598,7 @@ TEST_F(IPlugCLAPTest, HostTimerDrivesTheIdleTask)
 TEST_F(IPlugCLAPTest, NoEditorIsOffered)
 {
   EXPECT_EQ(mPlugin->get_extension(mPlugin, "clap.gui"), nullptr);
+  EXPECT_EQ(mPlugin->get_extension(mPlugin, "clap.posix-fd-support"), nullptr);
   EXPECT_EQ(mPlugin->get_extension(mPlugin, "clap.params.extra"), nullptr);
   EXPECT_EQ(mPlugin->get_extension(mPlugin, nullptr), nullptr);
 }
