@@ -327,8 +327,3 @@ int main(int argc, char** argv)
   }
   return 0;
 }
-
-// cairo's Xlib back end keeps one small record per display connection after the connection has
-// closed, and cairo's cache of system font faces keeps its fontconfig patterns for the life of the
-// process; both are cairo's, allocated inside the plug-in's editor, and not counted as leaks.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcairo.so\nleak:libfontconfig.so\n"; }

@@ -121,6 +121,8 @@ TEST_P(EditorHostTest, ClickInTheEmbeddedEditorReachesTheHostAndTheScreenshotSho
     EXPECT_EQ(Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, std::to_string(int(sw.MW())),
                           std::to_string(int(sw.MH())), "click", "1"})),
               0);
+    // Off the controls again, so that no tooltip lies over the screenshot.
+    Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, "2", "2"}));
   }
   const int exitCode = Wait(host);
   const std::string output = ReadText(outputPath);
