@@ -218,6 +218,10 @@ tresult PLUGIN_API IPlugVST3View::onSize(ViewRect* newSize)
   const int h = newSize->getHeight();
   if (w <= 0 || h <= 0)
     return kInvalidArgument;
+  // The graphics is made first, so that a size given before attached is kept.
+  int currentW = 0, currentH = 0;
+  if (!mPlug->GetEditorSize(currentW, currentH))
+    return kResultFalse;
   mPlug->SetEditorSizeFromHost(w, h);
   return kResultTrue;
 }
@@ -301,6 +305,10 @@ tresult PLUGIN_API IPlugVST3View::setContentScaleFactor(ScaleFactor factor)
   if (!std::isfinite(factor) || factor <= 0.f)
     return kInvalidArgument;
   mContentScale = factor;
+  // As for onSize, the graphics is made first; getSize then answers the scaled size.
+  int w = 0, h = 0;
+  if (!mPlug->GetEditorSize(w, h))
+    return kResultFalse;
   mPlug->SetEditorScaleFromHost(factor);
   return kResultTrue;
 }
