@@ -85,8 +85,8 @@ private:
   HostApplication mHostApp;
   HostComponentHandler mHandler;
   // The open editor: the view (one reference), its frame and the context it was created with.
-  HostPlugFrame mFrame;
   HostEditorContext mEditorContext;
+  HostPlugFrame mFrame;
   Steinberg::IPlugView* mView = nullptr;
   bool mViewAttached = false;
   Steinberg::Vst::IComponent* mComponent = nullptr;

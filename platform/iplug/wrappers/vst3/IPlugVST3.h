@@ -2,7 +2,7 @@
 // The plug-in base of a VST3 deliverable: a single-component effect, where one object is the
 // component, the audio processor and the edit controller. It translates the host's calls
 // (initialisation, buses, processing set-up, processing with parameter queues, parameters, state,
-// latency) into the framework's. The deliverable's entry creates instances with MakePlug.
+// latency, the editor view of IPlugVST3View) into the framework's. The deliverable's entry creates instances with MakePlug.
 //
 // The idle timer: Linux hosts hand out their run loop (IRunLoop) through a view's frame. While an
 // editor view is attached, its timer on that run loop drives OnTimer (IPlugVST3View). Otherwise,

@@ -45,6 +45,11 @@ IPlugVST3View::~IPlugVST3View()
   mPlugRef->release();
 }
 
+bool IPlugVST3View::Usable() const
+{
+  return mPlug && mPlug->IsMainThread();
+}
+
 void IPlugVST3View::DetachFromPlug()
 {
   if (!mPlug)
@@ -107,7 +112,7 @@ tresult PLUGIN_API IPlugVST3View::isPlatformTypeSupported(FIDString type)
 
 tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type)
 {
-  if (!mPlug || mAttached || !IsX11(type))
+  if (!Usable() || mAttached || !IsX11(type))
     return kResultFalse;
   if (!parent)
     return kInvalidArgument;
@@ -121,6 +126,8 @@ tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type)
     return kResultFalse;
   mRunLoop = static_cast<Linux::IRunLoop*>(pRunLoop);
 
+  int sizeW = 0, sizeH = 0;
+  mPlug->GetEditorSize(sizeW, sizeH);
   if (!mPlug->OpenWindow(parent))
   {
     // The delegate ran the layout and OnUIOpen all the same; CloseWindow balances them.
@@ -142,12 +149,17 @@ tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type)
   mPlug->mViewTicks = true;
   if (mContentScale > 0.f)
     mPlug->SetEditorScaleFromHost(mContentScale);
+  // The layout may have resized the editor while the window opened, before the frame could be
+  // asked: the host's window follows now.
+  int openW = 0, openH = 0;
+  if (mPlug->GetEditorSize(openW, openH) && (openW != sizeW || openH != sizeH))
+    ResizeFromEditor(openW, openH);
   return kResultTrue;
 }
 
 tresult PLUGIN_API IPlugVST3View::removed()
 {
-  if (!mAttached)
+  if (!mAttached || !Usable())
     return kResultFalse;
   Close();
   return kResultTrue;
@@ -202,7 +214,7 @@ tresult PLUGIN_API IPlugVST3View::getSize(ViewRect* size)
   if (!size)
     return kInvalidArgument;
   int w = 0, h = 0;
-  if (!mPlug || !mPlug->GetEditorSize(w, h))
+  if (!Usable() || !mPlug->GetEditorSize(w, h))
     return kResultFalse;
   *size = ViewRect(0, 0, w, h);
   return kResultTrue;
@@ -212,7 +224,7 @@ tresult PLUGIN_API IPlugVST3View::onSize(ViewRect* newSize)
 {
   if (!newSize)
     return kInvalidArgument;
-  if (!mPlug)
+  if (!Usable())
     return kResultFalse;
   const int w = newSize->getWidth();
   const int h = newSize->getHeight();
@@ -255,7 +267,7 @@ tresult PLUGIN_API IPlugVST3View::checkSizeConstraint(ViewRect* rect)
     return kInvalidArgument;
   int w = 0, h = 0;
   // Makes the graphics when it does not exist yet.
-  if (!mPlug || !mPlug->GetEditorSize(w, h) || !mPlug->GetUI())
+  if (!Usable() || !mPlug->GetEditorSize(w, h) || !mPlug->GetUI())
     return kResultFalse;
   const igraphics::IGraphics& graphics = *mPlug->GetUI();
   const IPlugVST3::EditorLimits& limits = mPlug->mEditorLimits;
@@ -300,7 +312,7 @@ tresult PLUGIN_API IPlugVST3View::checkSizeConstraint(ViewRect* rect)
 
 tresult PLUGIN_API IPlugVST3View::setContentScaleFactor(ScaleFactor factor)
 {
-  if (!mPlug)
+  if (!Usable())
     return kResultFalse;
   if (!std::isfinite(factor) || factor <= 0.f)
     return kInvalidArgument;
@@ -318,7 +330,7 @@ tresult PLUGIN_API IPlugVST3View::setContentScaleFactor(ScaleFactor factor)
 void PLUGIN_API IPlugVST3View::onFDIsSet(Linux::FileDescriptor fd)
 {
   (void) fd;
-  if (!mAttached || !mPlug)
+  if (!mAttached || !Usable())
     return;
   // The host may let go of the view from inside (a resize it answers by closing the editor).
   addRef();
@@ -328,7 +340,7 @@ void PLUGIN_API IPlugVST3View::onFDIsSet(Linux::FileDescriptor fd)
 
 void PLUGIN_API IPlugVST3View::onTimer()
 {
-  if (!mAttached || !mPlug)
+  if (!mAttached || !Usable())
     return;
   addRef();
   mPlug->Tick();

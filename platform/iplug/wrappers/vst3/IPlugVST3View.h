@@ -85,6 +85,8 @@ private:
 
   // Undoes attached: run loop registrations, the window, the plug-in's tick.
   void Close();
+  // The plug-in is there and this is its main thread: every host call checks it first.
+  bool Usable() const;
 
   std::atomic<Steinberg::int32> mRefCount{1};
   IPlugVST3* mPlugRef;           // the reference held, released when the view dies

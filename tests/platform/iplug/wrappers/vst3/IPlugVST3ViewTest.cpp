@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Steinberg;
@@ -44,6 +45,7 @@ struct ViewPlugOptions
   int minHeight = 0;
   float scale = 1.f;
   EUIResizerMode mode = EUIResizerMode::Scale;
+  float layoutScale = 0.f; // the layout rescales the editor as its window opens (0: it does not)
 };
 
 Config MakeViewConfig(const ViewPlugOptions& options)
@@ -75,6 +77,13 @@ public:
         pGraphics->SetScaleConstraints(kMinScale, kMaxScale);
         pGraphics->SetResizerMode(options.mode);
         return pGraphics;
+      };
+    }
+    if (options.layoutScale > 0.f)
+    {
+      const float layoutScale = options.layoutScale;
+      mLayoutFunc = [layoutScale](IGraphics* pGraphics) {
+        pGraphics->Resize(pGraphics->Width(), pGraphics->Height(), layoutScale);
       };
     }
   }
@@ -338,6 +347,19 @@ TEST(IPlugVST3View, CallsOutOfOrderAreRefusedAndOpenNothing)
   EXPECT_EQ(host.pPlug->mUIOpens, 0);
   EXPECT_FALSE(host.pPlug->IsEditorOpen());
   EXPECT_EQ(pView->removed(), kResultFalse);
+
+  // Editor calls belong to the main thread (the one that initialised the plug-in).
+  tresult sizeResult = kResultOk;
+  tresult attachResult = kResultOk;
+  std::thread other([&]() {
+    ViewRect size;
+    sizeResult = pView->getSize(&size);
+    attachResult = pView->attached(kNoSuchWindow, kPlatformTypeX11EmbedWindowID);
+  });
+  other.join();
+  EXPECT_EQ(sizeResult, kResultFalse);
+  EXPECT_EQ(attachResult, kResultFalse);
+  EXPECT_EQ(host.pPlug->GetUI(), nullptr);
   pView->setFrame(nullptr);
   pView->release();
 }
@@ -540,6 +562,32 @@ TEST_F(IPlugVST3ViewWindowTest, TheEditorsResizeGoesThroughTheFrameAndComesBackA
   // A host that refuses: the request reports it.
   mHost.acceptResize = false;
   EXPECT_FALSE(mHost.pPlug->EditorResize(400, 200));
+}
+
+TEST(IPlugVST3ViewWindow, AResizeByTheLayoutWhileTheWindowOpensReachesTheHostAfterAttached)
+{
+  testutil::XServer server(SHEERCUT_XVFB);
+  if (!server.Running())
+    GTEST_SKIP() << "the virtual X server did not start";
+  HostEditorWindow window;
+  std::string error;
+  ASSERT_TRUE(window.Create("view test", kBaseW, kBaseH, error)) << error;
+  ViewPlugOptions options;
+  options.layoutScale = 1.5f;
+  ViewHost host(options);
+  IPlugView* pView = host.CreateView();
+  ASSERT_NE(pView, nullptr);
+  pView->setFrame(&host.frame);
+  ASSERT_EQ(SizeOf(pView).getWidth(), kBaseW);
+  ASSERT_EQ(pView->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(window.GetWindowID())),
+                            kPlatformTypeX11EmbedWindowID),
+            kResultTrue);
+  ASSERT_EQ(host.resizes.size(), 1u);
+  EXPECT_EQ(host.resizes[0], std::make_pair(300, 150));
+  EXPECT_EQ(SizeOf(pView).getWidth(), 300);
+  pView->removed();
+  pView->setFrame(nullptr);
+  pView->release();
 }
 
 TEST_F(IPlugVST3ViewWindowTest, TerminateWhileOpenClosesTheWindowAndLeavesTheRunLoop)
