@@ -83,6 +83,15 @@ void IGEditorDelegate::SetEditorScaleFromHost(float scale)
     mGraphicsLink->scaleFromHost(mGraphics, scale);
 }
 
+bool IGEditorDelegate::GetEditorSizeLimits(EditorSizeLimits& limits)
+{
+  CreateGraphics();
+  if (!mGraphics || !mGraphicsLink)
+    return false;
+  mGraphicsLink->sizeLimits(mGraphics, limits);
+  return true;
+}
+
 void IGEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)
 {
   if (!mGraphics || !mGraphicsLink)

@@ -12,6 +12,17 @@ namespace igraphics {
 class IGraphics;
 }
 
+// How a host may size the editor: in scale mode its base size at a draw scale within the limits
+// (the aspect kept), in size mode any base size.
+struct EditorSizeLimits
+{
+  int baseWidth = 0;
+  int baseHeight = 0;
+  float minScale = 1.f;
+  float maxScale = 1.f;
+  bool scaleMode = true;
+};
+
 // What the delegate asks of its graphics. The graphics fills it in when it is made for a
 // delegate, so this layer reaches the editor without linking the drawing code.
 struct IGraphicsLink
@@ -28,6 +39,7 @@ struct IGraphicsLink
   void (*windowSize)(const igraphics::IGraphics* pGraphics, int& w, int& h);
   void (*sizeFromHost)(igraphics::IGraphics* pGraphics, int w, int h);
   void (*scaleFromHost)(igraphics::IGraphics* pGraphics, float scale);
+  void (*sizeLimits)(const igraphics::IGraphics* pGraphics, EditorSizeLimits& limits);
 };
 
 class IGEditorDelegate : public IEditorDelegate
@@ -70,6 +82,9 @@ public:
   // The host sized the editor in pixels, or set its content scale.
   void SetEditorSizeFromHost(int w, int h);
   void SetEditorScaleFromHost(float scale);
+  // How the host may size the editor (the graphics is made when it does not exist yet); false
+  // without an editor.
+  bool GetEditorSizeLimits(EditorSizeLimits& limits);
   // Runs the layout function on the graphics. [main-thread]
   virtual void LayoutUI(igraphics::IGraphics* pGraphics);
 

@@ -319,3 +319,11 @@ int main(int argc, char** argv)
   }
   return 0;
 }
+
+// In sanitizer builds: cairo keeps a small record per closed display connection and its cache of
+// font faces (with their fontconfig patterns) for the life of the process. Both are cairo's, made
+// for the plug-in's editor and the host's screenshot; they are not counted as leaks.
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libcairo.so\nleak:libfontconfig.so\n";
+}

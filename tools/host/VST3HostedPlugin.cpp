@@ -1,9 +1,9 @@
 #include "tools/host/VST3HostedPlugin.h"
 
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/vstspeaker.h>
 
-#include <pluginterfaces/vst/ivsteditcontroller.h>
-
+#include <cstdint>
 #include <cstring>
 
 using namespace Steinberg;

@@ -34,6 +34,13 @@ const IGraphicsLink IGraphics::sDelegateLink = {
   },
   [](IGraphics* p, int w, int h) { p->SetSizeFromHost(w, h); },
   [](IGraphics* p, float scale) { p->Resize(p->Width(), p->Height(), scale, false); },
+  [](const IGraphics* p, EditorSizeLimits& limits) {
+    limits.baseWidth = p->Width();
+    limits.baseHeight = p->Height();
+    limits.minScale = p->GetMinScale();
+    limits.maxScale = p->GetMaxScale();
+    limits.scaleMode = p->GetResizerMode() == EUIResizerMode::Scale;
+  },
 };
 
 IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, float scale)

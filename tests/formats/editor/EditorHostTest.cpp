@@ -35,6 +35,7 @@ struct ProbeCase
 std::vector<ProbeCase> ProbeCases()
 {
   std::vector<ProbeCase> cases;
+  cases.reserve(3); // every format at once (spares GCC 12 a false -Wnonnull on growing a one-case list)
 #ifdef EDITOR_PROBE_CLAP_PATH
   cases.push_back({"CLAP", EDITOR_PROBE_CLAP_PATH});
 #endif

@@ -3,7 +3,6 @@
 
 #include "platform/iplug/wrappers/vst3/IPlugVST3View.h"
 
-#include "platform/iplug/graphics/IGraphics.h"
 #include "platform/iplug/wrappers/vst3/IPlugVST3.h"
 
 #include <algorithm>
@@ -265,21 +264,21 @@ tresult PLUGIN_API IPlugVST3View::checkSizeConstraint(ViewRect* rect)
 {
   if (!rect)
     return kInvalidArgument;
-  int w = 0, h = 0;
+  EditorSizeLimits editor;
   // Makes the graphics when it does not exist yet.
-  if (!Usable() || !mPlug->GetEditorSize(w, h) || !mPlug->GetUI())
+  if (!Usable() || !mPlug->GetEditorSizeLimits(editor) || editor.baseWidth <= 0 || editor.baseHeight <= 0)
     return kResultFalse;
-  const igraphics::IGraphics& graphics = *mPlug->GetUI();
   const IPlugVST3::EditorLimits& limits = mPlug->mEditorLimits;
   const int askedW = rect->getWidth();
   const int askedH = rect->getHeight();
+  int w = 0, h = 0;
 
-  if (graphics.GetResizerMode() == igraphics::EUIResizerMode::Scale)
+  if (editor.scaleMode)
   {
-    const float baseW = static_cast<float>(graphics.Width());
-    const float baseH = static_cast<float>(graphics.Height());
-    float lo = graphics.GetMinScale();
-    float hi = graphics.GetMaxScale();
+    const float baseW = static_cast<float>(editor.baseWidth);
+    const float baseH = static_cast<float>(editor.baseHeight);
+    float lo = editor.minScale;
+    float hi = editor.maxScale;
     if (limits.minWidth > 0)
       lo = std::max(lo, static_cast<float>(limits.minWidth) / baseW);
     if (limits.minHeight > 0)
