@@ -83,11 +83,12 @@ void IGEditorDelegate::SetEditorScaleFromHost(float scale)
     mGraphicsLink->scaleFromHost(mGraphics, scale);
 }
 
-bool IGEditorDelegate::GetEditorResizeInfo(IEditorResizeInfo& info) const
+bool IGEditorDelegate::GetEditorSizeLimits(EditorSizeLimits& limits)
 {
+  CreateGraphics();
   if (!mGraphics || !mGraphicsLink)
     return false;
-  mGraphicsLink->resizeInfo(mGraphics, info);
+  mGraphicsLink->sizeLimits(mGraphics, limits);
   return true;
 }
 

@@ -12,14 +12,15 @@ namespace igraphics {
 class IGraphics;
 }
 
-// How the editor may be resized, as its graphics says: for the format wrappers' resize hints.
-struct IEditorResizeInfo
+// How a host may size the editor: in scale mode its base size at a draw scale within the limits
+// (the aspect kept), in size mode any base size.
+struct EditorSizeLimits
 {
-  int baseWidth = 0;  // editor units, the size at draw scale 1
+  int baseWidth = 0;
   int baseHeight = 0;
-  float minScale = 1.f; // the draw scale's limits
+  float minScale = 1.f;
   float maxScale = 1.f;
-  bool scaleMode = true; // resizing changes the draw scale (else the base size)
+  bool scaleMode = true;
 };
 
 // What the delegate asks of its graphics. The graphics fills it in when it is made for a
@@ -38,7 +39,7 @@ struct IGraphicsLink
   void (*windowSize)(const igraphics::IGraphics* pGraphics, int& w, int& h);
   void (*sizeFromHost)(igraphics::IGraphics* pGraphics, int w, int h);
   void (*scaleFromHost)(igraphics::IGraphics* pGraphics, float scale);
-  void (*resizeInfo)(const igraphics::IGraphics* pGraphics, IEditorResizeInfo& info);
+  void (*sizeLimits)(const igraphics::IGraphics* pGraphics, EditorSizeLimits& limits);
 };
 
 class IGEditorDelegate : public IEditorDelegate
@@ -81,8 +82,9 @@ public:
   // The host sized the editor in pixels, or set its content scale.
   void SetEditorSizeFromHost(int w, int h);
   void SetEditorScaleFromHost(float scale);
-  // The editor's base size, scale limits and resizing mode; false while no graphics exists.
-  bool GetEditorResizeInfo(IEditorResizeInfo& info) const;
+  // How the host may size the editor (the graphics is made when it does not exist yet); false
+  // without an editor.
+  bool GetEditorSizeLimits(EditorSizeLimits& limits);
   // Runs the layout function on the graphics. [main-thread]
   virtual void LayoutUI(igraphics::IGraphics* pGraphics);
 

@@ -3,6 +3,7 @@
 #include "platform/vst3/VST3Extensions.h"
 
 #include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
 
 namespace Steinberg {
 
@@ -12,6 +13,7 @@ DEF_CLASS_IID(IPlugFrame)
 DEF_CLASS_IID(Linux::IEventHandler)
 DEF_CLASS_IID(Linux::ITimerHandler)
 DEF_CLASS_IID(Linux::IRunLoop)
+DEF_CLASS_IID(IPlugViewContentScaleSupport)
 
 } // namespace Steinberg
 

@@ -1,5 +1,7 @@
 #include "tools/host/VST3HostObjects.h"
 
+#include "tools/host/HostRunLoop.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -171,25 +173,25 @@ void HostParameterChanges::Add(ParamID id, double value, int sampleOffset)
 
 // Run loop ----------------------------------------------------------------------------------------
 
-tresult PLUGIN_API HostRunLoop::queryInterface(const TUID iid, void** obj)
+tresult PLUGIN_API HostIdleRunLoop::queryInterface(const TUID iid, void** obj)
 {
   return Answer<Linux::IRunLoop>(this, iid, obj);
 }
 
-tresult PLUGIN_API HostRunLoop::registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd)
+tresult PLUGIN_API HostIdleRunLoop::registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd)
 {
   (void) handler;
   (void) fd;
   return kNotImplemented;
 }
 
-tresult PLUGIN_API HostRunLoop::unregisterEventHandler(Linux::IEventHandler* handler)
+tresult PLUGIN_API HostIdleRunLoop::unregisterEventHandler(Linux::IEventHandler* handler)
 {
   (void) handler;
   return kNotImplemented;
 }
 
-tresult PLUGIN_API HostRunLoop::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
+tresult PLUGIN_API HostIdleRunLoop::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
 {
   if (!handler || milliseconds == 0)
     return kInvalidArgument;
@@ -197,7 +199,7 @@ tresult PLUGIN_API HostRunLoop::registerTimer(Linux::ITimerHandler* handler, Lin
   return kResultOk;
 }
 
-tresult PLUGIN_API HostRunLoop::unregisterTimer(Linux::ITimerHandler* handler)
+tresult PLUGIN_API HostIdleRunLoop::unregisterTimer(Linux::ITimerHandler* handler)
 {
   const auto end = std::remove_if(mTimers.begin(), mTimers.end(), [&](const auto& timer) { return timer.first == handler; });
   if (end == mTimers.end())
@@ -206,7 +208,7 @@ tresult PLUGIN_API HostRunLoop::unregisterTimer(Linux::ITimerHandler* handler)
   return kResultOk;
 }
 
-void HostRunLoop::Tick()
+void HostIdleRunLoop::Tick()
 {
   const auto timers = mTimers; // a handler may unregister itself
   for (const auto& timer : timers)
@@ -258,6 +260,8 @@ tresult PLUGIN_API HostComponentHandler::beginEdit(ParamID id)
 tresult PLUGIN_API HostComponentHandler::performEdit(ParamID id, ParamValue value)
 {
   mEdits.emplace_back(id, value);
+  if (mOnEdit)
+    mOnEdit(mOnEditContext, id, value);
   return kResultOk;
 }
 
@@ -274,6 +278,136 @@ tresult PLUGIN_API HostComponentHandler::restartComponent(int32 flags)
   if (mOnRestart)
     mOnRestart(mOnRestartContext, flags);
   return kResultOk;
+}
+
+} // namespace sheercut_host
+
+namespace sheercut_host {
+
+// Editor frame and its run loop ----------------------------------------------------------------------
+
+HostPlugFrame::~HostPlugFrame()
+{
+  RemoveAll();
+}
+
+void HostPlugFrame::RemoveAll()
+{
+  // Released after leaving the lists: a release may bring a handler's last words.
+  auto eventHandlers = std::move(mEventHandlers);
+  auto timers = std::move(mTimers);
+  mEventHandlers.clear();
+  mTimers.clear();
+  for (const auto& registration : eventHandlers)
+  {
+    if (mContext && mContext->pLoop)
+      mContext->pLoop->Remove(registration.id);
+    registration.pHandler->release();
+  }
+  for (const auto& registration : timers)
+  {
+    if (mContext && mContext->pLoop)
+      mContext->pLoop->Remove(registration.id);
+    registration.pHandler->release();
+  }
+}
+
+tresult PLUGIN_API HostPlugFrame::queryInterface(const TUID iid, void** obj)
+{
+  if (!obj)
+    return kInvalidArgument;
+  void* pInterface = nullptr;
+  if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IPlugFrame::iid))
+    pInterface = static_cast<IPlugFrame*>(this);
+  else if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
+    pInterface = static_cast<Linux::IRunLoop*>(this);
+  *obj = pInterface;
+  if (!pInterface)
+    return kNoInterface;
+  addRef();
+  return kResultOk;
+}
+
+tresult PLUGIN_API HostPlugFrame::resizeView(IPlugView* view, ViewRect* newSize)
+{
+  if (!view || !newSize || newSize->getWidth() <= 0 || newSize->getHeight() <= 0)
+    return kInvalidArgument;
+  // A view that asks again from inside its onSize gets the size it is being given.
+  if (mResizing || !mContext || !mContext->resizeWindow)
+    return kResultFalse;
+  if (!mContext->resizeWindow(newSize->getWidth(), newSize->getHeight()))
+    return kResultFalse;
+  mResizing = true;
+  ViewRect size = *newSize;
+  view->onSize(&size);
+  mResizing = false;
+  return kResultTrue;
+}
+
+tresult PLUGIN_API HostPlugFrame::registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd)
+{
+  if (!handler || fd < 0)
+    return kInvalidArgument;
+  if (!mContext || !mContext->pLoop)
+    return kResultFalse;
+  const int id = mContext->pLoop->AddFD(fd, [handler, fd]() {
+    // The handler may unregister itself from inside.
+    handler->addRef();
+    handler->onFDIsSet(fd);
+    handler->release();
+  });
+  handler->addRef();
+  mEventHandlers.push_back({handler, id});
+  return kResultTrue;
+}
+
+tresult PLUGIN_API HostPlugFrame::unregisterEventHandler(Linux::IEventHandler* handler)
+{
+  return Unregister(mEventHandlers, handler) ? kResultTrue : kInvalidArgument;
+}
+
+tresult PLUGIN_API HostPlugFrame::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
+{
+  if (!handler || milliseconds == 0)
+    return kInvalidArgument;
+  if (!mContext || !mContext->pLoop)
+    return kResultFalse;
+  const int periodMs = static_cast<int>(std::min<Linux::TimerInterval>(milliseconds, 1u << 30));
+  const int id = mContext->pLoop->AddTimer(periodMs, [handler]() {
+    handler->addRef();
+    handler->onTimer();
+    handler->release();
+  });
+  handler->addRef();
+  mTimers.push_back({handler, id});
+  return kResultTrue;
+}
+
+tresult PLUGIN_API HostPlugFrame::unregisterTimer(Linux::ITimerHandler* handler)
+{
+  return Unregister(mTimers, handler) ? kResultTrue : kInvalidArgument;
+}
+
+template <class Handler>
+bool HostPlugFrame::Unregister(std::vector<Registration<Handler>>& registrations, Handler* pHandler)
+{
+  int found = 0;
+  for (auto it = registrations.begin(); it != registrations.end();)
+  {
+    if (it->pHandler != pHandler)
+    {
+      ++it;
+      continue;
+    }
+    if (mContext && mContext->pLoop)
+      mContext->pLoop->Remove(it->id);
+    it = registrations.erase(it);
+    ++found;
+  }
+  // Released once the list is settled: a release may bring a handler's last words.
+  for (int i = 0; i < found; ++i)
+    pHandler->release();
+  return found > 0;
 }
 
 } // namespace sheercut_host

@@ -1,7 +1,8 @@
 #pragma once
 // The host side of the VST3 interfaces, as the headless host (and the tests playing a host)
 // provide them: a memory stream, parameter change queues, the host application, a component
-// handler that records what the plug-in asks for, and a run loop with timers ticked by hand.
+// handler that records what the plug-in asks for, a run loop with timers ticked by hand, and the
+// frame of an editor view with the run loop that serves its window.
 // These objects live on the host's stack or in its members: reference counts are kept for the
 // plug-in's sake, but the owner destroys them.
 
@@ -10,6 +11,8 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
+
+#include "tools/host/HostedPlugin.h"
 
 #include <atomic>
 #include <string>
@@ -87,7 +90,8 @@ private:
   std::vector<HostParamValueQueue> mQueues;
 };
 
-class HostRunLoop final : public Steinberg::Linux::IRunLoop
+// The run loop the host context offers: timers only, fired by Tick (the host's idle call).
+class HostIdleRunLoop final : public Steinberg::Linux::IRunLoop
 {
 public:
   Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
@@ -109,7 +113,7 @@ class HostApplication final : public Steinberg::Vst::IHostApplication
 {
 public:
   // pRunLoop, when given, is answered to IRunLoop queries on the host context.
-  explicit HostApplication(std::string name, HostRunLoop* pRunLoop = nullptr)
+  explicit HostApplication(std::string name, HostIdleRunLoop* pRunLoop = nullptr)
   : mName(std::move(name))
   , mRunLoop(pRunLoop)
   {
@@ -121,7 +125,7 @@ public:
   Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID cid, Steinberg::TUID iid, void** obj) override;
 
   std::string mName;
-  HostRunLoop* mRunLoop;
+  HostIdleRunLoop* mRunLoop;
 };
 
 class HostComponentHandler final : public Steinberg::Vst::IComponentHandler
@@ -141,6 +145,57 @@ public:
   // Called when the plug-in asks for a restart (a host would re-read what the flags name).
   void (*mOnRestart)(void* context, Steinberg::int32 flags) = nullptr;
   void* mOnRestartContext = nullptr;
+  // Called for each performEdit, with the parameter and its new normalised value.
+  void (*mOnEdit)(void* context, Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) = nullptr;
+  void* mOnEditContext = nullptr;
+};
+
+// The host's side of an open editor view: the frame the view asks to resize the window through,
+// and the IRunLoop it finds on the frame, served by the editor context's HostRunLoop (descriptors
+// and timers). Each registration holds a reference on its handler until it is unregistered.
+class HostPlugFrame final : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop
+{
+public:
+  HostPlugFrame() = default;
+  ~HostPlugFrame();
+  HostPlugFrame(const HostPlugFrame&) = delete;
+  HostPlugFrame& operator=(const HostPlugFrame&) = delete;
+
+  // The context whose run loop and window serve the view; null disconnects (after RemoveAll).
+  void SetContext(const HostEditorContext* pContext) { mContext = pContext; }
+  // Drops whatever the plug-in left registered.
+  void RemoveAll();
+  int NEventHandlers() const { return static_cast<int>(mEventHandlers.size()); }
+  int NTimers() const { return static_cast<int>(mTimers.size()); }
+
+  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+  SHEERCUT_HOST_REFCOUNT
+  // IPlugFrame: the window takes the size, then the view hears it through onSize.
+  Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
+  // Linux::IRunLoop
+  Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
+                                                     Steinberg::Linux::FileDescriptor fd) override;
+  Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override;
+  Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler* handler,
+                                              Steinberg::Linux::TimerInterval milliseconds) override;
+  Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override;
+
+private:
+  template <class Handler>
+  struct Registration
+  {
+    Handler* pHandler;
+    int id; // the HostRunLoop's
+  };
+
+  // Drops every registration of pHandler; false when it had none.
+  template <class Handler>
+  bool Unregister(std::vector<Registration<Handler>>& registrations, Handler* pHandler);
+
+  const HostEditorContext* mContext = nullptr;
+  std::vector<Registration<Steinberg::Linux::IEventHandler>> mEventHandlers;
+  std::vector<Registration<Steinberg::Linux::ITimerHandler>> mTimers;
+  bool mResizing = false;
 };
 
 // The host's name as a UTF-16 String128.

@@ -1,7 +1,9 @@
 #include "tools/host/VST3HostedPlugin.h"
 
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/vstspeaker.h>
 
+#include <cstdint>
 #include <cstring>
 
 using namespace Steinberg;
@@ -79,6 +81,8 @@ VST3HostedPlugin::VST3HostedPlugin(std::shared_ptr<PluginModule> pModule, std::s
     error = "the plug-in has no edit controller";
     return;
   }
+  mHandler.mOnEdit = &VST3HostedPlugin::OnEdit;
+  mHandler.mOnEditContext = this;
   mController->setComponentHandler(&mHandler);
 
   BusInfo bus;
@@ -93,6 +97,7 @@ VST3HostedPlugin::VST3HostedPlugin(std::shared_ptr<PluginModule> pModule, std::s
 
 VST3HostedPlugin::~VST3HostedPlugin()
 {
+  CloseEditor();
   Deactivate();
   if (mController)
   {
@@ -351,6 +356,94 @@ int VST3HostedPlugin::GetLatency()
 void VST3HostedPlugin::Idle()
 {
   mRunLoop.Tick();
+}
+
+int VST3HostedPlugin::ParamIndexOf(ParamID id) const
+{
+  for (int i = 0; i < NParams(); ++i)
+  {
+    if (ParamIDAt(i) == id)
+      return i;
+  }
+  return -1;
+}
+
+void VST3HostedPlugin::OnEdit(void* pContext, ParamID id, ParamValue value)
+{
+  auto* pSelf = static_cast<VST3HostedPlugin*>(pContext);
+  // The controller has the value already; the processor gets it with the next block.
+  pSelf->mPendingChanges.Add(id, value);
+  if (pSelf->mView && pSelf->mEditorContext.onParamFromEditor)
+  {
+    const int paramIdx = pSelf->ParamIndexOf(id);
+    if (paramIdx >= 0)
+      pSelf->mEditorContext.onParamFromEditor(paramIdx);
+  }
+}
+
+// Editor ------------------------------------------------------------------------------------------
+
+bool VST3HostedPlugin::HasEditor()
+{
+  if (mView)
+    return true;
+  if (!mController)
+    return false;
+  IPlugView* pView = mController->createView(ViewType::kEditor);
+  if (!pView)
+    return false;
+  const bool embeddable = pView->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) == kResultTrue;
+  pView->release();
+  return embeddable;
+}
+
+bool VST3HostedPlugin::CreateEditor(const HostEditorContext& context, int& w, int& h)
+{
+  if (mView || !mController || !context.pLoop)
+    return false;
+  IPlugView* pView = mController->createView(ViewType::kEditor);
+  if (!pView)
+    return false;
+  ViewRect size;
+  if (pView->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue
+      || pView->getSize(&size) != kResultTrue || size.getWidth() <= 0 || size.getHeight() <= 0)
+  {
+    pView->release();
+    return false;
+  }
+  mEditorContext = context;
+  mFrame.SetContext(&mEditorContext);
+  mView = pView;
+  mView->setFrame(&mFrame);
+  w = size.getWidth();
+  h = size.getHeight();
+  return true;
+}
+
+bool VST3HostedPlugin::AttachEditor(unsigned long parentWindow)
+{
+  if (!mView || mViewAttached || parentWindow == 0)
+    return false;
+  mViewAttached = mView->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parentWindow)),
+                                  kPlatformTypeX11EmbedWindowID)
+                  == kResultTrue;
+  return mViewAttached;
+}
+
+void VST3HostedPlugin::CloseEditor()
+{
+  if (!mView)
+    return;
+  if (mViewAttached)
+    mView->removed();
+  mViewAttached = false;
+  mView->setFrame(nullptr);
+  mView->release();
+  mView = nullptr;
+  // Whatever the plug-in left registered goes with the window.
+  mFrame.RemoveAll();
+  mFrame.SetContext(nullptr);
+  mEditorContext = HostEditorContext();
 }
 
 } // namespace sheercut_host

@@ -2,7 +2,9 @@
 // A VST3 instance driven by the headless host: the audio module class of the module's factory,
 // created and initialised with the host's context, its component, audio processor and edit
 // controller, blocks with parameter queues and transport, and state through a memory stream. The
-// host offers a run loop through its context; Idle ticks its timers.
+// host offers a run loop through its context; Idle ticks its timers. The editor is the plug-in's
+// "editor" view, embedded in an X11 window, with a frame whose run loop is the editor context's;
+// the component handler's edits reach the processor with the next block, as host automation does.
 
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/PluginModule.h"
@@ -50,13 +52,20 @@ public:
   int GetLatency() override;
   void Idle() override;
 
+  bool HasEditor() override;
+  bool CreateEditor(const HostEditorContext& context, int& w, int& h) override;
+  bool AttachEditor(unsigned long parentWindow) override;
+  void CloseEditor() override;
+
   // Direct access for tests.
   Steinberg::Vst::IComponent* GetComponent() const { return mComponent; }
   Steinberg::Vst::IAudioProcessor* GetProcessor() const { return mProcessor; }
   Steinberg::Vst::IEditController* GetController() const { return mController; }
   HostComponentHandler& GetComponentHandler() { return mHandler; }
   HostApplication& GetHostApplication() { return mHostApp; }
-  HostRunLoop& GetRunLoop() { return mRunLoop; }
+  HostIdleRunLoop& GetRunLoop() { return mRunLoop; }
+  HostPlugFrame& GetPlugFrame() { return mFrame; }
+  Steinberg::IPlugView* GetView() const { return mView; }
   // The parameter id of the parameter at a list index.
   Steinberg::Vst::ParamID ParamIDAt(int paramIdx) const;
 
@@ -66,11 +75,20 @@ private:
   bool SetUp(Steinberg::int32 sampleSize);
   // A block without audio that delivers the pending parameter changes.
   void FlushParameters();
+  // The plug-in changed a parameter through the component handler (its editor, mostly).
+  static void OnEdit(void* pContext, Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
+  // The list index of a parameter id, or -1.
+  int ParamIndexOf(Steinberg::Vst::ParamID id) const;
 
   std::shared_ptr<PluginModule> mModule;
-  HostRunLoop mRunLoop;
+  HostIdleRunLoop mRunLoop;
   HostApplication mHostApp;
   HostComponentHandler mHandler;
+  // The open editor: the view (one reference), its frame and the context it was created with.
+  HostEditorContext mEditorContext;
+  HostPlugFrame mFrame;
+  Steinberg::IPlugView* mView = nullptr;
+  bool mViewAttached = false;
   Steinberg::Vst::IComponent* mComponent = nullptr;
   Steinberg::Vst::IAudioProcessor* mProcessor = nullptr;
   Steinberg::Vst::IEditController* mController = nullptr;

@@ -34,12 +34,12 @@ const IGraphicsLink IGraphics::sDelegateLink = {
   },
   [](IGraphics* p, int w, int h) { p->SetSizeFromHost(w, h); },
   [](IGraphics* p, float scale) { p->Resize(p->Width(), p->Height(), scale, false); },
-  [](const IGraphics* p, IEditorResizeInfo& info) {
-    info.baseWidth = p->Width();
-    info.baseHeight = p->Height();
-    info.minScale = p->GetMinScale();
-    info.maxScale = p->GetMaxScale();
-    info.scaleMode = p->GetResizerMode() == EUIResizerMode::Scale;
+  [](const IGraphics* p, EditorSizeLimits& limits) {
+    limits.baseWidth = p->Width();
+    limits.baseHeight = p->Height();
+    limits.minScale = p->GetMinScale();
+    limits.maxScale = p->GetMaxScale();
+    limits.scaleMode = p->GetResizerMode() == EUIResizerMode::Scale;
   },
 };
 

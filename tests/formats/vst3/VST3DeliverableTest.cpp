@@ -3,6 +3,7 @@
 // destroyed.
 
 #include "tests/formats/vst3/VST3TestHost.h"
+#include "tools/host/HostRunLoop.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstchannelcontextinfo.h>
@@ -319,6 +320,21 @@ TEST(VST3Interfaces, ExtensionsAnswerAndGainReductionIsZeroDb)
     EXPECT_EQ(pVtable->getGainReductionValueInDb(pGainReduction), 0.0) << "bypassed " << bypassed;
   }
   pGainReduction->release();
+}
+
+TEST(VST3Editor, TheDeliverableOffersNoEditorViewYet)
+{
+  auto pPlugin = MakeInstance();
+  ASSERT_TRUE(pPlugin);
+  EXPECT_EQ(pPlugin->GetController()->createView(ViewType::kEditor), nullptr);
+  EXPECT_FALSE(pPlugin->HasEditor());
+  sheercut_host::HostRunLoop loop;
+  sheercut_host::HostEditorContext context;
+  context.pLoop = &loop;
+  int w = 0, h = 0;
+  EXPECT_FALSE(pPlugin->CreateEditor(context, w, h));
+  EXPECT_FALSE(pPlugin->AttachEditor(1));
+  pPlugin->CloseEditor();
 }
 
 TEST(VST3Buses, ArrangementsFollowTheLayoutsExceptWhereTheHostTakesAny)

@@ -558,18 +558,18 @@ bool IPlugCLAP::GuiGetSize(uint32_t* pWidth, uint32_t* pHeight)
   return true;
 }
 
-bool IPlugCLAP::GuiCanResize() const
+bool IPlugCLAP::GuiCanResize()
 {
-  IEditorResizeInfo geometry;
-  if (!mGuiCreated || !GetEditorResizeInfo(geometry) || geometry.baseWidth <= 0 || geometry.baseHeight <= 0)
+  EditorSizeLimits geometry;
+  if (!mGuiCreated || !GetEditorSizeLimits(geometry) || geometry.baseWidth <= 0 || geometry.baseHeight <= 0)
     return false;
   return !geometry.scaleMode || geometry.minScale < geometry.maxScale;
 }
 
-bool IPlugCLAP::GuiGetResizeHints(clap_gui_resize_hints_t* pHints) const
+bool IPlugCLAP::GuiGetResizeHints(clap_gui_resize_hints_t* pHints)
 {
-  IEditorResizeInfo geometry;
-  if (!pHints || !mGuiCreated || !GetEditorResizeInfo(geometry) || geometry.baseWidth <= 0 || geometry.baseHeight <= 0)
+  EditorSizeLimits geometry;
+  if (!pHints || !mGuiCreated || !GetEditorSizeLimits(geometry) || geometry.baseWidth <= 0 || geometry.baseHeight <= 0)
     return false;
   const bool resizable = GuiCanResize();
   pHints->can_resize_horizontally = resizable;
@@ -581,10 +581,10 @@ bool IPlugCLAP::GuiGetResizeHints(clap_gui_resize_hints_t* pHints) const
   return true;
 }
 
-bool IPlugCLAP::GuiAdjustSize(uint32_t* pWidth, uint32_t* pHeight) const
+bool IPlugCLAP::GuiAdjustSize(uint32_t* pWidth, uint32_t* pHeight)
 {
-  IEditorResizeInfo geometry;
-  if (!pWidth || !pHeight || !mGuiCreated || !GetEditorResizeInfo(geometry) || geometry.baseWidth <= 0
+  EditorSizeLimits geometry;
+  if (!pWidth || !pHeight || !mGuiCreated || !GetEditorSizeLimits(geometry) || geometry.baseWidth <= 0
       || geometry.baseHeight <= 0)
     return false;
   if (!geometry.scaleMode)

@@ -3,6 +3,7 @@
 // IPlugVST3Controller.cpp, the state framing in IPlugVST3State.cpp.
 
 #include "platform/iplug/wrappers/vst3/IPlugVST3.h"
+#include "platform/iplug/wrappers/vst3/IPlugVST3View.h"
 
 #include <pluginterfaces/vst/ivsthostapplication.h>
 
@@ -56,6 +57,11 @@ IPlugVST3::IPlugVST3(const VST3InstanceInfo& info, const Config& config)
 , mMainThread(std::this_thread::get_id())
 {
   (void) info;
+  mEditorLimits.hostResize = config.plugHostResize;
+  mEditorLimits.minWidth = config.plugMinWidth;
+  mEditorLimits.maxWidth = config.plugMaxWidth;
+  mEditorLimits.minHeight = config.plugMinHeight;
+  mEditorLimits.maxHeight = config.plugMaxHeight;
 }
 
 IPlugVST3::~IPlugVST3()
@@ -88,6 +94,11 @@ void IPlugVST3::InformHostOfPresetChange()
   RequestRestart(kParamValuesChanged);
 }
 
+bool IPlugVST3::EditorResize(int width, int height)
+{
+  return IsMainThread() && mView && mView->ResizeFromEditor(width, height);
+}
+
 void IPlugVST3::SetLatency(int latency)
 {
   const bool changed = latency != GetLatency();
@@ -113,7 +124,7 @@ void IPlugVST3::OnMainThreadCall()
     if (flags)
       mComponentHandler->restartComponent(flags);
   }
-  if (!mRunLoop)
+  if (!mRunLoop && !mViewTicks)
   {
     const Clock::time_point now = Clock::now();
     if (now - mLastTick >= std::chrono::milliseconds(kIdleTimerIntervalMs))
@@ -124,10 +135,8 @@ void IPlugVST3::OnMainThreadCall()
   }
 }
 
-void PLUGIN_API IPlugVST3::onTimer()
+void IPlugVST3::Tick()
 {
-  if (!IsMainThread())
-    return;
   if (mComponentHandler)
   {
     const int32 flags = mPendingRestartFlags.exchange(0);
@@ -136,6 +145,24 @@ void PLUGIN_API IPlugVST3::onTimer()
   }
   mLastTick = Clock::now();
   OnTimer();
+}
+
+void PLUGIN_API IPlugVST3::onTimer()
+{
+  if (!IsMainThread())
+    return;
+  if (mViewTicks)
+  {
+    // The attached view's timer ticks; this one only passes restart requests on.
+    if (mComponentHandler)
+    {
+      const int32 flags = mPendingRestartFlags.exchange(0);
+      if (flags)
+        mComponentHandler->restartComponent(flags);
+    }
+    return;
+  }
+  Tick();
 }
 
 // FUnknown ----------------------------------------------------------------------------------------
@@ -217,6 +244,9 @@ tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context)
 
 tresult PLUGIN_API IPlugVST3::terminate()
 {
+  // An open view closes its window while the plug-in is whole.
+  if (mView)
+    mView->DetachFromPlug();
   if (mRunLoop)
   {
     mRunLoop->unregisterTimer(this);

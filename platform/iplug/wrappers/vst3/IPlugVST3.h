@@ -2,12 +2,13 @@
 // The plug-in base of a VST3 deliverable: a single-component effect, where one object is the
 // component, the audio processor and the edit controller. It translates the host's calls
 // (initialisation, buses, processing set-up, processing with parameter queues, parameters, state,
-// latency) into the framework's. The deliverable's entry creates instances with MakePlug.
+// latency, the editor view of IPlugVST3View) into the framework's. The deliverable's entry creates instances with MakePlug.
 //
-// The idle timer: Linux hosts hand out their run loop (IRunLoop) through a view's frame, and this
-// plug-in offers no view yet. When the host context or the component handler answers IRunLoop
-// anyway, a 20 ms timer on it drives OnTimer. Otherwise the edit controller's calls from the
-// host's main thread drive it, at most one tick per 20 ms. OnTimer never runs on another thread.
+// The idle timer: Linux hosts hand out their run loop (IRunLoop) through a view's frame. While an
+// editor view is attached, its timer on that run loop drives OnTimer (IPlugVST3View). Otherwise,
+// when the host context or the component handler answers IRunLoop, a 20 ms timer on it drives
+// OnTimer; without either, the edit controller's calls from the host's main thread drive it, at
+// most one tick per 20 ms. OnTimer never runs on another thread, and once per period.
 
 #include "platform/iplug/IPlugAPIBase.h"
 #include "platform/iplug/wrappers/vst3/IPlugVST3ProcessorBase.h"
@@ -23,6 +24,8 @@
 #include <thread>
 
 namespace iplug {
+
+class IPlugVST3View;
 
 // What a VST3 instance is created with: nothing; the host introduces itself in initialize.
 struct VST3InstanceInfo
@@ -63,6 +66,8 @@ public:
   void EndInformHostOfParamChange(int paramIdx) override;
   // [main-thread] every parameter value may have changed.
   void InformHostOfPresetChange() override;
+  // [main-thread] the editor asks the host for another size through the attached view's frame.
+  bool EditorResize(int width, int height) override;
   // [any-thread] stores the latency and asks the host to restart (kLatencyChanged): at once on the
   // main thread, from the next main-thread call or timer tick otherwise.
   void SetLatency(int latency) override;
@@ -120,7 +125,8 @@ public:
   Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
   Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
   Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
-  // No editor yet: null.
+  // A new view for the name "editor" while the plug-in has an editor (HasEditor and the
+  // configuration's plugHasUI) and no other view of it is attached; null otherwise.
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
 
   // IMidiMapping [main-thread]: no MIDI controller is mapped.
@@ -142,11 +148,24 @@ protected:
   bool UnserializeVST2Chunk(const IByteChunk& chunk, bool isBank);
 
 private:
+  friend class IPlugVST3View;
   using Clock = std::chrono::steady_clock;
+
+  // What the configuration says about the host resizing the editor (0: no limit).
+  struct EditorLimits
+  {
+    bool hostResize = false;
+    int minWidth = 0;
+    int maxWidth = 0;
+    int minHeight = 0;
+    int maxHeight = 0;
+  };
 
   bool IsMainThread() const { return std::this_thread::get_id() == mMainThread; }
   // [main-thread] pending restart requests and, without a host timer, the idle tick.
   void OnMainThreadCall();
+  // [main-thread] pending restart requests, then one tick of the idle timer.
+  void Tick();
   void RequestRestart(Steinberg::int32 flags);
   // [audio-thread] the block's parameter queues, host bypass included.
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* pChanges);
@@ -162,6 +181,11 @@ private:
   Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
   Clock::time_point mLastTick;
+  EditorLimits mEditorLimits;
+  // The view the host holds, if any (it clears this when it dies); while it is attached its
+  // timer ticks and the plug-in's own timer only sends restart requests.
+  IPlugVST3View* mView = nullptr;
+  bool mViewTicks = false;
 
   // Restart flags asked for off the main thread, sent from the next main-thread call.
   std::atomic<Steinberg::int32> mPendingRestartFlags{0};

@@ -3,6 +3,7 @@
 
 #include "platform/iplug/wrappers/ParamText.h"
 #include "platform/iplug/wrappers/vst3/IPlugVST3.h"
+#include "platform/iplug/wrappers/vst3/IPlugVST3View.h"
 #include "platform/iplug/wrappers/vst3/VST3Text.h"
 
 #include <pluginterfaces/vst/ivstunits.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -196,8 +198,21 @@ tresult PLUGIN_API IPlugVST3::setComponentHandler(IComponentHandler* handler)
 
 IPlugView* PLUGIN_API IPlugVST3::createView(FIDString name)
 {
-  (void) name;
-  return nullptr;
+  OnMainThreadCall();
+  if (!name || std::strcmp(name, ViewType::kEditor) != 0 || !mInitialized || !IsMainThread())
+    return nullptr;
+  if (!HasEditor() || !iplug::IPluginBase::HasUI())
+    return nullptr;
+  // One editor per plug-in: a view that is attached keeps it; one that is not is left behind
+  // (it refuses every call from now on) for the new one.
+  if (mView)
+  {
+    if (mView->IsAttached())
+      return nullptr;
+    mView->DetachFromPlug();
+  }
+  mView = new (std::nothrow) IPlugVST3View(*this);
+  return mView;
 }
 
 } // namespace iplug

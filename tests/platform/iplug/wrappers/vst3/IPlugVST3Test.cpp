@@ -140,7 +140,7 @@ struct FakeHost
     return pPlug->process(data);
   }
 
-  HostRunLoop runLoop;
+  HostIdleRunLoop runLoop;
   HostApplication app;
   HostComponentHandler handler;
   TestPlug* pPlug;
