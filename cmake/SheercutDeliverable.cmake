@@ -1,13 +1,14 @@
 # Plug-in deliverables. The plug-in class derives from a different framework base in every
 # deliverable, so the plug-in's libraries are compiled once per deliverable with that format's
-# definition. platform/ (knows nothing of Sheercut) and dsp/ (standard library only) are format
-# neutral and shared as they are; every other library the plug-in links is cloned.
+# definition. platform/ (knows nothing of Sheercut), dsp/ (standard library only) and resources/
+# (fonts and pictures) are format neutral and shared as they are; every other library the plug-in
+# links is cloned.
 include_guard(GLOBAL)
 
 function(_sheercut_is_format_neutral target out)
   get_target_property(dir ${target} SOURCE_DIR)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
-  if(rel MATCHES "^(platform|dsp)(/|$)")
+  if(rel MATCHES "^(platform|dsp|resources)(/|$)")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)
@@ -105,7 +106,8 @@ endfunction()
 #                          WRAPPER <wrapper library> OUTPUT_NAME <name> SUFFIX <suffix>
 #                          EXPORTS <symbols...>)
 # A loadable module from the entry sources, with the plug-in libraries (LIBS) compiled for the
-# format and every symbol hidden but the EXPORTS.
+# format, the fonts and pictures of resources/ compiled in whole, and every symbol hidden but the
+# EXPORTS.
 function(sheercut_add_deliverable target)
   cmake_parse_arguments(D "" "FORMAT;WRAPPER;OUTPUT_NAME;SUFFIX" "SOURCES;LIBS;EXPORTS" ${ARGN})
   string(TOLOWER ${D_FORMAT} suffix)
@@ -121,6 +123,10 @@ function(sheercut_add_deliverable target)
   add_library(${target} MODULE ${D_SOURCES})
   target_compile_definitions(${target} PRIVATE ${definition})
   target_link_libraries(${target} PRIVATE ${libs} ${D_WRAPPER})
+  if(TARGET sheercut_resources)
+    # Whole: the editor finds its fonts and pictures by name, so nothing refers to them directly.
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,sheercut_resources>")
+  endif()
 
   set(version_script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
   list(JOIN D_EXPORTS "; " exported)
