@@ -1,6 +1,5 @@
 #include "resources/EmbeddedResources.h"
 
-#include "platform/iplug/graphics/IGraphics.h"
 
 namespace {
 
@@ -39,9 +38,4 @@ bool EmbeddedResources::LookUp(const char* name, const void*& pData, size_t& siz
   pData = pRes->data;
   size = pRes->size;
   return true;
-}
-
-void EmbeddedResources::Install(iplug::igraphics::IGraphics& g)
-{
-  g.SetResourceLookup(&EmbeddedResources::LookUp);
 }

@@ -8,12 +8,6 @@
 
 #include <cstddef>
 
-namespace iplug {
-namespace igraphics {
-class IGraphics;
-}
-} // namespace iplug
-
 struct EmbeddedResource
 {
   const char* name;          // upper case, "KNOB.SVG"
@@ -34,7 +28,12 @@ public:
   // The lookup IGraphics calls: true with the resource's bytes, false for an unknown name. [any-thread]
   static bool LookUp(const char* name, const void*& pData, size_t& size);
 
-  // Makes g find fonts and pictures among the embedded resources (LoadFont, LoadSVG) before it
-  // looks in any folder. [main-thread]
-  static void Install(iplug::igraphics::IGraphics& g);
+  // Makes g (an IGraphics) find fonts and pictures among the embedded resources (LoadFont,
+  // LoadSVG) before it looks in any folder. A template, so that this library links no drawing
+  // code: every deliverable carries it whole, editor or not. [main-thread]
+  template <class Graphics>
+  static void Install(Graphics& g)
+  {
+    g.SetResourceLookup(&EmbeddedResources::LookUp);
+  }
 };
