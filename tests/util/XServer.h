@@ -114,4 +114,12 @@ private:
   _XDisplay* mKeeper = nullptr;
 };
 
+// The test program's one server: started by the first test that asks for it, stopped when the
+// program ends.
+inline XServer& SharedXServer(const char* xvfbPath)
+{
+  static XServer server(xvfbPath);
+  return server;
+}
+
 } // namespace testutil

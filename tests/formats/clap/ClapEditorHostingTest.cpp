@@ -85,18 +85,12 @@ TEST_F(ClapEditorHostingTest, CreatingTheEditorMovesThePlugInsTimerIntoTheRunLoo
 class ClapEditorWindowTest : public ClapEditorHostingTest
 {
 protected:
-  static void SetUpTestSuite() { sServer = new testutil::XServer(SHEERCUT_XVFB); }
-  static void TearDownTestSuite()
-  {
-    delete sServer;
-    sServer = nullptr;
-  }
   void SetUp() override
   {
-    if (!sServer->Running())
+    if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
       GTEST_SKIP() << "the virtual X server did not start";
     ClapEditorHostingTest::SetUp();
-    mDisplay = XOpenDisplay(sServer->DisplayName().c_str());
+    mDisplay = XOpenDisplay(testutil::SharedXServer(SHEERCUT_XVFB).DisplayName().c_str());
     ASSERT_NE(mDisplay, nullptr);
     mParent = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 280, 180, 0, 0, 0);
     XMapWindow(mDisplay, mParent);
@@ -143,12 +137,10 @@ protected:
     XSync(mDisplay, False);
   }
 
-  static testutil::XServer* sServer;
   Display* mDisplay = nullptr;
   Window mParent = 0;
 };
 
-testutil::XServer* ClapEditorWindowTest::sServer = nullptr;
 
 TEST_F(ClapEditorWindowTest, AClickInTheEmbeddedEditorReachesTheHostThroughFlush)
 {

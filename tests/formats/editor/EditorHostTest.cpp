@@ -82,21 +82,11 @@ std::string FindWindow(const std::string& title, const std::string& folder)
 
 class EditorHostTest : public testing::TestWithParam<ProbeCase>
 {
-protected:
-  static void SetUpTestSuite() { sServer = new testutil::XServer(SHEERCUT_XVFB); }
-  static void TearDownTestSuite()
-  {
-    delete sServer;
-    sServer = nullptr;
-  }
-  static testutil::XServer* sServer;
 };
-
-testutil::XServer* EditorHostTest::sServer = nullptr;
 
 TEST_P(EditorHostTest, ClickInTheEmbeddedEditorReachesTheHostAndTheScreenshotShowsIt)
 {
-  if (!sServer->Running())
+  if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
     GTEST_SKIP() << "the virtual X server did not start";
   const ProbeCase probe = GetParam();
   testutil::TempFolder folder;

@@ -28,16 +28,9 @@ constexpr unsigned long kNoSuchWindow = 0x1FFFFF00;
 class VST2EditorHostTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite() { sServer = new testutil::XServer(SHEERCUT_XVFB); }
-  static void TearDownTestSuite()
-  {
-    delete sServer;
-    sServer = nullptr;
-  }
-
   void SetUp() override
   {
-    if (!sServer->Running())
+    if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
       GTEST_SKIP() << "the virtual X server did not start";
     std::string error;
     mModule = PluginModule::Load(EDITOR_PROBE_VST2_PATH, error);
@@ -53,7 +46,6 @@ protected:
     mContext.onParamFromEditor = [](int) {};
   }
 
-  static testutil::XServer* sServer;
   HostRunLoop mLoop;
   HostEditorWindow mWindow;
   HostEditorContext mContext;
@@ -62,7 +54,6 @@ protected:
   std::unique_ptr<VST2HostedPlugin> mPlugin;
 };
 
-testutil::XServer* VST2EditorHostTest::sServer = nullptr;
 
 } // namespace
 

@@ -46,27 +46,18 @@ int FailOnXError(Display*, XErrorEvent* pError)
 
 using testutil::Spawn;
 using testutil::Wait;
-using testutil::XServer;
 
-XServer* gServer = nullptr;
+// The program's virtual X server.
+testutil::XServer& Server() { return testutil::SharedXServer(SHEERCUT_XVFB); }
 
 class X11WindowTest : public testing::Test
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    gServer = new XServer(SHEERCUT_XVFB);
-    XSetErrorHandler(FailOnXError);
-  }
-  static void TearDownTestSuite()
-  {
-    delete gServer;
-    gServer = nullptr;
-  }
+  static void SetUpTestSuite() { XSetErrorHandler(FailOnXError); }
 
   void SetUp() override
   {
-    if (!gServer->Running())
+    if (!Server().Running())
       GTEST_SKIP() << "the virtual X server did not start";
     mDisplay = XOpenDisplay(nullptr);
     ASSERT_NE(mDisplay, nullptr);

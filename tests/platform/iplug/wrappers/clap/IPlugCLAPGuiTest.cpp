@@ -478,17 +478,11 @@ TEST_F(IPlugCLAPGuiTest, EditorParameterChangesReachAHostThatIsNotProcessingThro
 class IPlugCLAPWindowTest : public IPlugCLAPGuiTest
 {
 protected:
-  static void SetUpTestSuite() { sServer = new testutil::XServer(SHEERCUT_XVFB); }
-  static void TearDownTestSuite()
-  {
-    delete sServer;
-    sServer = nullptr;
-  }
   void SetUp() override
   {
-    if (!sServer->Running())
+    if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
       GTEST_SKIP() << "the virtual X server did not start";
-    mDisplay = XOpenDisplay(sServer->DisplayName().c_str());
+    mDisplay = XOpenDisplay(testutil::SharedXServer(SHEERCUT_XVFB).DisplayName().c_str());
     ASSERT_NE(mDisplay, nullptr);
     mParent = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 400, 300, 0, 0, 0);
     XMapWindow(mDisplay, mParent);
@@ -509,12 +503,10 @@ protected:
   // The control's value in the editor.
   double ControlValue() const { return mPlug->GetUI()->GetControlWithTag(kGainCtrlTag)->GetValue(); }
 
-  static testutil::XServer* sServer;
   Display* mDisplay = nullptr;
   Window mParent = 0;
 };
 
-testutil::XServer* IPlugCLAPWindowTest::sServer = nullptr;
 
 TEST_F(IPlugCLAPWindowTest, AWindowIdThatNamesNoWindowIsRefused)
 {

@@ -465,22 +465,13 @@ TEST(IPlugVST3View, AViewOutlivingItsPlugInsTerminationRefusesEverything)
 
 namespace {
 
-testutil::XServer* gServer = nullptr;
-
 // A view embedded in a real host window on a private virtual X server.
 class IPlugVST3ViewWindowTest : public testing::Test
 {
 protected:
-  static void SetUpTestSuite() { gServer = new testutil::XServer(SHEERCUT_XVFB); }
-  static void TearDownTestSuite()
-  {
-    delete gServer;
-    gServer = nullptr;
-  }
-
   void SetUp() override
   {
-    if (!gServer->Running())
+    if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
       GTEST_SKIP() << "the virtual X server did not start";
     std::string error;
     ASSERT_TRUE(mWindow.Create("view test", kBaseW, kBaseH, error)) << error;
