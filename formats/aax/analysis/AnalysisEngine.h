@@ -12,7 +12,7 @@
 #include "formats/aax/analysis/AnalysisFifo.h"
 #include "formats/aax/analysis/AnalysisResampler.h"
 #include "formats/aax/analysis/EnvelopeExtractors.h"
-#include "formats/aax/analysis/SpectralExtractors.h"
+#include "formats/aax/analysis/SlopeAndFluxExtractors.h"
 #include "formats/aax/analysis/StumpClassifier.h"
 #include "formats/aax/analysis/ZeroCrossingExtractors.h"
 

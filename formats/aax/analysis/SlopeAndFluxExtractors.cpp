@@ -1,4 +1,4 @@
-#include "formats/aax/analysis/SpectralExtractors.h"
+#include "formats/aax/analysis/SlopeAndFluxExtractors.h"
 
 #include "formats/aax/analysis/AnalysisFft.h"
 #include "formats/aax/analysis/AnalysisWindows.h"
