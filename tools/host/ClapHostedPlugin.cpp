@@ -454,14 +454,14 @@ void ClapHostedPlugin::FlushFromEditor()
     return;
   const size_t first = mParamEventsFromPlugin.size();
   Flush();
-  std::vector<uint32_t> changed;
-  for (size_t i = first; i < mParamEventsFromPlugin.size(); ++i)
-    changed.push_back(mParamEventsFromPlugin[i].first);
-  for (uint32_t paramId : changed)
-  {
-    if (mEditorContext.onParamFromEditor)
-      mEditorContext.onParamFromEditor(static_cast<int>(paramId));
-  }
+  for (size_t i = first; i < mParamEventsFromPlugin.size() && mEditorContext.onParamFromEditor; ++i)
+    mEditorContext.onParamFromEditor(static_cast<int>(mParamEventsFromPlugin[i].first));
+}
+
+std::vector<ClapHostedPlugin::FdRegistration>::iterator ClapHostedPlugin::FindFdRegistration(int fd)
+{
+  return std::find_if(mFdRegistrations.begin(), mFdRegistrations.end(),
+                      [fd](const FdRegistration& r) { return r.fd == fd; });
 }
 
 bool ClapHostedPlugin::OnRegisterTimer(uint32_t periodMs, clap_id* pTimerId)
@@ -507,9 +507,7 @@ bool ClapHostedPlugin::OnRegisterFd(int fd, clap_posix_fd_flags_t flags)
   HostRunLoop* pLoop = EditorLoop();
   if (!pLoop || !mPosixFd || fd < 0 || !(flags & CLAP_POSIX_FD_READ))
     return false;
-  const bool known = std::any_of(mFdRegistrations.begin(), mFdRegistrations.end(),
-                                 [fd](const FdRegistration& r) { return r.fd == fd; });
-  if (known)
+  if (FindFdRegistration(fd) != mFdRegistrations.end())
     return false;
   const int loopId = pLoop->AddFD(fd, [this, fd]() { mPosixFd->on_fd(mPlugin, fd, CLAP_POSIX_FD_READ); });
   if (!loopId)
@@ -520,15 +518,12 @@ bool ClapHostedPlugin::OnRegisterFd(int fd, clap_posix_fd_flags_t flags)
 
 bool ClapHostedPlugin::OnModifyFd(int fd, clap_posix_fd_flags_t flags)
 {
-  const bool known = std::any_of(mFdRegistrations.begin(), mFdRegistrations.end(),
-                                 [fd](const FdRegistration& r) { return r.fd == fd; });
-  return known && (flags & CLAP_POSIX_FD_READ) != 0;
+  return FindFdRegistration(fd) != mFdRegistrations.end() && (flags & CLAP_POSIX_FD_READ) != 0;
 }
 
 bool ClapHostedPlugin::OnUnregisterFd(int fd)
 {
-  auto it = std::find_if(mFdRegistrations.begin(), mFdRegistrations.end(),
-                         [fd](const FdRegistration& r) { return r.fd == fd; });
+  const auto it = FindFdRegistration(fd);
   if (it == mFdRegistrations.end())
     return false;
   if (mEditorContext.pLoop)

@@ -94,6 +94,8 @@ private:
   void StopLoopTimer();
   // Flushes the plug-in's parameter changes and reports each value to the editor's context.
   void FlushFromEditor();
+  // The registration of a descriptor the plug-in asked the host to watch, or the end.
+  std::vector<FdRegistration>::iterator FindFdRegistration(int fd);
 
   std::shared_ptr<PluginModule> mModule;
   clap_host_t mHost;
