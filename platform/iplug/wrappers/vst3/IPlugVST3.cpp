@@ -114,16 +114,20 @@ void IPlugVST3::RequestRestart(int32 flags)
     OnMainThreadCall();
 }
 
+void IPlugVST3::SendPendingRestarts()
+{
+  if (!mComponentHandler)
+    return;
+  const int32 flags = mPendingRestartFlags.exchange(0);
+  if (flags)
+    mComponentHandler->restartComponent(flags);
+}
+
 void IPlugVST3::OnMainThreadCall()
 {
   if (!IsMainThread())
     return;
-  if (mComponentHandler)
-  {
-    const int32 flags = mPendingRestartFlags.exchange(0);
-    if (flags)
-      mComponentHandler->restartComponent(flags);
-  }
+  SendPendingRestarts();
   if (!mRunLoop && !mViewTicks)
   {
     const Clock::time_point now = Clock::now();
@@ -137,12 +141,7 @@ void IPlugVST3::OnMainThreadCall()
 
 void IPlugVST3::Tick()
 {
-  if (mComponentHandler)
-  {
-    const int32 flags = mPendingRestartFlags.exchange(0);
-    if (flags)
-      mComponentHandler->restartComponent(flags);
-  }
+  SendPendingRestarts();
   mLastTick = Clock::now();
   OnTimer();
 }
@@ -154,12 +153,7 @@ void PLUGIN_API IPlugVST3::onTimer()
   if (mViewTicks)
   {
     // The attached view's timer ticks; this one only passes restart requests on.
-    if (mComponentHandler)
-    {
-      const int32 flags = mPendingRestartFlags.exchange(0);
-      if (flags)
-        mComponentHandler->restartComponent(flags);
-    }
+    SendPendingRestarts();
     return;
   }
   Tick();

@@ -162,6 +162,8 @@ private:
   };
 
   bool IsMainThread() const { return std::this_thread::get_id() == mMainThread; }
+  // [main-thread] the restart requests that wait go to the host's component handler.
+  void SendPendingRestarts();
   // [main-thread] pending restart requests and, without a host timer, the idle tick.
   void OnMainThreadCall();
   // [main-thread] pending restart requests, then one tick of the idle timer.
