@@ -33,6 +33,14 @@ void* IGEditorDelegate::OpenWindow(void* pParent)
   return pWindow;
 }
 
+void* IGEditorDelegate::OpenWindowInHost(void* pParent)
+{
+  void* pWindow = OpenWindow(pParent);
+  if (!pWindow)
+    CloseWindow();
+  return pWindow;
+}
+
 void IGEditorDelegate::CloseWindow()
 {
   if (!mGraphics || !mGraphicsLink)

@@ -5,6 +5,8 @@
 
 #include "platform/iplug/IEditorDelegate.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace iplug {
@@ -21,6 +23,18 @@ struct EditorSizeLimits
   float minScale = 1.f;
   float maxScale = 1.f;
   bool scaleMode = true;
+
+  // In scale mode, the size in pixels the editor takes when the host offers w x h: the base size
+  // at the largest scale within the limits that fits.
+  void FitScaled(int& w, int& h) const
+  {
+    const float baseW = static_cast<float>(baseWidth);
+    const float baseH = static_cast<float>(baseHeight);
+    const float fit = std::min(static_cast<float>(w) / baseW, static_cast<float>(h) / baseH);
+    const float scale = std::clamp(fit, minScale, std::max(minScale, maxScale));
+    w = std::max(1, static_cast<int>(std::lround(baseW * scale)));
+    h = std::max(1, static_cast<int>(std::lround(baseH * scale)));
+  }
 };
 
 // What the delegate asks of its graphics. The graphics fills it in when it is made for a
@@ -59,6 +73,10 @@ public:
   // exists), its window opened inside pParent, the layout function run, then OnUIOpen. Returns the
   // window (null when there is none, as headless). [main-thread]
   void* OpenWindow(void* pParent);
+  // The host opens the editor in its window pParent (the format wrappers' call): as OpenWindow,
+  // but when no window opens (no display, a parent that does not exist) the editor is closed again,
+  // so that OnUIClose answers OnUIOpen and a later open starts afresh. Null then. [main-thread]
+  void* OpenWindowInHost(void* pParent);
   // The host closes the editor: OnUIClose, then the graphics and every control are deleted.
   // [main-thread]
   void CloseWindow();

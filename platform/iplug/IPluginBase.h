@@ -30,6 +30,9 @@ public:
   const char* GetArchStr() const;
   bool DoesStateChunks() const { return mStateChunks; }
   bool HasUI() const { return mHasUI; }
+  // What a format wrapper offers the host: an editor, when the configuration asks for one and the
+  // plug-in has a make-graphics function.
+  bool OffersEditor() const { return mHasUI && HasEditor(); }
 
   // The host the instance runs in: -1 until the format learns the host's name, 0 when unknown.
   int GetHost() const { return mHost; }

@@ -147,7 +147,7 @@ void IPlugCLAP::SendQueuedParamsToHost(const clap_output_events_t* pOut)
 
 bool IPlugCLAP::EditorResize(int width, int height)
 {
-  if (!mGuiOpen || width <= 0 || height <= 0 || !mHostGui || !mHostGui->request_resize)
+  if (!IsEditorOpen() || width <= 0 || height <= 0 || !mHostGui || !mHostGui->request_resize)
     return false;
   return mHostGui->request_resize(mHost, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
 }
@@ -487,11 +487,11 @@ void IPlugCLAP::OnClapTimer(clap_id timerId)
   int paramIdx = 0;
   while (mParamsToEditor.Pop(paramIdx))
   {
-    if (mGuiOpen)
+    if (IsEditorOpen())
       SendParameterValueFromDelegate(paramIdx, GetParam(paramIdx)->GetNormalized(), true);
   }
   // Without the host watching the editor's descriptor, its events are served here.
-  if (mGuiOpen && mGuiRegisteredFd < 0)
+  if (IsEditorOpen() && mGuiRegisteredFd < 0)
     ProcessEditorEvents();
   OnTimer();
 }
@@ -503,12 +503,6 @@ namespace {
 bool IsX11(const char* api) { return api && !std::strcmp(api, CLAP_WINDOW_API_X11); }
 
 } // namespace
-
-bool IPlugCLAP::OffersEditor() const
-{
-  // A make-graphics function, and a configuration that says the plug-in has an editor.
-  return HasEditor() && IPluginBase::HasUI();
-}
 
 bool IPlugCLAP::GuiIsApiSupported(const char* api, bool isFloating) const
 {
@@ -534,9 +528,8 @@ void IPlugCLAP::GuiDestroy()
   if (mGuiRegisteredFd >= 0 && mHostPosixFd && mHostPosixFd->unregister_fd)
     mHostPosixFd->unregister_fd(mHost, mGuiRegisteredFd);
   mGuiRegisteredFd = -1;
-  if (mGuiOpen)
+  if (IsEditorOpen())
     CloseWindow();
-  mGuiOpen = false;
   mGuiCreated = false;
 }
 
@@ -593,13 +586,11 @@ bool IPlugCLAP::GuiAdjustSize(uint32_t* pWidth, uint32_t* pHeight)
     *pHeight = std::max<uint32_t>(1, *pHeight);
     return true;
   }
-  // The largest scale that fits the size asked for, within the editor's limits.
-  const float baseW = static_cast<float>(geometry.baseWidth);
-  const float baseH = static_cast<float>(geometry.baseHeight);
-  const float fit = std::min(static_cast<float>(*pWidth) / baseW, static_cast<float>(*pHeight) / baseH);
-  const float scale = std::clamp(fit, geometry.minScale, geometry.maxScale);
-  *pWidth = static_cast<uint32_t>(std::max(1L, std::lround(baseW * scale)));
-  *pHeight = static_cast<uint32_t>(std::max(1L, std::lround(baseH * scale)));
+  int w = static_cast<int>(std::min<uint32_t>(*pWidth, INT32_MAX));
+  int h = static_cast<int>(std::min<uint32_t>(*pHeight, INT32_MAX));
+  geometry.FitScaled(w, h);
+  *pWidth = static_cast<uint32_t>(w);
+  *pHeight = static_cast<uint32_t>(h);
   return true;
 }
 
@@ -617,15 +608,10 @@ bool IPlugCLAP::GuiSetSize(uint32_t width, uint32_t height)
 bool IPlugCLAP::GuiSetParent(const clap_window_t* pWindow)
 {
   // Embedded once per create, in an X11 window that the host names.
-  if (!mGuiCreated || mGuiOpen || !pWindow || !IsX11(pWindow->api) || pWindow->x11 == 0)
+  if (!mGuiCreated || IsEditorOpen() || !pWindow || !IsX11(pWindow->api) || pWindow->x11 == 0)
     return false;
-  if (!OpenWindow(reinterpret_cast<void*>(static_cast<uintptr_t>(pWindow->x11))))
-  {
-    // No window (no display, or the id names no window): the graphics made for it goes.
-    CloseWindow();
+  if (!OpenWindowInHost(reinterpret_cast<void*>(static_cast<uintptr_t>(pWindow->x11))))
     return false;
-  }
-  mGuiOpen = true;
   const int fd = GetEditorEventFD();
   if (fd >= 0 && mHostPosixFd && mHostPosixFd->register_fd && mHostPosixFd->register_fd(mHost, fd, CLAP_POSIX_FD_READ))
     mGuiRegisteredFd = fd;
@@ -635,7 +621,7 @@ bool IPlugCLAP::GuiSetParent(const clap_window_t* pWindow)
 bool IPlugCLAP::GuiShow()
 {
   // The editor's window is mapped inside the host's from set_parent on.
-  return mGuiOpen;
+  return IsEditorOpen();
 }
 
 bool IPlugCLAP::GuiHide() { return mGuiCreated; }
@@ -643,7 +629,7 @@ bool IPlugCLAP::GuiHide() { return mGuiCreated; }
 void IPlugCLAP::OnClapFd(int fd, clap_posix_fd_flags_t flags)
 {
   (void) flags;
-  if (mGuiOpen && fd >= 0 && fd == mGuiRegisteredFd)
+  if (IsEditorOpen() && fd >= 0 && fd == mGuiRegisteredFd)
     ProcessEditorEvents();
 }
 

@@ -66,7 +66,6 @@ public:
 
   // The editor ("clap.gui", X11 and embedded only), offered when the plug-in has one. Each call
   // refuses what comes out of order (set_parent before create, create twice, ...) with false.
-  bool OffersEditor() const;                                                         // [any-thread]
   bool GuiIsApiSupported(const char* api, bool isFloating) const;                    // [main-thread]
   bool GuiCreate(const char* api, bool isFloating);                                  // [main-thread]
   void GuiDestroy();                                                                 // [main-thread]
@@ -109,10 +108,9 @@ private:
   const clap_host_gui_t* mHostGui = nullptr;
   const clap_host_posix_fd_support_t* mHostPosixFd = nullptr;
 
-  // The editor as the host drives it: created by create, open (embedded in the host's window)
-  // from set_parent until destroy.
+  // The editor as the host drives it: created by create (open, embedded in the host's window,
+  // from set_parent until destroy).
   bool mGuiCreated = false;
-  bool mGuiOpen = false;
   // The editor's descriptor while the host watches it (-1: the timer serves the editor's events).
   int mGuiRegisteredFd = -1;
 

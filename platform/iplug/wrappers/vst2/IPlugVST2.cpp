@@ -444,12 +444,6 @@ VstIntPtr IPlugVST2::VendorSpecific(int index, VstIntPtr value, void* pData)
   return 1;
 }
 
-bool IPlugVST2::OffersEditor() const
-{
-  // The configuration's plugHasUI, hidden here by the delegate's HasUI of the same name.
-  return IPluginBase::HasUI() && HasEditor();
-}
-
 VstIntPtr IPlugVST2::EditGetRect(ERect** ppRect)
 {
   if (!ppRect)
@@ -473,12 +467,7 @@ VstIntPtr IPlugVST2::EditOpen(void* pParent)
   // A null parent would make a top-level window of its own, which a VST2 host never asks for.
   if (!pParent || !OffersEditor() || IsEditorOpen())
     return 0;
-  if (OpenWindow(pParent))
-    return 1;
-  // The window did not open (no display, or the id names no window): the graphics made for it
-  // goes again, so that a later open starts afresh.
-  CloseWindow();
-  return 0;
+  return OpenWindowInHost(pParent) ? 1 : 0;
 }
 
 VstIntPtr IPlugVST2::EditClose()

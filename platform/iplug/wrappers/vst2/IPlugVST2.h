@@ -73,8 +73,6 @@ private:
   int UnserializeBank(const IByteChunk& chunk, int pos);
   VstIntPtr SetBypassFromHost(VstIntPtr value);
   VstIntPtr VendorSpecific(int index, VstIntPtr value, void* pData);
-  // True when the plug-in has an editor and its configuration asks for one.
-  bool OffersEditor() const;
   // The editor calls, [main-thread] each; every call out of order answers 0.
   VstIntPtr EditGetRect(ERect** ppRect);
   VstIntPtr EditOpen(void* pParent);

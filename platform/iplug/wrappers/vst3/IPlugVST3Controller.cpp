@@ -201,7 +201,7 @@ IPlugView* PLUGIN_API IPlugVST3::createView(FIDString name)
   OnMainThreadCall();
   if (!name || std::strcmp(name, ViewType::kEditor) != 0 || !mInitialized || !IsMainThread())
     return nullptr;
-  if (!HasEditor() || !iplug::IPluginBase::HasUI())
+  if (!OffersEditor())
     return nullptr;
   // One editor per plug-in: a view that is attached keeps it; one that is not is left behind
   // (it refuses every call from now on) for the new one.

@@ -127,10 +127,8 @@ tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type)
 
   int sizeW = 0, sizeH = 0;
   mPlug->GetEditorSize(sizeW, sizeH);
-  if (!mPlug->OpenWindow(parent))
+  if (!mPlug->OpenWindowInHost(parent))
   {
-    // The delegate ran the layout and OnUIOpen all the same; CloseWindow balances them.
-    mPlug->CloseWindow();
     mRunLoop->release();
     mRunLoop = nullptr;
     return kResultFalse;
@@ -275,24 +273,21 @@ tresult PLUGIN_API IPlugVST3View::checkSizeConstraint(ViewRect* rect)
 
   if (editor.scaleMode)
   {
+    // The editor's scale limits narrowed by the configuration's size limits; the size is the one
+    // the editor takes in onSize.
     const float baseW = static_cast<float>(editor.baseWidth);
     const float baseH = static_cast<float>(editor.baseHeight);
-    float lo = editor.minScale;
-    float hi = editor.maxScale;
     if (limits.minWidth > 0)
-      lo = std::max(lo, static_cast<float>(limits.minWidth) / baseW);
+      editor.minScale = std::max(editor.minScale, static_cast<float>(limits.minWidth) / baseW);
     if (limits.minHeight > 0)
-      lo = std::max(lo, static_cast<float>(limits.minHeight) / baseH);
+      editor.minScale = std::max(editor.minScale, static_cast<float>(limits.minHeight) / baseH);
     if (limits.maxWidth > 0)
-      hi = std::min(hi, static_cast<float>(limits.maxWidth) / baseW);
+      editor.maxScale = std::min(editor.maxScale, static_cast<float>(limits.maxWidth) / baseW);
     if (limits.maxHeight > 0)
-      hi = std::min(hi, static_cast<float>(limits.maxHeight) / baseH);
-    hi = std::max(hi, lo);
-    // The scale that fits the asked size, as the editor takes it in onSize.
-    const float scale = std::clamp(std::min(static_cast<float>(askedW) / baseW, static_cast<float>(askedH) / baseH),
-                                   lo, hi);
-    w = static_cast<int>(std::lround(baseW * scale));
-    h = static_cast<int>(std::lround(baseH * scale));
+      editor.maxScale = std::min(editor.maxScale, static_cast<float>(limits.maxHeight) / baseH);
+    w = askedW;
+    h = askedH;
+    editor.FitScaled(w, h);
   }
   else
   {
