@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: an optimised build, and an AddressSanitizer +
-# UndefinedBehaviorSanitizer build. Fails if either fails.
+# UndefinedBehaviorSanitizer build; then the Windows build's tests under Wine. Fails if any fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
@@ -17,6 +17,9 @@ run_suite build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DSHEERCUT_SANITIZE=ON -DSHEERCUT_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g"
+
+# The Windows build, cross-compiled with mingw-w64, and its tests under Wine.
+tools/windows/test.sh "$jobs"
 
 # The fuzz targets, where clang's libFuzzer is at hand: a bounded, repeatable run of each.
 if command -v clang++ > /dev/null \

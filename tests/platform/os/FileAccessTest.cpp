@@ -5,14 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#if defined(_WIN32)
+#include <filesystem>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace
 {
 bool IsFolder(const std::string& path)
 {
+#if defined(_WIN32)
+  std::error_code error;
+  return std::filesystem::is_directory(std::filesystem::u8path(path), error);
+#else
   struct stat status;
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+#endif
 }
 } // namespace
 
@@ -49,7 +58,7 @@ TEST(FileAccess, WidePathsReachTheSameFiles)
   const std::string utf8Folder = temp / "M\xC3\xBCller \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\x9B";
   std::u16string wideFolder;
   for (char c : temp.Path())
-    wideFolder += static_cast<char16_t>(static_cast<unsigned char>(c)); // /tmp/... is ASCII
+    wideFolder += static_cast<char16_t>(static_cast<unsigned char>(c)); // the temporary folder is ASCII
   wideFolder += u"/Müller 日本 🎛";
 
   EXPECT_FALSE(os::PathExists(wideFolder.c_str()));

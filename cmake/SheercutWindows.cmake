@@ -1,0 +1,39 @@
+# The Windows build (cross-compiled with mingw-w64, cmake/toolchains/*.cmake): what it builds and
+# how its tests run. Included by the top CMakeLists.txt before the source areas.
+#
+# The tests run under Wine (tools/windows/wine-run.sh) in a Wine folder of the build's own; each
+# test program runs once as one test.
+
+option(SHEERCUT_BUILD_BENCH "Build the Google Benchmark programs" OFF)
+
+# The areas built for Windows so far.
+set(SHEERCUT_AREAS
+  platform/os
+  platform/iplug
+  platform/r8b
+  dsp
+  plugin
+  presets)
+
+# Test folders built for Windows: the format-neutral code. Folders whose reference libraries the
+# Windows dependencies do not carry (FFTW) stay on Linux.
+set(SHEERCUT_WINDOWS_TEST_DIRS
+  platform/os
+  platform/iplug/core
+  platform/iplug/wdl
+  dsp/clip
+  dsp/filters
+  plugin/audio
+  plugin/core
+  util_selftest)
+
+set(SHEERCUT_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "The build's own Wine folder")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.sh)
+
+# GoogleTest from Debian's source (googletest), built with the cross compiler.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# (googletest names its targets GTest::gtest, GTest::gmock and GTest::gtest_main itself.)
+foreach(lib gtest gmock gtest_main)
+  target_compile_options(${lib} PRIVATE -w)
+endforeach()
