@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace clip_stage_test {
+
 namespace {
 
 constexpr double kRate = 48000.0;
@@ -239,3 +241,5 @@ TEST(ClipStage, UnmeteredStagesIgnoreMeterInput)
   // Within a few units in the last place: tanh(x) reaches 1 a bit later in some C libraries.
   EXPECT_DOUBLE_EQ(stage.Process(0.5), std::pow(10.0, -40.0 / 20));
 }
+
+} // namespace clip_stage_test
