@@ -10,7 +10,7 @@ export WINEPREFIX=$(mkdir -p "$2" && cd "$2" && pwd)
 export WINEDEBUG=-all WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
 case $action in
   start)
-    /usr/lib/wine/wineserver -p
+    /usr/lib/wine/wineserver -p 2> /dev/null || true # (fails when one runs already)
     # wineboot also starts Wine's lasting service processes here, with no output of theirs tied to
     # a test program's (a test runner would wait for those pipes to close).
     if [ ! -f "$WINEPREFIX/.sheercut-ready" ]; then
