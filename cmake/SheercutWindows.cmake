@@ -10,21 +10,25 @@ option(SHEERCUT_BUILD_BENCH "Build the Google Benchmark programs" OFF)
 set(SHEERCUT_AREAS
   platform/os
   platform/iplug
+  platform/iplug/graphics
   platform/r8b
   dsp
   plugin
-  presets)
+  presets
+  resources)
 
 # Test folders built for Windows: the format-neutral code. Folders whose reference libraries the
 # Windows dependencies do not carry (FFTW) stay on Linux.
 set(SHEERCUT_WINDOWS_TEST_DIRS
   platform/os
   platform/iplug/core
+  platform/iplug/graphics
   platform/iplug/wdl
   dsp/clip
   dsp/filters
   plugin/audio
   plugin/core
+  resources
   util_selftest)
 
 set(SHEERCUT_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "The build's own Wine folder")

@@ -144,11 +144,13 @@ build_libpng() {
 }
 
 build_freetype() {
-  # TrueType outlines only: no compressed, PNG-coloured or shaped fonts.
-  logged "$work/freetype.log" cmake -S "$src" -B "$work/freetype" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="$optimise" \
-    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER="$CC" -DCMAKE_RC_COMPILER="$host-windres" -DCMAKE_AR="$(command -v "$AR")" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE \
-    -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
+  # No PNG-coloured, bzip2-compressed or shaped fonts; zlib (for WOFF and .gz fonts) is the
+  # toolchain's, not FreeType's own copy, which would clash with it.
+  rm -rf "$work/freetype"
+  logged "$work/freetype.log" cmake -S "$src" -B "$work/freetype" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="$optimise" -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/toolchains/$host.cmake" \
+    -DSHEERCUT_WINDOWS_DEPS="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=TRUE \
+    -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
   logged "$work/freetype.log" ninja -C "$work/freetype" -j"$jobs" install
 }
 
@@ -186,6 +188,9 @@ libraries=(
 )
 
 ensure_deb_src
+# zlib is Debian's own Windows build (libz-mingw-w64-dev): described here for pkg-config.
+printf '%s\n' "Name: zlib" "Description: zlib compression library" "Version: 1.2.13" \
+  "Cflags: -I/usr/$host/include" "Libs: -L/usr/$host/lib -lz" > "$prefix/lib/pkgconfig/zlib.pc"
 for entry in "${libraries[@]}"; do
   read -r name package targets <<< "$entry"
   [ "$targets" = all ] || [ "$targets" = "$host" ] || continue
