@@ -11,11 +11,23 @@ set(SHEERCUT_AREAS
   platform/os
   platform/iplug
   platform/iplug/graphics
+  platform/iplug/wrappers
   platform/r8b
+  platform/clap
+  platform/vst3
+  platform/aax
   dsp
   plugin
   presets
-  resources)
+  resources
+  formats/vst3
+  formats/clap
+  formats/vst2)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # 32-bit Windows: the AAX deliverable alone (compiled and linked; nothing here runs it).
+  set(SHEERCUT_AREAS platform/os platform/iplug platform/iplug/graphics platform/iplug/wrappers platform/r8b
+    platform/aax dsp plugin presets resources formats/aax)
+endif()
 
 # Test folders built for Windows: the format-neutral code. Folders whose reference libraries the
 # Windows dependencies do not carry (FFTW) stay on Linux.

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#define SHEERCUT_EXPORT __attribute__((visibility("default")))
+#include "formats/EntryExport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "plugin/SheercutCreation.h"
 
-#define SHEERCUT_EXPORT __attribute__((visibility("default")))
+#include "formats/EntryExport.h"
 
 namespace iplug {
 

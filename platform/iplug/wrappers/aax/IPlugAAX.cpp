@@ -188,7 +188,7 @@ AAX_Result IPlugAAX::Uninitialize()
 
 AAX_Result IPlugAAX::TimerWakeup()
 {
-  OnTimer();
+  OnHostTimer();
   return AAX_SUCCESS;
 }
 

@@ -179,6 +179,7 @@ tresult PLUGIN_API IPlugVST3::setComponentHandler(IComponentHandler* handler)
     mComponentHandler->release();
   mComponentHandler = handler;
 
+#if SMTG_OS_LINUX
   if (handler && !mRunLoop)
   {
     void* pRunLoop = nullptr;
@@ -192,6 +193,7 @@ tresult PLUGIN_API IPlugVST3::setComponentHandler(IComponentHandler* handler)
       }
     }
   }
+#endif
   OnMainThreadCall();
   return kResultOk;
 }
