@@ -22,7 +22,8 @@ set(SHEERCUT_AREAS
   resources
   formats/vst3
   formats/clap
-  formats/vst2)
+  formats/vst2
+  tools/host)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   # 32-bit Windows: the AAX deliverable alone (compiled and linked; nothing here runs it).
   set(SHEERCUT_AREAS platform/os platform/iplug platform/iplug/graphics platform/iplug/wrappers platform/r8b

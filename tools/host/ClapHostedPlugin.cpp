@@ -9,6 +9,13 @@ namespace sheercut_host {
 
 namespace {
 
+// The window system editors embed in.
+#if defined(_WIN32)
+constexpr const char* kWindowApi = CLAP_WINDOW_API_WIN32;
+#else
+constexpr const char* kWindowApi = CLAP_WINDOW_API_X11;
+#endif
+
 constexpr clap_id kTimerId = 7;
 
 // An input event list over a vector of parameter events.
@@ -544,7 +551,7 @@ bool ClapHostedPlugin::OnRequestResize(uint32_t width, uint32_t height)
 
 bool ClapHostedPlugin::HasEditor()
 {
-  return mGui && mGui->is_api_supported(mPlugin, CLAP_WINDOW_API_X11, false);
+  return mGui && mGui->is_api_supported(mPlugin, kWindowApi, false);
 }
 
 bool ClapHostedPlugin::CreateEditor(const HostEditorContext& context, int& w, int& h)
@@ -557,7 +564,7 @@ bool ClapHostedPlugin::CreateEditor(const HostEditorContext& context, int& w, in
   StartLoopTimer();
 
   uint32_t width = 0, height = 0;
-  if (!mGui->create(mPlugin, CLAP_WINDOW_API_X11, false))
+  if (!mGui->create(mPlugin, kWindowApi, false))
   {
     CloseEditor();
     return false;
@@ -577,8 +584,12 @@ bool ClapHostedPlugin::AttachEditor(unsigned long parentWindow)
   if (!mEditorCreated || mEditorAttached || parentWindow == 0)
     return false;
   clap_window_t window{};
-  window.api = CLAP_WINDOW_API_X11;
+  window.api = kWindowApi;
+#if defined(_WIN32)
+  window.win32 = reinterpret_cast<void*>(static_cast<uintptr_t>(parentWindow));
+#else
   window.x11 = parentWindow;
+#endif
   if (!mGui->set_parent(mPlugin, &window))
     return false;
   mEditorAttached = true;

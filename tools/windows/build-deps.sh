@@ -6,8 +6,7 @@
 #
 # TinyXML; libcurl with Windows' own TLS (Schannel), HTTP only; cairo (image and Win32 surfaces,
 # FreeType fonts, PNG) with pixman, FreeType and libpng; and, for the 64-bit target whose tests run
-# under Wine, libebur128 (the loudness tests' reference) and libsndfile (WAV files of the host
-# tool). zlib is Debian's own mingw-w64 build (libz-mingw-w64-dev). Each library is built with only
+# under Wine, libebur128 (the loudness tests' reference) and libsndfile (the host tool's WAV files). zlib is Debian's own mingw-w64 build (libz-mingw-w64-dev). Each library is built with only
 # the features Sheercut uses, without documentation, tests or programs, and without a configure
 # step where the library's own Windows build needs none.
 #
@@ -176,6 +175,17 @@ build_ebur128() {
     "Cflags: -I$prefix/include" "Libs: -L$prefix/lib -lebur128" > "$prefix/lib/pkgconfig/libebur128.pc"
 }
 
+build_sndfile() {
+  # WAV and the other built-in formats; no external codecs, programs, examples or tests.
+  rm -rf "$work/sndfile"
+  logged "$work/sndfile.log" cmake -S "$src" -B "$work/sndfile" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="$optimise" -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/toolchains/$host.cmake" \
+    -DSHEERCUT_WINDOWS_DEPS="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_PROGRAMS=OFF \
+    -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_REGTEST=OFF -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF \
+    -DINSTALL_MANPAGES=OFF -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=OFF -DINSTALL_PKGCONFIG_MODULE=ON
+  logged "$work/sndfile.log" ninja -C "$work/sndfile" -j"$jobs" install
+}
+
 # name, source package, targets
 libraries=(
   "tinyxml tinyxml all"
@@ -185,6 +195,7 @@ libraries=(
   "pixman pixman all"
   "cairo cairo all"
   "ebur128 libebur128 x86_64-w64-mingw32"
+  "sndfile libsndfile x86_64-w64-mingw32"
 )
 
 ensure_deb_src
