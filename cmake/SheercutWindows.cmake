@@ -42,7 +42,8 @@ set(SHEERCUT_WINDOWS_TEST_DIRS
   plugin/audio
   plugin/core
   resources
-  util_selftest)
+  util_selftest
+  windows/deliverables)
 
 set(SHEERCUT_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "The build's own Wine folder")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.sh)

@@ -429,6 +429,7 @@ int ClapHostedPlugin::GetLatency()
 
 void ClapHostedPlugin::Idle()
 {
+  DispatchThreadMessages();
   if (mTimerSupport && mTimerRegistered)
     mTimerSupport->on_timer(mPlugin, kTimerId);
 }

@@ -156,19 +156,11 @@ bool WriteFile(const std::string& path, const std::vector<unsigned char>& data)
 
 void ListParams(const HostedPlugin& plugin)
 {
-  HostedParamInfo info;
   for (int i = 0; i < plugin.NParams(); ++i)
   {
-    if (!plugin.GetParamInfo(i, info))
-      continue;
-    if (info.hasRange)
-      std::printf("%3d  %-32s  %g .. %g  default %g  value \"%s\"%s\n", i, info.name.c_str(), info.minValue,
-                  info.maxValue, info.defaultValue, plugin.GetParamText(i).c_str(),
-                  info.automatable ? "" : "  (not automatable)");
-    else
-      std::printf("%3d  %-32s  0 .. 1 (normalised)  value %g \"%s%s%s\"%s\n", i, info.name.c_str(),
-                  plugin.GetParamValue(i), plugin.GetParamText(i).c_str(), info.unit.empty() ? "" : " ",
-                  info.unit.c_str(), info.automatable ? "" : "  (not automatable)");
+    const std::string line = DescribeParam(plugin, i);
+    if (!line.empty())
+      std::printf("%s\n", line.c_str());
   }
 }
 

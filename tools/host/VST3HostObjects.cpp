@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -220,15 +217,7 @@ void HostIdleRunLoop::Tick()
 }
 
 #else
-void HostIdleRunLoop::Tick()
-{
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-  {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
+void HostIdleRunLoop::Tick() { DispatchThreadMessages(); }
 #endif
 
 // Host application and component handler ------------------------------------------------------------
