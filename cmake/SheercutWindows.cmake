@@ -24,11 +24,7 @@ set(SHEERCUT_AREAS
   formats/clap
   formats/vst2
   tools/host)
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  # 32-bit Windows: the AAX deliverable alone (compiled and linked; nothing here runs it).
-  set(SHEERCUT_AREAS platform/os platform/iplug platform/iplug/graphics platform/iplug/wrappers platform/r8b
-    platform/aax dsp plugin presets resources formats/aax)
-endif()
+
 
 # Test folders built for Windows: the format-neutral code. Folders whose reference libraries the
 # Windows dependencies do not carry (FFTW) stay on Linux.
@@ -44,6 +40,14 @@ set(SHEERCUT_WINDOWS_TEST_DIRS
   resources
   util_selftest
   windows/deliverables)
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # 32-bit Windows: the AAX deliverable alone, compiled and linked; no test runs here (Wine on
+  # these machines runs 64-bit Windows code only).
+  set(SHEERCUT_AREAS platform/os platform/iplug platform/iplug/graphics platform/iplug/wrappers platform/r8b
+    platform/aax dsp plugin presets resources formats/aax)
+  set(SHEERCUT_WINDOWS_TEST_DIRS)
+endif()
 
 set(SHEERCUT_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "The build's own Wine folder")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.sh)

@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# The Windows part of ./test.sh: builds the Windows dependencies (cached in build/windows-deps),
-# cross-builds build/win64 and runs its tests under Wine in the build's own Wine folder.
+# The Windows part of ./test.sh: the Windows deliverables (tools/windows/build.sh), then the
+# Windows tests of build/win64 under Wine, in the build's own Wine folder with one wineserver.
+# The 32-bit AAX is compiled and linked only: Wine here runs 64-bit Windows code only.
 #
-#   tools/windows/test.sh [jobs]
+#   tools/windows/test.sh [jobs]      (after the Linux build in build/release, which the
+#                                      deliverables' test holds them to)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=${1:-$(nproc)}
-triple=x86_64-w64-mingw32
-tools/windows/build-deps.sh $triple build/windows-deps/$triple "$jobs"
-cmake -S . -B build/win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$triple.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" > /dev/null
+tools/windows/build.sh "$jobs"
 cmake --build build/win64 -j"$jobs"
 tools/windows/wine-prefix.sh start build/win64/wine
 trap 'tools/windows/wine-prefix.sh stop build/win64/wine' EXIT
