@@ -22,9 +22,15 @@ FILE* OpenWide(const char* pPath, const char16_t* pMode)
   return pFile;
 }
 
+// Opens only a regular file of a size a preset can have, without waiting on anything else the
+// path may name (a FIFO, a device), through the wide-path call.
 bool ParseFile(const char* pPath, TiXmlDocument& doc)
 {
-  FILE* pFile = OpenWide(pPath, u"rb");
+  if (!pPath || !*pPath)
+    return false;
+  char16_t* pWidePath = UTF8String2WideBuffer(WDL_String(pPath));
+  FILE* pFile = pWidePath ? os::OpenRegularFileForReading(pWidePath, presetxml::kMaxTextBytes) : nullptr;
+  FreeWideBuffer(pWidePath);
   if (!pFile)
     return false;
   const bool parsed = ParsePresetXMLFile(pFile, doc);

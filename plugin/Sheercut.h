@@ -83,13 +83,18 @@ public:
   {
     return ReadStateContainer(chunk, startPos);
   }
+  // [any-thread] What ReadStateContainer would return, changing nothing.
+  int CheckState(const iplug::IByteChunk& chunk, int startPos) const override;
 
   // Appends one complete state container (parameters and A/B store); false when a part of the
   // frame or the parameter text could not be appended.
   bool WriteStateContainer(iplug::IByteChunk& chunk) const;
-  // Reads the container at startPos: the parameters (only the preset parameters while the preset
-  // library's partial-load flag is set), then the A/B store. Returns the position after the
-  // container, startPos when there is none, -1 or the position of the refused field otherwise.
+  // Reads the container at startPos, all or nothing: its frame and both texts are checked before
+  // anything is applied; then the parameters (only the preset parameters while the preset
+  // library's partial-load flag is set) with their change handlers, then the A/B store. Returns
+  // the position after the container; startPos, with nothing changed, when no container starts
+  // there; -1, with nothing changed, for a container that is damaged anywhere or from another
+  // vendor, plug-in or version.
   int ReadStateContainer(const iplug::IByteChunk& chunk, int startPos);
 
   // Builds the factory presets and makes preset slot 0 "Init"; returns their number (26).

@@ -43,12 +43,17 @@ public:
 
   // Writes the plug-in's complete state; the base writes every parameter's value.
   virtual bool SerializeState(IByteChunk& chunk) const { return SerializeParams(chunk); }
-  // Reads a state written by SerializeState at startPos; returns the position after it, or a
-  // negative value when the data is refused.
+  // Reads a state written by SerializeState at startPos, all or nothing; returns the position
+  // after it, or a value not past startPos (nothing changed) when the data is refused.
   virtual int UnserializeState(const IByteChunk& chunk, int startPos) { return UnserializeParams(chunk, startPos); }
+  // What UnserializeState would return for the same data, changing nothing: a format checks with
+  // it whatever it must check around the state before anything is applied.
+  virtual int CheckState(const IByteChunk& chunk, int startPos) const { return CheckParams(chunk, startPos); }
 
   bool SerializeParams(IByteChunk& chunk) const;
   int UnserializeParams(const IByteChunk& chunk, int startPos);
+  // The position after the values UnserializeParams would read, or -1 when they do not fit.
+  int CheckParams(const IByteChunk& chunk, int startPos) const;
 
   // The framework's hook after a host restored the state.
   virtual void OnRestoreState() { OnParamReset(kPresetRecall); }

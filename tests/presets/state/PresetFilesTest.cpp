@@ -130,6 +130,9 @@ TEST_F(PresetFilesTest, RefusedFilesAfterTheReset)
     {"other vendor", Document("<Preset name=\"P\">", ParamLine("Clip0 ceiling P", "-2"), "Other")},
     {"attribute before name", Document("<Preset a=\"1\" name=\"P\">", ParamLine("Clip0 ceiling P", "-2"))},
     {"not XML", "Sheercut"},
+    // The parser would read past a text that ends inside a UTF-8 sequence.
+    {"text ending inside a UTF-8 sequence", "<?xml version=\"1.0\" ?><a b=\"\xF0"},
+    {"overlong UTF-8 in the preset name", PresetFile("P\xC0\xAF", {{"Clip0 ceiling P", "-2"}})},
   };
   for (const Case& c : cases)
   {
