@@ -149,9 +149,9 @@ bool ReadStateFile(const std::string& path, std::vector<unsigned char>& data, st
   FILE* pFile = os::OpenRegularFileForReading(path.c_str(), kMaxStateFileBytes, &opened);
   if (!pFile)
   {
-    error = opened == os::EFileOpenResult::kNotRegular ? "is not a regular file"
-            : opened == os::EFileOpenResult::kTooLarge ? "is too large for a state"
-                                                        : "cannot be read";
+    error = opened == os::EFileOpenResult::kNotRegular ? ": not a regular file"
+            : opened == os::EFileOpenResult::kTooLarge ? ": too large for a state"
+                                                        : "";
     return false;
   }
   data.clear();
@@ -162,7 +162,7 @@ bool ReadStateFile(const std::string& path, std::vector<unsigned char>& data, st
   const bool ok = !std::ferror(pFile) && n == 0;
   std::fclose(pFile);
   if (!ok)
-    error = "cannot be read";
+    error = ": read error";
   return ok;
 }
 
@@ -284,7 +284,7 @@ int main(int argc, char** argv)
     std::string reason;
     if (!ReadStateFile(options.loadStatePath, state, reason))
     {
-      std::fprintf(stderr, "sheercut-host: %s %s\n", options.loadStatePath.c_str(), reason.c_str());
+      std::fprintf(stderr, "sheercut-host: cannot read %s%s\n", options.loadStatePath.c_str(), reason.c_str());
       return 1;
     }
     if (!pPlugin->LoadState(state))

@@ -279,7 +279,9 @@ TEST_F(StateContainerTest, RandomMutationsNeverReadOutsideTheChunk)
     const int result = plug->ReadStateContainer(chunk, 0);
     ASSERT_TRUE(result == -1 || result == 0 || result == static_cast<int>(b.size())) << "iteration " << iteration;
     if (result <= 0)
+    {
       ASSERT_EQ(ParamValues(*plug), before) << "iteration " << iteration;
+    }
     ASSERT_NE(plug->NEntries(), 0);
   }
 }
