@@ -68,8 +68,21 @@ int Sheercut::ReadStateContainer(const IByteChunk& chunk, int startPos)
   return endPos;
 }
 
+bool Sheercut::SerializeState(IByteChunk& chunk) const
+{
+  os::CriticalSectionLock lock(GetStateLock());
+  return WriteStateContainer(chunk);
+}
+
+int Sheercut::UnserializeState(const IByteChunk& chunk, int startPos)
+{
+  os::CriticalSectionLock lock(GetStateLock());
+  return ReadStateContainer(chunk, startPos);
+}
+
 int Sheercut::CheckState(const IByteChunk& chunk, int startPos) const
 {
+  os::CriticalSectionLock lock(GetStateLock());
   StateContents contents;
   return ReadStateContents(*this, chunk, startPos, contents);
 }

@@ -90,6 +90,7 @@ const char* IPluginBase::GetPresetName(int idx) const
 
 void IPluginBase::ModifyCurrentPreset(const char* name)
 {
+  os::CriticalSectionLock lock(mStateLock);
   IPreset* pPreset = GetPreset(mCurrentPresetIdx);
   if (!pPreset)
     return;
@@ -102,6 +103,7 @@ void IPluginBase::ModifyCurrentPreset(const char* name)
 
 bool IPluginBase::RestorePreset(int idx)
 {
+  os::CriticalSectionLock lock(mStateLock);
   IPreset* pPreset = GetPreset(idx);
   if (!pPreset || !pPreset->mInitialized)
     return false;

@@ -4,6 +4,7 @@
 #include "platform/iplug/IGEditorDelegate.h"
 #include "platform/iplug/IPlugConfig.h"
 #include "platform/iplug/IPreset.h"
+#include "platform/os/CriticalSection.h"
 
 #include <memory>
 #include <string>
@@ -71,6 +72,12 @@ public:
   // unknown slot, or a state the reader refused or read nothing of.
   bool RestorePreset(int idx);
 
+  // [any-thread but audio] The state lock: hands the state as a whole (what saving and restoring
+  // read and write, the preset slots) over between the host's threads and the editor's. Never
+  // taken on the audio thread; whoever also takes a processing lock takes this one first.
+  // Recursive.
+  os::CriticalSection& GetStateLock() const { return mStateLock; }
+
 protected:
   std::vector<std::unique_ptr<IPreset>> mPresets;
   int mCurrentPresetIdx = 0;
@@ -86,6 +93,7 @@ private:
   bool mStateChunks;
   bool mHasUI;
   int (*mHostLookup)(const char*);
+  mutable os::CriticalSection mStateLock;
   int mHost = -1;
   int mHostVersion = 0;
 };

@@ -333,6 +333,7 @@ VstIntPtr IPlugVST2::GetChunk(void** ppData, bool isBank)
 {
   if (!ppData)
     return 0;
+  os::CriticalSectionLock lock(GetStateLock());
   IByteChunk& chunk = isBank ? mBankChunk : mProgramChunk;
   chunk.Clear();
   const int32_t magic = vst2::kChunkMagic;
@@ -407,6 +408,7 @@ VstIntPtr IPlugVST2::SetChunk(const void* pData, VstIntPtr size, bool isBank)
 {
   if (!pData || size <= 0 || size > 0x7FFFFFFF)
     return 0;
+  os::CriticalSectionLock lock(GetStateLock());
   IByteChunk& chunk = isBank ? mBankChunk : mProgramChunk;
   chunk.Clear();
   if (!chunk.PutBytes(pData, static_cast<int>(size)))
@@ -528,13 +530,17 @@ VstIntPtr IPlugVST2::Dispatch(int opcode, int index, VstIntPtr value, void* pDat
     case effSetProgramName:
       if (pText)
       {
+        os::CriticalSectionLock lock(GetStateLock());
         if (IPreset* pPreset = GetPreset(GetCurrentPresetIdx()))
           std::snprintf(pPreset->mName, sizeof(pPreset->mName), "%.*s", vst2::kProgramNameCapacity - 1, pText);
       }
       return 0;
     case effGetProgramName:
+    {
+      os::CriticalSectionLock lock(GetStateLock());
       CopyToHostBuffer(pText, vst2::kProgramNameCapacity, GetPresetName(GetCurrentPresetIdx()));
       return 0;
+    }
     case effGetParamLabel:
       if (const IParam* pParam = GetParam(index))
         CopyToHostBuffer(pText, vst2::kParamTextCapacity, pParam->GetLabel());
@@ -615,7 +621,10 @@ VstIntPtr IPlugVST2::Dispatch(int opcode, int index, VstIntPtr value, void* pDat
     case effGetProgramNameIndexed:
       if (index < 0 || index >= NPresets())
         return 0;
-      CopyToHostBuffer(pText, vst2::kProgramNameCapacity, GetPresetName(index));
+      {
+        os::CriticalSectionLock lock(GetStateLock());
+        CopyToHostBuffer(pText, vst2::kProgramNameCapacity, GetPresetName(index));
+      }
       return 1;
     case effGetInputProperties:
     case effGetOutputProperties:
