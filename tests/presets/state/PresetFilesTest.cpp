@@ -131,6 +131,8 @@ TEST_F(PresetFilesTest, RefusedFilesAfterTheReset)
     {"other vendor", Document("<Preset name=\"P\">", ParamLine("Clip0 ceiling P", "-2"), "Other")},
     {"attribute before name", Document("<Preset a=\"1\" name=\"P\">", ParamLine("Clip0 ceiling P", "-2"))},
     {"not XML", "Sheercut"},
+    {"stray element after a value",
+     Document("<Preset name=\"P\">", ParamLine("Clip0 ceiling P", "-2") + ParamLine("GUI scale", "2") + "<Other />\n")},
     // The parser would read past a text that ends inside a UTF-8 sequence.
     {"text ending inside a UTF-8 sequence", "<?xml version=\"1.0\" ?><a b=\"\xF0"},
     {"overlong UTF-8 in the preset name", PresetFile("P\xC0\xAF", {{"Clip0 ceiling P", "-2"}})},
