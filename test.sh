@@ -43,7 +43,7 @@ if command -v clang++ > /dev/null \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" > /dev/null
   cmake --build build/fuzz -j"$jobs" --target state_container_fuzz clip_response_decode_fuzz instance_state_fuzz \
     ab_text_fuzz preset_file_fuzz xml_c_tree_fuzz
-  ctest --test-dir build/fuzz -R '_fuzz$' --output-on-failure
+  ctest --test-dir build/fuzz -R '_fuzz$' --output-on-failure -j"$jobs"
 else
   echo "clang with libFuzzer not found: fuzz targets skipped"
 fi

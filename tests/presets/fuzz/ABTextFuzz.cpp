@@ -3,25 +3,12 @@
 // or not at all.
 
 #include "FuzzEdits.h"
-#include "plugin/Sheercut.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct FuzzState
-{
-  std::unique_ptr<Sheercut> mPlug;
-  std::vector<uint8_t> mValid;
-};
-
-FuzzState& State()
-{
-  static FuzzState state;
-  return state;
-}
 
 std::vector<double> StoredValues(const Sheercut& plug)
 {
@@ -33,7 +20,7 @@ std::vector<double> StoredValues(const Sheercut& plug)
 
 void ReadText(const std::vector<uint8_t>& text)
 {
-  Sheercut& plug = *State().mPlug;
+  Sheercut& plug = *fuzzedits::Target().mPlug;
   iplug::IByteChunk chunk;
   const int32_t length = static_cast<int32_t>(text.size());
   chunk.Put(&length);
@@ -47,12 +34,10 @@ void ReadText(const std::vector<uint8_t>& text)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size);
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   fuzzedits::UseNoDataFolder();
-  FuzzState& state = State();
+  fuzzedits::FuzzTarget& state = fuzzedits::Target();
   state.mPlug = std::make_unique<Sheercut>(iplug::InstanceInfo{});
   for (int i = 0; i < state.mPlug->NEntries(); ++i)
     state.mPlug->SetStoredValue(i, 0.25 * i);
@@ -66,6 +51,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
 {
-  ReadText(fuzzedits::InputOrEdits(State().mValid, pData, size, {"<", "\xEF\xBB\xBF"}));
+  ReadText(fuzzedits::InputOrEdits(fuzzedits::Target().mValid, pData, size, {"<", "\xEF\xBB\xBF"}));
   return 0;
 }

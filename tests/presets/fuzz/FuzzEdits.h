@@ -1,16 +1,33 @@
 #pragma once
-// Shared by the fuzz targets: an input is either used as it is or read as an edit script on a
+// Shared by the fuzz targets of states, texts and files: an input is either used as it is or read as an edit script on a
 // valid sample (two bytes of truncation length, then triples of position high byte, position low
 // byte and value), which reaches the parts behind a frame or a document's checks far sooner than
 // random bytes do.
 
+#include "plugin/Sheercut.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace fuzzedits {
+
+// What a target keeps from one input to the next: the instance it fuzzes and the valid sample
+// its edit scripts start from.
+struct FuzzTarget
+{
+  std::unique_ptr<Sheercut> mPlug;
+  std::vector<uint8_t> mValid;
+};
+
+inline FuzzTarget& Target()
+{
+  static FuzzTarget target;
+  return target;
+}
 
 inline std::vector<uint8_t> ApplyEdits(const std::vector<uint8_t>& valid, const uint8_t* pData, size_t size)
 {
@@ -38,6 +55,18 @@ inline std::vector<uint8_t> InputOrEdits(const std::vector<uint8_t>& valid, cons
       return std::vector<uint8_t>(pData, pData + size);
   }
   return ApplyEdits(valid, pData, size);
+}
+
+// Sets every parameter to 37 % of its range (oversampling off when asked, which keeps the
+// instance quick to set up), so a sample made from the instance differs from the defaults.
+inline void MoveEveryParam(Sheercut& plug, bool oversamplingOff)
+{
+  for (int i = 0; i < plug.NParams(); ++i)
+  {
+    iplug::IParam* pParam = plug.GetParam(i);
+    const bool oversampling = i == kOSMode || i == kOSOfflineMode;
+    pParam->Set(oversampling && oversamplingOff ? 0.0 : pParam->GetMin() + 0.37 * pParam->GetRange());
+  }
 }
 
 // Points the instances a target builds at a data folder that does not exist, so no default

@@ -4,7 +4,6 @@
 // range and the block's output is finite; a refused state changed no parameter and no A/B value.
 
 #include "FuzzEdits.h"
-#include "plugin/Sheercut.h"
 
 #include <cmath>
 #include <memory>
@@ -15,19 +14,12 @@ namespace {
 
 constexpr int kBlockSize = 64;
 
-struct FuzzState
+// The block rendered after each restore.
+struct FuzzBlock
 {
-  std::unique_ptr<Sheercut> mPlug;
-  std::vector<uint8_t> mValid;
   std::vector<double> mInput[2];
   std::vector<double> mOutput[2];
-};
-
-FuzzState& State()
-{
-  static FuzzState state;
-  return state;
-}
+} gBlock;
 
 // Every parameter and every A/B value, in that order.
 std::vector<double> Snapshot(const Sheercut& plug)
@@ -42,8 +34,7 @@ std::vector<double> Snapshot(const Sheercut& plug)
 
 void Restore(const std::vector<uint8_t>& bytes)
 {
-  FuzzState& state = State();
-  Sheercut& plug = *state.mPlug;
+  Sheercut& plug = *fuzzedits::Target().mPlug;
   iplug::IByteChunk chunk;
   chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
   const std::vector<double> before = Snapshot(plug);
@@ -57,10 +48,10 @@ void Restore(const std::vector<uint8_t>& bytes)
     fuzzedits::Require(pParam->Value() >= pParam->GetMin() && pParam->Value() <= pParam->GetMax());
   }
 
-  double* in[2] = {state.mInput[0].data(), state.mInput[1].data()};
-  double* out[2] = {state.mOutput[0].data(), state.mOutput[1].data()};
+  double* in[2] = {gBlock.mInput[0].data(), gBlock.mInput[1].data()};
+  double* out[2] = {gBlock.mOutput[0].data(), gBlock.mOutput[1].data()};
   plug.HostProcess(in, out, kBlockSize);
-  for (const auto& channel : state.mOutput)
+  for (const auto& channel : gBlock.mOutput)
     for (double x : channel)
       fuzzedits::Require(std::isfinite(x));
 }
@@ -70,23 +61,18 @@ void Restore(const std::vector<uint8_t>& bytes)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   fuzzedits::UseNoDataFolder();
-  FuzzState& state = State();
+  fuzzedits::FuzzTarget& state = fuzzedits::Target();
   state.mPlug = std::make_unique<Sheercut>(iplug::InstanceInfo{});
   // A low rate keeps the oversampling factors a state may choose quick to set up and run.
   state.mPlug->HostReset(8000.0, kBlockSize, 2, 2);
   for (int c = 0; c < 2; ++c)
   {
-    state.mInput[c].resize(kBlockSize);
-    state.mOutput[c].resize(kBlockSize);
+    gBlock.mInput[c].resize(kBlockSize);
+    gBlock.mOutput[c].resize(kBlockSize);
     for (int i = 0; i < kBlockSize; ++i)
-      state.mInput[c][static_cast<size_t>(i)] = 1.5 * std::sin(0.3 * i + c);
+      gBlock.mInput[c][static_cast<size_t>(i)] = 1.5 * std::sin(0.3 * i + c);
   }
-  for (int i = 0; i < state.mPlug->NParams(); ++i)
-  {
-    iplug::IParam* pParam = state.mPlug->GetParam(i);
-    if (i != kOSMode && i != kOSOfflineMode)
-      pParam->Set(pParam->GetMin() + 0.37 * pParam->GetRange());
-  }
+  fuzzedits::MoveEveryParam(*state.mPlug, true);
   for (int i = 0; i < state.mPlug->NEntries(); ++i)
     state.mPlug->SetStoredValue(i, 0.25 * i);
   iplug::IByteChunk chunk;
@@ -97,6 +83,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
 {
-  Restore(fuzzedits::InputOrEdits(State().mValid, pData, size, {"RIFF"}));
+  Restore(fuzzedits::InputOrEdits(fuzzedits::Target().mValid, pData, size, {"RIFF"}));
   return 0;
 }

@@ -5,7 +5,6 @@
 // in its range.
 
 #include "FuzzEdits.h"
-#include "plugin/Sheercut.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,19 +16,12 @@
 
 namespace {
 
-struct FuzzState
+// The folder and the file every input is written to.
+struct FuzzFile
 {
-  std::unique_ptr<Sheercut> mPlug;
-  std::vector<uint8_t> mValid;
   std::string mFolder;
   std::string mPath;
-};
-
-FuzzState& State()
-{
-  static FuzzState state;
-  return state;
-}
+} gFile;
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path)
 {
@@ -46,14 +38,13 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path)
 
 void LoadFile(const std::vector<uint8_t>& bytes)
 {
-  FuzzState& state = State();
-  Sheercut& plug = *state.mPlug;
-  FILE* pFile = std::fopen(state.mPath.c_str(), "wb");
+  Sheercut& plug = *fuzzedits::Target().mPlug;
+  FILE* pFile = std::fopen(gFile.mPath.c_str(), "wb");
   fuzzedits::Require(pFile != nullptr);
   std::fwrite(bytes.data(), 1, bytes.size(), pFile);
   std::fclose(pFile);
 
-  plug.LoadPresetFile(state.mPath.c_str());
+  plug.LoadPresetFile(gFile.mPath.c_str());
   for (int i = 0; i < plug.NParams(); ++i)
   {
     const iplug::IParam* pParam = plug.GetParam(i);
@@ -61,7 +52,7 @@ void LoadFile(const std::vector<uint8_t>& bytes)
   }
   std::vector<double> values(static_cast<size_t>(plug.NParams()), 0.0);
   WDL_String name;
-  plug.LoadPresetXML2ParamArray(&plug, state.mPath.c_str(), values.data(), name);
+  plug.LoadPresetXML2ParamArray(&plug, gFile.mPath.c_str(), values.data(), name);
 }
 
 } // namespace
@@ -69,30 +60,26 @@ void LoadFile(const std::vector<uint8_t>& bytes)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   fuzzedits::UseNoDataFolder();
-  FuzzState& state = State();
   char folder[] = "/tmp/sheercut-preset-fuzz-XXXXXX";
   fuzzedits::Require(mkdtemp(folder) != nullptr);
-  state.mFolder = folder;
-  state.mPath = state.mFolder + "/fuzzed.krs";
+  gFile.mFolder = folder;
+  gFile.mPath = gFile.mFolder + "/fuzzed.krs";
+  fuzzedits::FuzzTarget& state = fuzzedits::Target();
   state.mPlug = std::make_unique<Sheercut>(iplug::InstanceInfo{});
-  for (int i = 0; i < state.mPlug->NParams(); ++i)
-  {
-    iplug::IParam* pParam = state.mPlug->GetParam(i);
-    pParam->Set(pParam->GetMin() + 0.37 * pParam->GetRange());
-  }
-  fuzzedits::Require(state.mPlug->SavePresetFile(state.mPath.c_str()));
-  state.mValid = ReadWholeFile(state.mPath);
+  fuzzedits::MoveEveryParam(*state.mPlug, false);
+  fuzzedits::Require(state.mPlug->SavePresetFile(gFile.mPath.c_str()));
+  state.mValid = ReadWholeFile(gFile.mPath);
   for (const std::string& text : fuzzedits::XMLRegressionTexts())
     LoadFile(std::vector<uint8_t>(text.begin(), text.end()));
   std::atexit([] {
-    unlink(State().mPath.c_str());
-    rmdir(State().mFolder.c_str());
+    unlink(gFile.mPath.c_str());
+    rmdir(gFile.mFolder.c_str());
   });
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
 {
-  LoadFile(fuzzedits::InputOrEdits(State().mValid, pData, size, {"<", "\xEF\xBB\xBF"}));
+  LoadFile(fuzzedits::InputOrEdits(fuzzedits::Target().mValid, pData, size, {"<", "\xEF\xBB\xBF"}));
   return 0;
 }

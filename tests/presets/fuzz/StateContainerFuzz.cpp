@@ -3,37 +3,16 @@
 // A container is taken whole or not at all: a refused one changes no parameter.
 
 #include "FuzzEdits.h"
-#include "plugin/Sheercut.h"
 
 #include <memory>
 #include <vector>
 
-namespace {
-
-struct FuzzState
-{
-  std::unique_ptr<Sheercut> mPlug;
-  std::vector<uint8_t> mValid;
-};
-
-FuzzState& State()
-{
-  static FuzzState state;
-  return state;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   fuzzedits::UseNoDataFolder();
-  FuzzState& state = State();
+  fuzzedits::FuzzTarget& state = fuzzedits::Target();
   state.mPlug = std::make_unique<Sheercut>(iplug::InstanceInfo{});
-  for (int i = 0; i < state.mPlug->NParams(); ++i)
-  {
-    iplug::IParam* pParam = state.mPlug->GetParam(i);
-    pParam->Set(pParam->GetMin() + 0.37 * pParam->GetRange());
-  }
+  fuzzedits::MoveEveryParam(*state.mPlug, false);
   iplug::IByteChunk chunk;
   state.mPlug->WriteStateContainer(chunk);
   state.mValid.assign(chunk.GetData(), chunk.GetData() + chunk.Size());
@@ -42,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
 {
-  FuzzState& state = State();
+  fuzzedits::FuzzTarget& state = fuzzedits::Target();
   const std::vector<uint8_t> bytes = fuzzedits::InputOrEdits(state.mValid, pData, size, {"RIFF"});
   iplug::IByteChunk chunk;
   chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
