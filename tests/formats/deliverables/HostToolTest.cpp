@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace host_tool_test {
+
 namespace {
 
 struct Deliverable
@@ -204,3 +206,5 @@ TEST_P(HostToolTest, RefusesBadRequestsWithAReason)
     EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
   }
 }
+
+} // namespace host_tool_test
