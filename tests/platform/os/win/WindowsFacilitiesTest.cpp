@@ -90,3 +90,37 @@ TEST(WindowsFacilities, BadAddressesAreRefusedBeforeTheShellSeesThem)
   EXPECT_FALSE(os::OpenURL("https://example.com/\n"));
   EXPECT_FALSE(os::OpenURLWith("sheercut-no-such-launcher", "https://example.com"));
 }
+
+TEST(WindowsFacilities, RegularFileOpeningRefusesFoldersDevicesAndLargeFiles)
+{
+  testutil::TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  ASSERT_TRUE(temp.WriteFile("ten", "0123456789"));
+  const struct
+  {
+    std::string path;
+    long long maxBytes;
+    os::EFileOpenResult expected;
+  } cases[] = {
+    {temp / "ten", 10, os::EFileOpenResult::kOpened},
+    {temp / "ten", 9, os::EFileOpenResult::kTooLarge},
+    {temp / "missing", 10, os::EFileOpenResult::kCannotOpen},
+    {temp.Path(), 10, os::EFileOpenResult::kNotRegular},
+    {"NUL", 10, os::EFileOpenResult::kNotRegular},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.path);
+    os::EFileOpenResult result = os::EFileOpenResult::kOpened;
+    FILE* pFile = os::OpenRegularFileForReading(c.path.c_str(), c.maxBytes, &result);
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(pFile != nullptr, c.expected == os::EFileOpenResult::kOpened);
+    if (pFile)
+    {
+      char text[16] = {};
+      EXPECT_EQ(std::fread(text, 1, sizeof(text), pFile), 10u);
+      EXPECT_STREQ(text, "0123456789");
+      std::fclose(pFile);
+    }
+  }
+}
