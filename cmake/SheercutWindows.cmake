@@ -39,7 +39,8 @@ set(SHEERCUT_WINDOWS_TEST_DIRS
   plugin/core
   resources
   util_selftest
-  windows/deliverables)
+  windows/deliverables
+  windows/editor)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   # 32-bit Windows: the AAX deliverable alone, compiled and linked; no test runs here (Wine on

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows part of ./test.sh: the Windows deliverables (tools/windows/build.sh), then the
-# Windows tests of build/win64 under Wine, in the build's own Wine folder with one wineserver.
-# The 32-bit AAX is compiled and linked only: Wine here runs 64-bit Windows code only.
+# Windows tests of build/win64 under Wine, in the build's own Wine folder with one wineserver, on a
+# private virtual X display for the editor's windows. The 32-bit AAX is compiled and linked only:
+# Wine here runs 64-bit Windows code only.
 #
 #   tools/windows/test.sh [jobs]      (after the Linux build in build/release, which the
 #                                      deliverables' test holds them to)
@@ -10,6 +11,23 @@ cd "$(dirname "$0")/../.."
 jobs=${1:-$(nproc)}
 tools/windows/build.sh "$jobs"
 cmake --build build/win64 -j"$jobs"
+
+# A display of our own: the first free number from 90 on.
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+  display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb=$!
+cleanup() {
+  tools/windows/wine-prefix.sh stop build/win64/wine
+  kill "$xvfb" 2> /dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -e "/tmp/.X11-unix/X$display" ] && break
+  sleep 0.05
+done
+export DISPLAY=":$display"
 tools/windows/wine-prefix.sh start build/win64/wine
-trap 'tools/windows/wine-prefix.sh stop build/win64/wine' EXIT
 ctest --test-dir build/win64 --output-on-failure -j"$jobs"
