@@ -1,14 +1,15 @@
 # Plug-in deliverables. The plug-in class derives from a different framework base in every
 # deliverable, so the plug-in's libraries are compiled once per deliverable with that format's
-# definition. platform/ (knows nothing of Sheercut), dsp/ (standard library only) and resources/
-# (fonts and pictures) are format neutral and shared as they are; every other library the plug-in
-# links is cloned.
+# definition. platform/ (knows nothing of Sheercut), dsp/ (standard library only), resources/
+# (fonts and pictures) and the editor's controls and displays (ui/controls, ui/displays: no control
+# knows the plug-in class) are format neutral and shared as they are; every other library the
+# plug-in links is cloned.
 include_guard(GLOBAL)
 
 function(_sheercut_is_format_neutral target out)
   get_target_property(dir ${target} SOURCE_DIR)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
-  if(rel MATCHES "^(platform|dsp|resources)(/|$)")
+  if(rel MATCHES "^(platform|dsp|resources|ui/controls|ui/displays)(/|$)")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)
