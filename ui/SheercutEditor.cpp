@@ -68,7 +68,7 @@ void SheercutEditor::OnAction(int action)
   switch (action)
   {
     case kActionGuiScaleFromWindow:
-      // The window already has this scale: the parameter follows it, no resize is asked for.
+      // The window already has this scale: the parameter follows it, and no resize is asked for.
       mPlug.mGuiScale = pGraphics->GetDrawScale();
       mPlug.SetParamAndInform(kGUIScale, mPlug.mGuiScale);
       break;
