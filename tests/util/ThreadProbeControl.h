@@ -14,8 +14,9 @@ namespace testutil
 class ThreadProbeControl : public iplug::igraphics::IControl
 {
 public:
-  explicit ThreadProbeControl(int paramIdx = iplug::kNoParameter)
-  : IControl(iplug::igraphics::IRECT(0.f, 0.f, 1.f, 1.f), paramIdx)
+  explicit ThreadProbeControl(int paramIdx = iplug::kNoParameter,
+                              const iplug::igraphics::IRECT& bounds = iplug::igraphics::IRECT(0.f, 0.f, 1.f, 1.f))
+  : IControl(bounds, paramIdx)
   {
   }
 
