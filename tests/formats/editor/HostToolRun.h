@@ -2,10 +2,8 @@
 // What the editor tests need to run the host tool and read its results: its output text, the
 // window it opens (found by title with xdotool) and the pixels of the screenshots it saves.
 
-#include "platform/iplug/graphics/IColor.h"
+#include "util/PngPixels.h"
 #include "util/XServer.h"
-
-#include <cairo.h>
 
 #include <chrono>
 #include <fcntl.h>
@@ -60,28 +58,6 @@ inline std::string FindWindow(const std::string& title, const std::string& folde
   return "";
 }
 
-// A PNG file's pixels (opaque), read with cairo.
-class Screenshot
-{
-public:
-  explicit Screenshot(const std::string& path) : mImage(cairo_image_surface_create_from_png(path.c_str())) {}
-  ~Screenshot() { cairo_surface_destroy(mImage); }
-  Screenshot(const Screenshot&) = delete;
-  Screenshot& operator=(const Screenshot&) = delete;
-
-  bool Valid() const { return cairo_surface_status(mImage) == CAIRO_STATUS_SUCCESS; }
-  int Width() const { return cairo_image_surface_get_width(mImage); }
-  int Height() const { return cairo_image_surface_get_height(mImage); }
-  iplug::igraphics::IColor At(float x, float y) const
-  {
-    const unsigned char* pData = cairo_image_surface_get_data(mImage);
-    const int stride = cairo_image_surface_get_stride(mImage);
-    const uint32_t argb = reinterpret_cast<const uint32_t*>(pData + static_cast<int>(y) * stride)[static_cast<int>(x)];
-    return iplug::igraphics::IColor(255, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255);
-  }
-
-private:
-  cairo_surface_t* mImage;
-};
+using Screenshot = testutil::PngPixels;
 
 } // namespace hosttoolrun
