@@ -1,15 +1,15 @@
 # Plug-in deliverables. The plug-in class derives from a different framework base in every
 # deliverable, so the plug-in's libraries are compiled once per deliverable with that format's
-# definition. platform/ (knows nothing of Sheercut), dsp/ (standard library only), resources/
-# (fonts and pictures) and the editor's controls and displays (ui/controls, ui/displays: no control
-# knows the plug-in class) are format neutral and shared as they are; every other library the
-# plug-in links is cloned.
+# definition. platform/ (knows nothing of Sheercut), dsp/ (standard library only), presets/ (takes
+# only the parameter ids from plugin/), resources/ (fonts and pictures) and the editor's controls
+# and displays (ui/controls, ui/displays: no control knows the plug-in class) are format neutral
+# and shared as they are; every other library the plug-in links is cloned.
 include_guard(GLOBAL)
 
 function(_sheercut_is_format_neutral target out)
   get_target_property(dir ${target} SOURCE_DIR)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
-  if(rel MATCHES "^(platform|dsp|resources|ui/controls|ui/displays)(/|$)")
+  if(rel MATCHES "^(platform|dsp|presets|resources|ui/controls|ui/displays)(/|$)")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)
@@ -78,7 +78,7 @@ function(_sheercut_clone target suffix definition out)
       list(APPEND absolute_sources ${source})
     endforeach()
     add_library(${clone} STATIC ${absolute_sources})
-    foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+    foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS UNITY_BUILD)
       _sheercut_copy_property(${target} ${clone} ${property})
     endforeach()
     set_target_properties(${clone} PROPERTIES
