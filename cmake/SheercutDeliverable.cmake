@@ -133,6 +133,10 @@ function(sheercut_add_deliverable target)
   list(JOIN D_EXPORTS "; " exported)
   file(WRITE ${version_script} "{\n  global: ${exported};\n  local: *;\n};\n")
   target_link_options(${target} PRIVATE -Wl,--version-script=${version_script})
+  # Never unloaded, once loaded: the editor leaves things in libraries that outlive the module
+  # (GObject types librsvg registers, callbacks in cairo's font caches, the font library of the
+  # text layer). A host that unloads the plug-in and loads it again gets the same copy back.
+  target_link_options(${target} PRIVATE -Wl,-z,nodelete)
   if(NOT SHEERCUT_SANITIZE)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()

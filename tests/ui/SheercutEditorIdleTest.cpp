@@ -175,6 +175,23 @@ TEST_F(SheercutEditorTest, HostAutomationReachesTheControlsAtTheNextTickOnTheEdi
   EXPECT_EQ(g.GetControl(10)->GetValue(), 1.0);
 }
 
+TEST_F(SheercutEditorTest, AStateLoadedWhileTheEditorIsOpenReachesItsControlsAtTheNextTick)
+{
+  std::unique_ptr<Sheercut> other = MakePlug();
+  Set(*other, kClip0InputVolume_dB, 7.5);
+  iplug::IByteChunk state;
+  ASSERT_TRUE(other->SerializeState(state));
+
+  IGraphics& g = Open();
+  auto* pProbe = static_cast<ThreadProbeControl*>(g.AttachControl(new ThreadProbeControl(kClip0InputVolume_dB)));
+  ASSERT_GT(mPlug->UnserializeState(state, 0), 0);
+  mPlug->OnRestoreState();
+  EXPECT_NE(pProbe->GetValue(), mPlug->GetParam(kClip0InputVolume_dB)->GetNormalized());
+  mPlug->HostIdle();
+  EXPECT_DOUBLE_EQ(mPlug->GetParam(kClip0InputVolume_dB)->Value(), 7.5);
+  EXPECT_DOUBLE_EQ(pProbe->GetValue(), mPlug->GetParam(kClip0InputVolume_dB)->GetNormalized());
+}
+
 TEST_F(SheercutEditorTest, DisplayPacketsReachTheControlsOfTheirTagsAndAreDroppedWithoutThem)
 {
   mPlug->HostReset(48000.0, 512);

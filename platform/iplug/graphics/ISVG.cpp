@@ -2,32 +2,11 @@
 
 #include <librsvg/rsvg.h>
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <vector>
 
 namespace iplug {
 namespace igraphics {
-
-namespace {
-
-// librsvg registers its GObject types when it is first used, in GObject, which never unloads. A
-// host that unloads the plug-in and loads it again would unload librsvg with it, and the next
-// picture would meet types registered by a copy that is gone (librsvg aborts). The first picture
-// therefore keeps librsvg loaded for the rest of the process.
-void KeepSvgLibraryLoaded()
-{
-  static const bool kept = [] {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&rsvg_handle_new_from_data), &info) && info.dli_fname)
-      dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    return true;
-  }();
-  (void) kept;
-}
-
-} // namespace
 
 ISVG::Document::~Document()
 {
@@ -40,7 +19,6 @@ ISVG ISVG::FromData(const void* pData, size_t size, float dpi)
   ISVG svg;
   if (!pData || size == 0)
     return svg;
-  KeepSvgLibraryLoaded();
   GError* pError = nullptr;
   RsvgHandle* pHandle = rsvg_handle_new_from_data(static_cast<const guint8*>(pData), size, &pError);
   if (!pHandle)
