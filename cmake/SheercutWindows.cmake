@@ -20,6 +20,9 @@ set(SHEERCUT_AREAS
   plugin
   presets
   resources
+  ui/controls
+  ui/displays
+  ui
   formats/vst3
   formats/clap
   formats/vst2
@@ -46,7 +49,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   # 32-bit Windows: the AAX deliverable alone, compiled and linked; no test runs here (Wine on
   # these machines runs 64-bit Windows code only).
   set(SHEERCUT_AREAS platform/os platform/iplug platform/iplug/graphics platform/iplug/wrappers platform/r8b
-    platform/aax dsp plugin presets resources formats/aax)
+    platform/aax dsp plugin presets resources ui/controls ui/displays ui formats/aax)
   set(SHEERCUT_WINDOWS_TEST_DIRS)
 endif()
 

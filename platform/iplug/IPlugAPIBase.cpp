@@ -2,7 +2,7 @@
 
 namespace iplug {
 
-IPlugAPIBase::IPlugAPIBase(const Config& config, EAPI api) : IPluginBase(config, api)
+IPlugAPIBase::IPlugAPIBase(const Config& config, EAPI api) : IPluginBase(config, api), mParamsForEditor(config.nParams)
 {
 #if defined(_WIN32)
   mTimer = os::Timer::Start([this]() { OnFrameworkTimer(); }, kIdleTimerIntervalMs);
@@ -20,6 +20,17 @@ void IPlugAPIBase::SetParameterValue(int paramIdx, double normalizedValue)
   pParam->SetNormalized(normalizedValue);
   InformHostOfParamChange(paramIdx, normalizedValue);
   OnParamChange(paramIdx, kUI, -1);
+}
+
+void IPlugAPIBase::SendParamChangesFromHostToEditor()
+{
+  // Taken also while no editor exists, so that a later editor starts from a clean slate (it
+  // takes every current value when it opens).
+  const bool hasEditor = GetUI() != nullptr;
+  mParamsForEditor.Take([this, hasEditor](int paramIdx) {
+    if (hasEditor)
+      SendParameterValueFromDelegate(paramIdx, GetParam(paramIdx)->GetNormalized(), true);
+  });
 }
 
 } // namespace iplug

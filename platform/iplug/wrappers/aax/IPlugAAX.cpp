@@ -188,6 +188,9 @@ AAX_Result IPlugAAX::Uninitialize()
 
 AAX_Result IPlugAAX::TimerWakeup()
 {
+  // The host watches no descriptor of the editor's: its waiting events are served here.
+  if (IsEditorOpen())
+    ProcessEditorEvents();
   OnHostTimer();
   return AAX_SUCCESS;
 }
@@ -351,6 +354,8 @@ AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID id, double norm
   {
     GetParam(idx)->SetNormalized(value);
     OnParamChange(idx, kHost, -1);
+    // The editor (including the control that asked for this value) follows at the next tick.
+    InformEditorOfParamChangeFromHost(idx);
   }
   ++mNumChanges;
   return AAX_SUCCESS;

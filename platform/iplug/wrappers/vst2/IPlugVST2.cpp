@@ -227,6 +227,8 @@ void IPlugVST2::SetParameterFromHost(int paramIdx, float normalizedValue)
     return;
   pParam->SetNormalized(normalizedValue);
   OnParamChange(paramIdx, kHost, -1);
+  // The host may call from any thread: the editor learns the value on its own, at the next tick.
+  InformEditorOfParamChangeFromHost(paramIdx);
 }
 
 float IPlugVST2::GetParameterForHost(int paramIdx) const
