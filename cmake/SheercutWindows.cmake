@@ -6,6 +6,11 @@
 
 option(SHEERCUT_BUILD_BENCH "Build the Google Benchmark programs" OFF)
 
+# Static libraries only: a DLL's import library (libz.dll.a, say) would make the deliverable need
+# that DLL beside it. (Set here, after project(): CMake's own Windows settings replace a
+# toolchain's.)
+set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+
 # The areas built for Windows so far.
 set(SHEERCUT_AREAS
   platform/os

@@ -28,9 +28,6 @@ set(ENV{PKG_CONFIG_LIBDIR} ${SHEERCUT_WINDOWS_DEPS}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 set(PKG_CONFIG_ARGN --static)
 
-# Static libraries only (a DLL's import library would make the DLL need another beside it).
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
-
 # Static C and C++ runtimes (and winpthreads): the DLLs depend on system DLLs only.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
