@@ -3,12 +3,10 @@
 // saves and restores its state, reports its latency and shows its editor in an X11 window.
 
 #include "platform/os/FileAccess.h"
-#include "tools/host/HostEditorWindow.h"
-#include "tools/host/HostRunLoop.h"
+#include "tools/host/EditorSession.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/WavRenderer.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -203,64 +201,6 @@ int ReportLatency(HostedPlugin& plugin)
   return plugin.GetLatency();
 }
 
-// Shows the editor in a window of its own for the given time, serving the plug-in's descriptors
-// and timers, and prints each parameter change the host hears from it.
-bool RunEditor(HostedPlugin& plugin, const Options& options, const Options::EditorRun& run, std::string& error)
-{
-  if (!plugin.HasEditor())
-  {
-    error = "the plug-in has no editor";
-    return false;
-  }
-  HostRunLoop loop;
-  HostEditorWindow window;
-  HostEditorContext context;
-  context.pLoop = &loop;
-  context.resizeWindow = [&window](int w, int h) { return window.Resize(w, h); };
-  context.onParamFromEditor = [&plugin](int paramIdx) {
-    HostedParamInfo info;
-    if (plugin.GetParamInfo(paramIdx, info))
-      std::printf("editor: %s = %s\n", info.name.c_str(), plugin.GetParamText(paramIdx).c_str());
-    std::fflush(stdout);
-  };
-
-  int w = 0, h = 0;
-  if (!plugin.CreateEditor(context, w, h) || w <= 0 || h <= 0)
-  {
-    error = "the plug-in did not create its editor";
-    return false;
-  }
-  const size_t slash = options.pluginPath.find_last_of('/');
-  const std::string title = "sheercut-host: " + options.pluginPath.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (!window.Create(title, w, h, error))
-  {
-    plugin.CloseEditor();
-    return false;
-  }
-  if (!plugin.AttachEditor(window.GetWindowID()))
-  {
-    plugin.CloseEditor();
-    error = "the plug-in did not open its editor in the window";
-    return false;
-  }
-  window.Show();
-  std::printf("editor: open %d x %d\n", window.Width(), window.Height());
-  std::fflush(stdout);
-  loop.AddFD(window.GetEventFD(), [&window]() { window.ProcessEvents(); });
-  loop.Run(std::chrono::milliseconds(static_cast<long long>(run.seconds * 1000.0)),
-           [&window]() { return !window.IsCloseRequested(); });
-
-  bool ok = true;
-  if (!run.screenshotPath.empty() && !window.SaveAsPNG(run.screenshotPath))
-  {
-    error = "cannot save the screenshot to " + run.screenshotPath;
-    ok = false;
-  }
-  plugin.CloseEditor();
-  std::printf("editor: closed\n");
-  return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -314,7 +254,9 @@ int main(int argc, char** argv)
 
   for (const Options::EditorRun& run : options.editorRuns)
   {
-    if (!RunEditor(*pPlugin, options, run, error))
+    const size_t slash = options.pluginPath.find_last_of('/');
+    const std::string title = "sheercut-host: " + options.pluginPath.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (!ShowEditor(*pPlugin, title, run.seconds, run.screenshotPath, error))
     {
       std::fprintf(stderr, "sheercut-host: %s\n", error.c_str());
       return 1;

@@ -1,9 +1,12 @@
 // The 64-bit Windows deliverables, loaded under Wine by the host tool's loader, held to the Linux
 // build: the same parameter list, the same render of the same input and settings (within 1e-6),
-// a state that comes back whole, and a reported latency that is the delay an impulse takes.
+// a state that comes back whole, a reported latency that is the delay an impulse takes, and an
+// editor that looks as the Linux build's does.
+#include "tools/host/EditorSession.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/PluginModule.h"
 #include "tools/host/WavRenderer.h"
+#include "util/PngPixels.h"
 #include "util/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +14,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace sheercut_host;
@@ -192,6 +196,33 @@ TEST_P(WindowsDeliverableTest, ReportedLatencyIsTheImpulseDelay)
   EXPECT_GE(channels, 1);
   EXPECT_GT(peak, 0.f);
   EXPECT_EQ(peakAt - kAt, latency);
+}
+
+// The editor in a window of the host's, on the display Wine draws to: the same picture as the Linux
+// build's editor shows (the screenshot is kept beside the test program for a look).
+TEST_P(WindowsDeliverableTest, ShowsTheEditorAsTheLinuxBuildDoes)
+{
+  const std::string screenshot = std::string(SHEERCUT_SCREENSHOT_DIR "/editor-") + GetParam().label + ".png";
+  std::remove(screenshot.c_str());
+  std::string error;
+  ASSERT_TRUE(ShowEditor(*mPlugin, std::string("Sheercut ") + GetParam().label, 0.5, screenshot, error)) << error;
+  const testutil::PngPixels shown(screenshot);
+  const testutil::PngPixels reference(ReferenceDir() + "/" + GetParam().label + ".png");
+  ASSERT_TRUE(shown.Valid());
+  ASSERT_TRUE(reference.Valid());
+  ASSERT_EQ(shown.Width(), reference.Width());
+  ASSERT_EQ(shown.Height(), reference.Height());
+  // Edges of text and pictures may round apart by a step or two; a missing, shifted or
+  // differently scaled part of the editor changes far more.
+  int differing = 0;
+  for (int y = 0; y < shown.Height(); ++y)
+    for (int x = 0; x < shown.Width(); ++x)
+    {
+      const auto a = shown.At(float(x), float(y)), b = reference.At(float(x), float(y));
+      if (std::abs(a.R - b.R) > 8 || std::abs(a.G - b.G) > 8 || std::abs(a.B - b.B) > 8)
+        ++differing;
+    }
+  EXPECT_LE(differing, shown.Width() * shown.Height() / 200) << "pixels unlike the Linux build's editor";
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, WindowsDeliverableTest, ::testing::ValuesIn(kDeliverables),

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Linux build's answers that the Windows deliverables are held to: each format's parameter
-# list, the demo signal, and each format's render of it with the settings the test uses.
+# list, the demo signal, each format's render of it with the settings the test uses, and a
+# screenshot of each format's editor (on the display ./test.sh gives the Windows tests).
 #
 #   make-references.sh <Linux build folder> <output folder> NAME=TEXT...
 set -euo pipefail
@@ -9,6 +10,8 @@ out=$2
 shift 2
 mkdir -p "$out"
 host=$linux/tools/host/sheercut-host
+# A data folder of its own: the editor opens at the scale a user stored, and no user's counts here.
+export XDG_DATA_HOME=$out/data-home
 sets=()
 for setting in "$@"; do
   sets+=(--set "$setting")
@@ -22,4 +25,5 @@ for format in clap vst3 vst2; do
   esac
   "$host" "$plugin" --list > "$out/$format.list"
   "$host" "$plugin" "${sets[@]}" --render "$out/in.wav" "$out/$format.wav" > /dev/null
+  "$host" "$plugin" --editor 0.5 --screenshot "$out/$format.png" > /dev/null
 done

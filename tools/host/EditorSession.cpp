@@ -1,0 +1,66 @@
+#include "tools/host/EditorSession.h"
+
+#include "tools/host/HostEditorWindow.h"
+#include "tools/host/HostRunLoop.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace sheercut_host {
+
+bool ShowEditor(HostedPlugin& plugin, const std::string& title, double seconds, const std::string& screenshotPath,
+                std::string& error)
+{
+  if (!plugin.HasEditor())
+  {
+    error = "the plug-in has no editor";
+    return false;
+  }
+  HostRunLoop loop;
+  HostEditorWindow window;
+  HostEditorContext context;
+  context.pLoop = &loop;
+  context.resizeWindow = [&window](int w, int h) { return window.Resize(w, h); };
+  context.onParamFromEditor = [&plugin](int paramIdx) {
+    HostedParamInfo info;
+    if (plugin.GetParamInfo(paramIdx, info))
+      std::printf("editor: %s = %s\n", info.name.c_str(), plugin.GetParamText(paramIdx).c_str());
+    std::fflush(stdout);
+  };
+
+  int w = 0, h = 0;
+  if (!plugin.CreateEditor(context, w, h) || w <= 0 || h <= 0)
+  {
+    error = "the plug-in did not create its editor";
+    return false;
+  }
+  if (!window.Create(title, w, h, error))
+  {
+    plugin.CloseEditor();
+    return false;
+  }
+  if (!plugin.AttachEditor(window.GetWindowID()))
+  {
+    plugin.CloseEditor();
+    error = "the plug-in did not open its editor in the window";
+    return false;
+  }
+  window.Show();
+  std::printf("editor: open %d x %d\n", window.Width(), window.Height());
+  std::fflush(stdout);
+  loop.AddFD(window.GetEventFD(), [&window]() { window.ProcessEvents(); });
+  loop.Run(std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0)),
+           [&window]() { return !window.IsCloseRequested(); });
+
+  bool ok = true;
+  if (!screenshotPath.empty() && !window.SaveAsPNG(screenshotPath))
+  {
+    error = "cannot save the screenshot to " + screenshotPath;
+    ok = false;
+  }
+  plugin.CloseEditor();
+  std::printf("editor: closed\n");
+  return ok;
+}
+
+} // namespace sheercut_host
