@@ -58,7 +58,11 @@ unpack() {
   dsc=$sources/${package}_${version#*:}.dsc
   if [ ! -f "$dsc" ]; then
     # Some mirrors lack a package's Debian part; the upstream tarball is what matters then.
-    (cd "$sources" && apt-get source --download-only -qq "$package=$version" > /dev/null 2>&1) || true
+    # (One download at a time: the other target's build may fetch the same package.)
+    (
+      flock 9
+      [ -f "$dsc" ] || { cd "$sources" && apt-get source --download-only -qq "$package=$version" > /dev/null 2>&1; }
+    ) 9> "$sources/.lock" || true
     [ -f "$dsc" ] || { echo "apt-get source $package failed" >&2; return 1; }
   fi
   dir=$work/src/$package
@@ -116,12 +120,25 @@ build_tinyxml() {
     "Cflags: -I$prefix/include -DTIXML_USE_STL" "Libs: -L$prefix/lib -ltinyxml" > "$prefix/lib/pkgconfig/tinyxml.pc"
 }
 
+# curl's files that compile to nothing with HTTP alone on Schannel and SSPI: the other protocols,
+# TLS, SSH and QUIC back ends, GSS-API, c-ares, hyper, and what Windows itself provides. Each costs
+# the parse of windows.h all the same, a third of curl's build.
+curl_unused="amigaos asyn-ares bearssl c-hyper cleartext curl_fnmatch curl_gssapi curl_msh3 curl_ngtcp2
+  curl_ntlm_wb curl_path curl_quiche curl_range curl_rtmp curl_sasl dict file fileinfo ftp ftplistparser gopher gsasl
+  gskit gtls h2h3 hostip4 hostsyn imap inet_ntop inet_pton krb5 krb5_gssapi ldap libssh libssh2 mbedtls
+  mbedtls_threadlock memdebug mqtt nss ntlm oauth2 openldap openssl pingpong pop3 psl rtsp rustls sectransp smb smtp
+  socks_gssapi spnego_gssapi strtok telnet tftp wildcard wolfssh wolfssl"
+
 build_curl() {
-  # curl's own mingw-w64 makefile (no configure): Schannel and SSPI, IPv6, HTTP only, static.
-  local objdir=$src/lib/$host
+  # curl's own mingw-w64 makefile (no configure): Schannel and SSPI, IPv6, HTTP only, static;
+  # its source list (Makefile.inc) without the files above.
+  local objdir=$src/lib/$host sources
   mkdir -p "$objdir"
+  sources=$(printf 'include Makefile.inc\nall:\n\t@echo $(CSOURCES)\n' | make -s -C "$src/lib" -f -)
+  sources=$(tr ' ' '\n' <<< "$sources" | grep -v -x -E "(.*/)?($(echo $curl_unused | tr ' ' '|'))\.c" | tr '\n' ' ')
   CFLAGS="$optimise" CPPFLAGS="-DHTTP_ONLY -DCURL_STATICLIB" logged "$work/curl.log" \
-    make -C "$src/lib" -f Makefile.mk -j"$jobs" CC="$CC" AR="$AR" TRIPLET="$host" CFG=-schannel-sspi-ipv6 libcurl.a
+    make -C "$src/lib" -f Makefile.mk -j"$jobs" CC="$CC" AR="$AR" TRIPLET="$host" CFG=-schannel-sspi-ipv6 \
+      CSOURCES="$sources" libcurl.a
   cp "$src/lib/libcurl.a" "$prefix/lib/"
   mkdir -p "$prefix/include/curl"
   cp "$src"/include/curl/*.h "$prefix/include/curl/"
@@ -198,7 +215,8 @@ libraries=(
   "sndfile libsndfile x86_64-w64-mingw32"
 )
 
-ensure_deb_src
+# (Once for both targets, which may be built side by side.)
+(flock 9 && ensure_deb_src) 9> "$sources/.lock"
 # zlib is Debian's own Windows build (libz-mingw-w64-dev): described here for pkg-config.
 printf '%s\n' "Name: zlib" "Description: zlib compression library" "Version: 1.2.13" \
   "Cflags: -I/usr/$host/include" "Libs: -L/usr/$host/lib -lz" > "$prefix/lib/pkgconfig/zlib.pc"
