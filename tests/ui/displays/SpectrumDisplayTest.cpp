@@ -418,10 +418,23 @@ TEST_F(SpectrumDisplayTest, AFullScaleSineThroughTheEngineAndTheTimerPeaksAtItsB
     }
   }
 
-  // Display animations off: both curves freeze within one tick.
+  // Display animations off: both curves freeze and hide within one tick.
+  const std::vector<float> frozen(spectrum.mSpectrum.vals[0].begin(), spectrum.mSpectrum.vals[0].end());
   Set(kDisableDisplayAnimations, 1.0);
   mPlug->HostIdle();
   EXPECT_FALSE(spectrum.mChannelEnabled[0] || spectrum.mChannelEnabled[1]);
+  Send(spectrum, MakePacket(48000.f, nullptr));
+  mPlug->HostIdle();
+  EXPECT_TRUE(std::equal(frozen.begin(), frozen.end(), spectrum.mSpectrum.vals[0].begin()));
+
+  // On again: the next packet goes on from the frozen values.
+  Set(kDisableDisplayAnimations, 0.0);
+  mPlug->HostIdle();
+  ASSERT_TRUE(spectrum.mChannelEnabled[0] && spectrum.mChannelEnabled[1]);
+  Send(spectrum, MakePacket(48000.f, nullptr));
+  const float peak = frozen[171];
+  EXPECT_LT(spectrum.mSpectrum.vals[0][171], peak);
+  EXPECT_GT(spectrum.mSpectrum.vals[0][171], 0.5f * peak); // one release step from the frozen peak
 }
 
 TEST_F(SpectrumDisplayTest, TheLevelAndFrequencyGridsLieAtTheirValues)
