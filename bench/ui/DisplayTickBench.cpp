@@ -1,0 +1,107 @@
+// Time of one 20 ms editor tick that feeds and redraws the live displays in an X11 window: both
+// level meters, the peak display (the packets of 20 ms of audio) and the shown clip-response
+// display (its curve swept again at the new input level), at draw scales 1 and 2. Before each
+// tick, outside the timing, the plug-in renders 20 ms of a sine whose level changes from tick to
+// tick. The baseline is the same tick of an empty editor window of the same size
+// (BM_EmptyEditorTick in SheercutEditorTickBench.cpp). Needs an X display ($DISPLAY; a virtual one
+// such as Xvfb will do).
+
+#include "platform/iplug/graphics/x11/IGraphicsLinux.h"
+#include "plugin/Sheercut.h"
+#include "ui/SheercutEditor.h"
+#include "ui/SheercutEditorFactory.h"
+#include "ui/displays/IVClipDisplayControlKS.h"
+#include "ui/displays/IVMeterControlKS.h"
+#include "ui/displays/IVPeakLevelControlKS.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+using namespace iplug;
+using namespace iplug::igraphics;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 480;
+constexpr double kPhaseStep = 2.0 * 3.14159265358979323846 * 1000.0 / kRate; // 1 kHz
+// Where the layout puts the meters and the big view.
+const IRECT kMeterIn(29.2f, 60.f, 102.8f, 486.67f);
+const IRECT kMeterOut(857.2f, 60.f, 930.8f, 486.67f);
+const IRECT kBigView(300.f, 85.6f, 844.f, 461.07f);
+
+void BM_DisplaysTick(benchmark::State& state)
+{
+  if (!std::getenv("DISPLAY"))
+  {
+    state.SkipWithError("no X display");
+    return;
+  }
+  gAutoUpdateCheckDone = true; // no network in a benchmark
+  Sheercut plug(InstanceInfo{}, MakeSheercutEditor);
+  plug.SetParameterValue(kGUIScale, plug.GetParam(kGUIScale)->ToNormalized(static_cast<double>(state.range(0))));
+  plug.SetParameterValue(kClip0Mode, plug.GetParam(kClip0Mode)->ToNormalized(4.0)); // "Clip Adv": handles too
+  plug.HostReset(kRate, kBlock);
+  plug.OpenWindow(nullptr);
+  auto* pUI = static_cast<IGraphicsLinux*>(plug.GetUI());
+  if (!pUI || !pUI->IsWindowOpen())
+  {
+    state.SkipWithError("the window did not open");
+    return;
+  }
+  SheercutEditor& editor = static_cast<SheercutEditor&>(*plug.GetEditorHalf());
+  const EditorTheme& theme = editor.GetTheme();
+  for (auto [tag, bounds] : {std::pair(kCtrlTagMeterIn, kMeterIn), std::pair(kCtrlTagMeterOut, kMeterOut)})
+    pUI->AttachControl(new IVMeterControlKS<2>(bounds, kPeakDisplayMeterScale, kActionResetMeasurement, "  ",
+                                               theme.mStyleMeter, false, false, 16.f),
+                       tag);
+  pUI->AttachControl(
+    new IVPeakLevelControlKS<5, 1>(kBigView, "Scope", theme.mStylePeakDisplay.WithFrameThickness(1.f), false, false),
+    kCtrlTagPeakDisplay);
+  // The four clip displays, the edited stage's shown.
+  for (int s = 0; s < kNumClipStages; ++s)
+  {
+    auto* pDisplay = new IVClipDisplayControlKS(kBigView,
+                                                IVClipDisplayControlKS::ConsecutiveParams(StageParamIdx(s, kStageMode)),
+                                                " ", theme.mStyleClipDisplay, 3.f, MakeClipResponseFunc(plug));
+    pUI->AttachControl(pDisplay, kCtrlTagClipDisplay0 + s);
+    pDisplay->Hide(s != 0);
+  }
+  editor.UpdateGUI();
+
+  std::vector<double> left(kBlock), right(kBlock), outL(kBlock), outR(kBlock);
+  double* in[2] = {left.data(), right.data()};
+  double* out[2] = {outL.data(), outR.data()};
+  double phase = 0.0;
+  int tick = 0;
+  auto render20ms = [&] {
+    const double amplitude = std::pow(10.0, (-24.0 + (tick++ % 24)) / 20.0);
+    for (int b = 0; b < 2; ++b)
+    {
+      for (int i = 0; i < kBlock; ++i, phase += kPhaseStep)
+        left[static_cast<size_t>(i)] = right[static_cast<size_t>(i)] = amplitude * std::sin(phase);
+      plug.HostProcess(in, out, kBlock);
+    }
+  };
+  // The first ticks apply what the opening asked for and draw the first frame.
+  for (int i = 0; i < 3; ++i)
+  {
+    render20ms();
+    pUI->ProcessEvents();
+    plug.HostIdle();
+  }
+  for (auto _ : state)
+  {
+    state.PauseTiming();
+    render20ms();
+    state.ResumeTiming();
+    plug.HostIdle();
+  }
+  plug.CloseWindow();
+}
+BENCHMARK(BM_DisplaysTick)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+} // namespace
