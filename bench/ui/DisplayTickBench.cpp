@@ -1,8 +1,9 @@
 // Time of one 20 ms editor tick that feeds and redraws the live displays in an X11 window: both
-// level meters, the peak display (the packets of 20 ms of audio) and the shown clip-response
-// display (its curve swept again at the new input level), at draw scales 1 and 2. Before each
-// tick, outside the timing, the plug-in renders 20 ms of a sine whose level changes from tick to
-// tick. The baseline is the same tick of an empty editor window of the same size
+// level meters, the peak display (the packets of 20 ms of audio) and the four clip-response
+// displays (the input level), with the big view showing the peak display (second argument 0) or
+// the edited stage's clip display (2: its curve swept again at the new input level), or, as the
+// worst case, both at once (3), at draw scales 1 and 2. Before each tick, outside the timing, the
+// plug-in renders 20 ms of a sine whose level changes from tick to tick. The baseline is the same tick of an empty editor window of the same size
 // (BM_EmptyEditorTick in SheercutEditorTickBench.cpp). Needs an X display ($DISPLAY; a virtual one
 // such as Xvfb will do).
 
@@ -58,17 +59,19 @@ void BM_DisplaysTick(benchmark::State& state)
     pUI->AttachControl(new IVMeterControlKS<2>(bounds, kPeakDisplayMeterScale, kActionResetMeasurement, "  ",
                                                theme.mStyleMeter, false, false, 16.f),
                        tag);
-  pUI->AttachControl(
-    new IVPeakLevelControlKS<5, 1>(kBigView, "Scope", theme.mStylePeakDisplay.WithFrameThickness(1.f), false, false),
-    kCtrlTagPeakDisplay);
-  // The four clip displays, the edited stage's shown.
+  const int view = static_cast<int>(state.range(1));
+  auto* pPeak =
+    new IVPeakLevelControlKS<5, 1>(kBigView, "Scope", theme.mStylePeakDisplay.WithFrameThickness(1.f), false, false);
+  pUI->AttachControl(pPeak, kCtrlTagPeakDisplay);
+  pPeak->Hide(view == 2);
+  // The four clip displays; the edited stage's may be shown.
   for (int s = 0; s < kNumClipStages; ++s)
   {
     auto* pDisplay = new IVClipDisplayControlKS(kBigView,
                                                 IVClipDisplayControlKS::ConsecutiveParams(StageParamIdx(s, kStageMode)),
                                                 " ", theme.mStyleClipDisplay, 3.f, MakeClipResponseFunc(plug));
     pUI->AttachControl(pDisplay, kCtrlTagClipDisplay0 + s);
-    pDisplay->Hide(s != 0);
+    pDisplay->Hide(s != 0 || view == 0);
   }
   editor.UpdateGUI();
 
@@ -102,6 +105,9 @@ void BM_DisplaysTick(benchmark::State& state)
   }
   plug.CloseWindow();
 }
-BENCHMARK(BM_DisplaysTick)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DisplaysTick)
+  ->ArgNames({"scale", "view"})
+  ->ArgsProduct({{1, 2}, {0, 2, 3}})
+  ->Unit(benchmark::kMicrosecond);
 
 } // namespace
