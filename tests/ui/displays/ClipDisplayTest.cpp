@@ -247,6 +247,44 @@ TEST_F(ClipDisplayTest, ADragPastAParametersRangeStopsAtItsEndAndSendsOnlyWhatCh
   EXPECT_TRUE(TakeInformedParams().empty());
 }
 
+TEST_F(ClipDisplayTest, TheHostHearsAGestureForEachValueADragChangesAndNoneBesideTheHandles)
+{
+  OpenOnBlack();
+  Set(kClip0Mode, 4);
+  Set(kClip0DualMode, 1);
+  SeparateHandles(0);
+  Display& d = AttachClipDisplay(0, kBounds);
+  Editor().UpdateGUI();
+  mPlug->GetUI()->DrawAll();
+  using Gesture = std::pair<int, bool>; // parameter, begin
+  auto takeGestures = [this] {
+    std::vector<Gesture> gestures;
+    for (const auto& report : mPlug->mInformedGestures)
+      gestures.emplace_back(report.paramIdx, report.begin);
+    mPlug->mInformedGestures.clear();
+    return gestures;
+  };
+  takeGestures();
+  TakeInformedParams();
+
+  // A negative handle moved on both axes: its two parameters, each inside one gesture.
+  Drag(d.HandleX(3), d.HandleY(3), 6.f, -4.f);
+  const std::vector<Gesture> expected = {{kClip0AdvancedNC_pct, true},
+                                         {kClip0AdvancedND_pct, true},
+                                         {kClip0AdvancedNC_pct, false},
+                                         {kClip0AdvancedND_pct, false}};
+  EXPECT_EQ(takeGestures(), expected);
+  EXPECT_EQ(TakeInformedParams(), (std::vector<int>{kClip0AdvancedNC_pct, kClip0AdvancedND_pct}));
+  // Moved sideways only: the one parameter.
+  Drag(d.HandleX(0), d.HandleY(0), 6.f, 0.f);
+  EXPECT_EQ(takeGestures(), (std::vector<Gesture>{{kClip0AdvancedA_pct, true}, {kClip0AdvancedA_pct, false}}));
+  EXPECT_EQ(TakeInformedParams(), std::vector<int>{kClip0AdvancedA_pct});
+  // A press and drag beside the handles: no gesture, no value.
+  Drag(kL + 3.f, kT + 3.f, 6.f, 6.f);
+  EXPECT_TRUE(takeGestures().empty());
+  EXPECT_TRUE(TakeInformedParams().empty());
+}
+
 TEST_F(ClipDisplayTest, AZeroReferenceOutputChangesAndSendsNothing)
 {
   OpenOnBlack();
