@@ -1,15 +1,17 @@
 #pragma once
-// The queues through which the audio engine hands display data to the editor, and their packet
-// records. Format neutral and free of the plug-in class: the displays take the record types from
-// here.
+// The packets the audio thread sends to the editor's displays, and the queues that carry them.
+// The plug-in owns the senders; the displays (format neutral, they never see the plug-in class)
+// take their packet records from here, so there is one definition of each.
 
 #include "platform/iplug/ISender.h"
 
-// Samples per channel in a spectrum packet.
-constexpr int kSpectrumPacketSize = 4096;
-
-// Peak-display packets: five traces of one value each; 32 packets wait at most.
+// Peak display: one packet per completed window, five traces of one value each (trace 0 the
+// level after clip and mix, trace 1 after the input gain, 2 to 4 unused); up to 32 packets wait.
 using PeakDisplaySender = iplug::IBufferSender<5, 32, 1>;
-// Spectrum packets: the dry input (channel 0) and the processed signal (channel 1), mono, 4096
-// samples each, oldest first; 4 packets wait at most.
+using PeakDisplayPacket = PeakDisplaySender::Data;
+
+// Spectrum display: packets of 4096 samples per channel, oldest first, of the dry input
+// (channel 0) and the processed signal (channel 1), both mono; up to 4 wait.
+constexpr int kSpectrumPacketSize = 4096;
 using SpectrumSender = iplug::IBufferSender<2, 4, kSpectrumPacketSize>;
+using SpectrumPacket = SpectrumSender::Data;

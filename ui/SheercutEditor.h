@@ -9,12 +9,17 @@
 
 #include "plugin/ISheercutEditor.h"
 #include "ui/controls/EditorTheme.h"
+#include "ui/displays/IVClipDisplayControlKS.h"
 
 namespace iplug {
 namespace igraphics {
 class IGraphics;
 } // namespace igraphics
 } // namespace iplug
+
+// The curve function of a clip-response display: the edited stage's transfer curve, evaluated on a
+// clip stage of the display's own that follows the parameters on the editor thread.
+ClipCurveFunc MakeClipResponseFunc(Sheercut& plug);
 
 class SheercutEditor final : public ISheercutEditor
 {
@@ -26,8 +31,10 @@ public:
   SheercutEditor(const SheercutEditor&) = delete;
   SheercutEditor& operator=(const SheercutEditor&) = delete;
 
-  // ISheercutEditor: steps 3 to 9 of the idle task and the displays' steps (the readouts come
-  // with the layout), and the editor-bound actions (158: the GUI scale follows the editor's scale).
+  // ISheercutEditor: the editor's steps of the idle task (regrouping, scale, tooltips, About, update
+  // checks, display packets, then the meters, the peak display's ceiling lines and the clip
+  // displays' input level), and the editor-bound actions (158: the GUI scale follows the editor's
+  // scale).
   void OnIdle() override;
   void OnAction(int action) override;
 
@@ -59,6 +66,17 @@ private:
   void ServeUpdateChecks();
   void ShowUpdateAvailability(iplug::igraphics::IGraphics& g);
   void DeliverDisplayPackets();
+  // The level meters (the input meter with the edited stage's ceiling), the peak display's
+  // ceiling lines (or its history cleared while display animations are off), the clip displays'
+  // input level.
+  void FeedMeters(iplug::igraphics::IGraphics& g);
+  void FeedPeakDisplay(iplug::igraphics::IGraphics& g);
+  void FeedClipDisplays(iplug::igraphics::IGraphics& g);
+
+  // The GUI update's share of the displays: the meters' and the peak display's look and scale,
+  // the clip displays' drawing switches.
+  void UpdateDisplaySettings(iplug::igraphics::IGraphics& g);
+  // The spectrum's channels follow "Disable display animations".
   void AnimateSpectrum(iplug::igraphics::IGraphics& g);
 
   Sheercut& mPlug;
