@@ -142,6 +142,39 @@ inline std::vector<uint32_t> PixelsOf(const IGraphics& g, const IRECT& r)
   return pixels;
 }
 
+// A picture alone in a rectangle, drawn by the graphics itself: what a picture control should
+// look like.
+class ReferencePicture : public IControl
+{
+public:
+  ReferencePicture(const IRECT& bounds, const ISVG& svg) : IControl(bounds), mSVG(svg) {}
+  void Draw(IGraphics& g) override { g.DrawSVG(mSVG, mRECT); }
+
+private:
+  ISVG mSVG;
+};
+
+// The pixels of capture with only svg drawn in r over the background (the controls in hide are
+// hidden meanwhile).
+inline std::vector<uint32_t> ReferencePixels(IGraphics& g, const ISVG& svg, const IRECT& r,
+                                             const std::vector<IControl*>& hide, const IRECT& capture)
+{
+  for (IControl* p : hide)
+    p->Hide(true);
+  IControl* pReference = g.AttachControl(new ReferencePicture(r, svg));
+  g.DrawAll();
+  std::vector<uint32_t> pixels = PixelsOf(g, capture);
+  g.RemoveControl(pReference);
+  for (IControl* p : hide)
+    p->Hide(false);
+  return pixels;
+}
+inline std::vector<uint32_t> ReferencePixels(IGraphics& g, const ISVG& svg, const IRECT& r,
+                                             const std::vector<IControl*>& hide)
+{
+  return ReferencePixels(g, svg, r, hide, r);
+}
+
 // The colour a drawing of color leaves over an opaque below.
 inline IColor Over(const IColor& color, const IColor& below)
 {
