@@ -13,6 +13,7 @@
 // After gtest: Xlib's macros (None, Bool) would rename parts of it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include "util/XdndSource.h"
 
 #include <chrono>
 #include <cmath>
@@ -396,6 +397,67 @@ TEST_F(X11WindowTest, ClickThatOpensAChooserLeavesTheMouseFree)
   MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
   Xdo({"click", "1"});
   EXPECT_EQ(mPlug->LastChange(kSwitch), 1.0) << "the next click works";
+}
+
+namespace {
+// A control that keeps what is dropped on it.
+class DropTarget : public IControl
+{
+public:
+  explicit DropTarget(const IRECT& bounds) : IControl(bounds) {}
+  void OnDrop(const char* str) override { mDrops.push_back(str); }
+  void Draw(IGraphics& g) override { g.FillRect(COLOR_BLUE, mRECT); }
+  std::vector<std::string> mDrops;
+};
+} // namespace
+
+TEST_F(X11WindowTest, FilesDraggedFromAFileManagerReachTheControlUnderTheDrop)
+{
+  const IRECT kDropRECT(170.f, 120.f, 250.f, 160.f);
+  struct Case
+  {
+    const char* what;
+    std::string list;
+    std::vector<std::string> types;
+    float x, y;
+    bool accepted;       // at the drop position
+    const char* path;    // what the control receives (null: nothing)
+  };
+  const std::vector<std::string> uris = {"text/uri-list"};
+  const Case cases[] = {
+    {"escapes decoded", "file:///tmp/My%20Presets/warm%25%23.krs\r\n", uris, 210.f, 140.f, true,
+     "/tmp/My Presets/warm%#.krs"},
+    {"first local file of the list", "# from the file manager\r\nhttp://example.org/a.krs\r\nfile://localhost/a/b.krs\r\nfile:///c.krs\r\n",
+     uris, 172.f, 158.f, true, "/a/b.krs"},
+    {"a file on another machine", "file://elsewhere.example/a.krs\r\n", uris, 210.f, 140.f, true, nullptr},
+    {"no control under the drop", "file:///a.krs\r\n", uris, 160.f, 170.f, false, nullptr},
+    {"no URI list offered", "file:///a.krs\r\n", {"text/plain"}, 210.f, 140.f, false, nullptr},
+    {"the list among more than three types", "file:///d/e.krs\n",
+     {"text/plain", "UTF8_STRING", "text/x-moz-url", "text/uri-list"}, 210.f, 140.f, true, "/d/e.krs"},
+  };
+  IGraphicsLinux* pUI = Open(1.5f);
+  ASSERT_NE(pUI, nullptr);
+  auto* pTarget = static_cast<DropTarget*>(pUI->AttachControl(new DropTarget(kDropRECT)));
+  for (const Case& c : cases)
+  {
+    pTarget->mDrops.clear();
+    testutil::XdndSource source(c.list, c.types);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(mDisplay, mWindow, DefaultRootWindow(mDisplay), static_cast<int>(c.x * 1.5f),
+                          static_cast<int>(c.y * 1.5f), &rootX, &rootY, &child);
+    ASSERT_TRUE(source.Start(rootX, rootY)) << c.what;
+    EXPECT_EQ(source.Target(), mWindow) << c.what;
+    ASSERT_TRUE(Pump(3000, [&]() { return !source.Serve(); })) << c.what << ": the drag did not end";
+    EXPECT_EQ(source.Accepted(), c.accepted) << c.what;
+    EXPECT_EQ(source.DataRequested(), c.accepted) << c.what;
+    EXPECT_EQ(source.FinishedSeen(), c.accepted) << c.what;
+    EXPECT_EQ(source.DropSucceeded(), c.path != nullptr) << c.what;
+    if (c.path)
+      EXPECT_EQ(pTarget->mDrops, std::vector<std::string>{c.path}) << c.what;
+    else
+      EXPECT_TRUE(pTarget->mDrops.empty()) << c.what;
+  }
 }
 
 // cairo's Xlib back end keeps one small record per display connection after the connection has
