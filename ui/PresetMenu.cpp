@@ -322,9 +322,22 @@ void IBPresetMenuNewKS<N>::OnResize()
 }
 
 template <int N>
+std::string IBPresetMenuNewKS<N>::CurrentName() const
+{
+  os::CriticalSectionLock lock(mPlug.GetStateLock());
+  return mPlug.GetPresetName(mPlug.GetCurrentPresetIdx());
+}
+
+template <int N>
 WDL_String IBPresetMenuNewKS<N>::GetShownName() const
 {
-  return ShortenWithEllipsis(WDL_String(mPlug.GetPresetName(mPlug.GetCurrentPresetIdx())), mMaxNameLength);
+  return ShortenWithEllipsis(WDL_String(CurrentName().c_str()), mMaxNameLength);
+}
+
+template <int N>
+bool IBPresetMenuNewKS<N>::NameChanged() const
+{
+  return CurrentName() != mDrawnName;
 }
 
 template <int N>
@@ -347,14 +360,12 @@ void IBPresetMenuNewKS<N>::Draw(IGraphics& g)
     }
   }
 
-  const char* pName = mPlug.GetPresetName(mPlug.GetCurrentPresetIdx());
+  mDrawnName = CurrentName();
   IText text = mText;
   if (mNameHover)
     text.mFGColor = IColor(text.mFGColor.A, 255, 255, 255);
-  g.DrawText(text, GetShownName().Get(), mTextBox, &mBlend);
-  WDL_String tooltip("Preset menu: ");
-  tooltip.Append(pName);
-  SetTooltip(tooltip.Get());
+  g.DrawText(text, ShortenWithEllipsis(WDL_String(mDrawnName.c_str()), mMaxNameLength).Get(), mTextBox, &mBlend);
+  SetTooltip(("Preset menu: " + mDrawnName).c_str());
 }
 
 template class IBPresetMenuNewKS<kNumPresetCategories>;

@@ -17,6 +17,7 @@
 #include "presets/PresetLibrary.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Sheercut;
@@ -62,10 +63,15 @@ public:
   // The position of the last recalled preset in the factory list followed by the user list.
   int GetCurrentIdx() const { return mCurrentIdx; }
   iplug::igraphics::IPopupMenu& GetMenu() { return mMenu; }
-  // The name as the box shows it.
+  // The current preset's name, shortened as the box shows it.
   WDL_String GetShownName() const;
+  // The current preset's name differs from the one the box drew last (a file load or a host's
+  // state renamed the preset): the idle task redraws the box.
+  bool NameChanged() const;
 
 private:
+  // The current preset's name, read under the state lock: a host's thread may load a state.
+  std::string CurrentName() const;
   // Recalls a listed preset (only the preset parameters change), then sends the recall code.
   void Recall(const iplug::IPreset* pPreset);
   // Recalls preset i of the factory list followed by the user list.
@@ -119,6 +125,7 @@ private:
   bool mPrevPressed = false;
   bool mNextPressed = false;
   bool mHoverHighlight = true;
+  std::string mDrawnName;
   iplug::igraphics::IColor mHighlightColor{16, 255, 255, 255};
 };
 

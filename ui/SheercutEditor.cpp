@@ -179,6 +179,11 @@ void SheercutEditor::OnIdle()
     g.UpdateTooltips();
   }
 
+  // The preset box follows a name that a file load or a host's state gave the preset.
+  if (auto* pPresets = dynamic_cast<SheercutPresetMenu*>(g.GetControlWithTag(kCtrlTagPresetMenu)))
+    if (pPresets->NameChanged())
+      pPresets->SetDirty(false);
+
   if (mPlug.mShowAboutRequest)
   {
     mPlug.mShowAboutRequest = false;

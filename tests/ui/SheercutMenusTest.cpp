@@ -590,6 +590,24 @@ TEST_F(SheercutMenusTest, TheBoxShowsALongNameShortenedAndTheTooltipShowsItWhole
   EXPECT_GT(brightest(), 240);
 }
 
+TEST_F(SheercutMenusTest, TheBoxRedrawsAtTheNextTickWhenALoadRenamedThePreset)
+{
+  IGraphics& g = OpenScripted();
+  const std::string path = DataFolder() + "/Renamed.krs";
+  ASSERT_TRUE(mPlug->SavePresetFile(path.c_str()));
+  SheercutPresetMenu* pMenu = PresetMenu(g);
+  g.DrawAll();
+  mPlug->HostIdle();
+  EXPECT_FALSE(pMenu->IsDirty()) << "nothing changed";
+  // As a host's state or the load handler would: the box is not told.
+  ASSERT_TRUE(mPlug->LoadPresetFile(path.c_str()));
+  EXPECT_FALSE(pMenu->IsDirty());
+  mPlug->HostIdle();
+  EXPECT_TRUE(pMenu->IsDirty());
+  g.DrawAll();
+  EXPECT_EQ(pMenu->GetTooltip(), std::string("Preset menu: Renamed"));
+}
+
 // The clip preset menu ---------------------------------------------------------------------------
 
 class SheercutClipPresetMenuTest : public SheercutMenusTest
