@@ -7,6 +7,7 @@
 
 #include "platform/iplug/graphics/IPopupMenu.h"
 #include "platform/iplug/graphics/IPopupMenuControl.h"
+#include "platform/iplug/graphics/x11/IDesktopPrompts.h"
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
 #include "plugin/Sheercut.h"
 #include "presets/ClipResponseParams.h"
@@ -20,7 +21,9 @@
 #include "util/XdndSource.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -235,6 +238,77 @@ TEST_F(SheercutMenusWindowTest, AClipPresetMenuListsTheFilesAndLoadsTheChosenOne
   ClickItem(0, "two");
   EXPECT_EQ(mPlug->mClipResponseFiles.GetSelectedIdx(), 2);
   EXPECT_NEAR(mPlug->GetParam(kClip0Tone_pct)->Value(), 20.0, 1e-9);
+}
+
+TEST_F(SheercutMenusWindowTest, PresetsAndClipResponsesGoThroughTheDesktopsFileChooser)
+{
+  // A stand-in for zenity: it keeps its arguments and prints the path in the file "answer", or
+  // exits with 1 (cancelled) when there is none. It takes a moment, as a user does.
+  testutil::TempFolder chooser;
+  const std::string t = chooser.Path();
+  ASSERT_TRUE(chooser.WriteFile("zenity", "#!/bin/sh\n"
+                                          "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + t + "/args'\n"
+                                          "echo --- >> '" + t + "/args'\n"
+                                          "sleep 0.2\n"
+                                          "[ -f '" + t + "/answer' ] || exit 1\n"
+                                          "cat '" + t + "/answer'; rm '" + t + "/answer'\n"));
+  ASSERT_EQ(chmod((chooser / "zenity").c_str(), 0755), 0);
+  IGraphicsLinux& g = UI();
+  g.SetPlatformPrompts(std::make_unique<IDesktopPrompts>(IDesktopPrompts::EChooser::Zenity,
+                                                        (chooser / "zenity").c_str(), [&g]() { g.ServeWhileModal(); }));
+  auto setCeiling = [this](double value) {
+    mPlug->SetParameterValue(kClip0Ceiling_dBFS, mPlug->GetParam(kClip0Ceiling_dBFS)->ToNormalized(value));
+  };
+
+  // Saved without an extension typed: the chooser's answer gets ".krs".
+  setCeiling(-4.5);
+  ASSERT_TRUE(chooser.WriteFile("answer", DataFolder() + "/From the chooser\n"));
+  ASSERT_TRUE(OpenPopupAt(480.f, 20.f));
+  ClickItem(0, "Save preset ...");
+  struct stat info;
+  EXPECT_EQ(stat((DataFolder() + "/From the chooser.krs").c_str(), &info), 0);
+  // Cancelled: nothing changes.
+  setCeiling(0.0);
+  ASSERT_TRUE(OpenPopupAt(480.f, 20.f));
+  ClickItem(0, "Load preset ...");
+  EXPECT_EQ(mPlug->GetParam(kClip0Ceiling_dBFS)->Value(), 0.0);
+  ASSERT_TRUE(chooser.WriteFile("answer", DataFolder() + "/From the chooser.krs\n"));
+  ASSERT_TRUE(OpenPopupAt(480.f, 20.f));
+  ClickItem(0, "Load preset ...");
+  EXPECT_EQ(mPlug->GetParam(kClip0Ceiling_dBFS)->Value(), -4.5);
+  EXPECT_EQ(g.GetCapturedControl(), nullptr) << "the click's release reached the editor after the dialog";
+
+  // A clip response saved and loaded in the data folder.
+  const IRECT box(386.85f, 551.16f, 403.87f, 568.19f);
+  g.AttachControl(new IVClickFileMenuControlKS(box, g.LoadSVG("filemenu_off.svg"), g.LoadSVG("filemenu_on.svg"),
+                                               kActionClipResponseCopy, kActionClipResponsePaste,
+                                               kActionClipResponseReset, kActionClipResponseLoad,
+                                               kActionClipResponseSave, kActionClipResponseRescan,
+                                               kActionClipResponseLoadListed, mPlug->mClipResponseFiles,
+                                               "Clip preset menu"));
+  mPlug->SetParameterValue(kClip0Tone_pct, mPlug->GetParam(kClip0Tone_pct)->ToNormalized(42.0));
+  ASSERT_TRUE(chooser.WriteFile("answer", DataFolder() + "/curve\n"));
+  ASSERT_TRUE(OpenPopupAt(box.MW(), box.MH()));
+  ClickItem(0, "Save ...");
+  EXPECT_EQ(stat((DataFolder() + "/curve.clp").c_str(), &info), 0);
+  mPlug->SetParameterValue(kClip0Tone_pct, mPlug->GetParam(kClip0Tone_pct)->ToNormalized(0.0));
+  ASSERT_TRUE(chooser.WriteFile("answer", DataFolder() + "/curve.clp\n"));
+  ASSERT_TRUE(OpenPopupAt(box.MW(), box.MH()));
+  ClickItem(0, "Load ...");
+  EXPECT_NEAR(mPlug->GetParam(kClip0Tone_pct)->Value(), 42.0, 1e-9);
+
+  // What the chooser was asked: save, open, open, save, open, each starting in the data folder
+  // with the file type's pattern.
+  std::ifstream in(chooser / "args");
+  std::stringstream args;
+  args << in.rdbuf();
+  const std::string start = "--filename=" + DataFolder() + "/";
+  const std::string expected = "--file-selection\n--title=Save\n--save\n" + start + "\n--file-filter=*.krs\n---\n"
+                               + "--file-selection\n--title=Open\n" + start + "\n--file-filter=*.krs\n---\n"
+                               + "--file-selection\n--title=Open\n" + start + "\n--file-filter=*.krs\n---\n"
+                               + "--file-selection\n--title=Save\n--save\n" + start + "\n--file-filter=*.clp\n---\n"
+                               + "--file-selection\n--title=Open\n" + start + "\n--file-filter=*.clp\n---\n";
+  EXPECT_EQ(args.str(), expected);
 }
 
 } // namespace menuswindow
