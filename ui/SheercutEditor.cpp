@@ -90,9 +90,12 @@ void SheercutEditor::OnAction(int action)
   switch (action)
   {
     case kActionLoadPreset:
-      // A cancelled dialog leaves the chosen file empty: nothing is loaded.
+      // A cancelled dialog leaves the chosen file empty: nothing is loaded. A file that is no
+      // preset of this plug-in (a dropped picture, a damaged file) is refused before the load,
+      // which would first return the preset parameters to their defaults.
       if (const char* pPath = GetPresetMenuChosenFile(g))
-        mPlug.LoadPresetFile(pPath);
+        if (mPlug.IsPresetFile(pPath))
+          mPlug.LoadPresetFile(pPath);
       break;
     case kActionSavePreset:
       if (const char* pPath = GetPresetMenuChosenFile(g))

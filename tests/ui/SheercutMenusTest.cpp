@@ -497,6 +497,48 @@ TEST_F(SheercutMenusTest, ASavedPresetLoadsIntoASecondInstanceWithIdenticalValue
   g2.GetPopupMenuControl()->Dismiss();
 }
 
+TEST_F(SheercutMenusTest, SaveAsDefaultIsWhatTheNextInstanceStartsWith)
+{
+  IGraphics& g = OpenScripted();
+  Set(kClip0Ceiling_dBFS, -3.75);
+  Set(kOSMode, 2);
+  Click(g, kNameX, kPresetY);
+  Choose(g, {"Save as default"});
+  EXPECT_TRUE(mPrompts->mFileQuestions.empty()) << "no dialog";
+  std::unique_ptr<Sheercut> next = MakePlug();
+  EXPECT_EQ(next->GetParam(kClip0Ceiling_dBFS)->Value(), -3.75);
+  EXPECT_EQ(next->GetParam(kOSMode)->Value(), 2.0);
+}
+
+TEST_F(SheercutMenusTest, AFileThatIsNoPresetIsRefusedAndChangesNothing)
+{
+  IGraphics& g = OpenScripted();
+  Set(kClip0Ceiling_dBFS, -6.0);
+  const std::vector<double> before = Values(*mPlug);
+  const struct
+  {
+    const char* name;
+    const char* text;
+  } files[] = {{"notes.krs", "no preset at all"},
+               {"cut short.krs", "<?xml version=\"1.0\"?>\n<Sheercut><param id=\"20\" value=\"1\""},
+               {"picture.png", "\x89PNG\r\n\x1a\n"}};
+  for (const auto& f : files)
+  {
+    const std::string path = DataFolder() + "/" + f.name;
+    std::ofstream(path, std::ios::binary) << f.text;
+    g.OnDrop(path.c_str(), kNameX, kPresetY);
+    mPrompts->Answer(path);
+    Click(g, kNameX, kPresetY);
+    Choose(g, {"Load preset ..."});
+    EXPECT_EQ(Values(*mPlug), before) << f.name;
+    EXPECT_EQ(mPlug->mPresetChangeReports, 0) << f.name;
+  }
+  // A path that names no file at all.
+  g.OnDrop((DataFolder() + "/gone.krs").c_str(), kNameX, kPresetY);
+  EXPECT_EQ(Values(*mPlug), before);
+  EXPECT_STREQ(mPlug->GetPresetName(0), "Init");
+}
+
 TEST_F(SheercutMenusTest, AUserPresetIsRecalledFromItsSubmenuAndTheArrowsContinueThere)
 {
   IGraphics& g = OpenScripted();
