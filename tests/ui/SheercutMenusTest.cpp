@@ -817,5 +817,56 @@ TEST_F(SheercutClipPresetMenuTest, WithoutAnEditedStageNoDialogOpens)
   EXPECT_TRUE(mPrompts->mFileQuestions.empty());
 }
 
+// The three menus' picture buttons: the white highlight while the mouse is over them, the amber
+// "on" picture while pressed, and for a menu while its popup is open.
+TEST_F(SheercutClipPresetMenuTest, TheMenuButtonsLightUnderTheMouseAndShowTheirOnPictureWhilePressed)
+{
+  IGraphics& g = OpenWithClipMenu();
+  struct Case
+  {
+    const char* what;
+    IRECT box;
+    bool opensMenu;
+  };
+  const Case cases[] = {{"plug-in menu", IRECT(8.f, 8.f, 32.f, 32.f), true},
+                        {"previous preset", IRECT(572.f, 8.f, 596.f, 32.f), false},
+                        {"next preset", IRECT(598.f, 8.f, 622.f, 32.f), false},
+                        {"clip preset menu", kClipMenuRECT, true}};
+  for (const Case& c : cases)
+  {
+    // Inside the box's corner, where no picture draws.
+    auto corner = [&]() {
+      g.DrawAll();
+      return g.GetPixel(static_cast<int>(c.box.L) + 3, static_cast<int>(c.box.T) + 3).G;
+    };
+    auto amberPixels = [&]() {
+      g.DrawAll();
+      int n = 0;
+      for (int y = static_cast<int>(c.box.T); y < static_cast<int>(c.box.B); ++y)
+        for (int x = static_cast<int>(c.box.L); x < static_cast<int>(c.box.R); ++x)
+        {
+          const IColor p = g.GetPixel(x, y);
+          n += p.R - p.B > 80;
+        }
+      return n;
+    };
+    g.OnMouseOver(700.f, 400.f, IMouseMod());
+    const int plain = corner();
+    EXPECT_EQ(amberPixels(), 0) << c.what;
+    g.OnMouseOver(c.box.MW(), c.box.MH(), IMouseMod());
+    EXPECT_GE(corner(), plain + 8) << c.what << ": highlighted";
+    g.OnMouseDown(c.box.MW(), c.box.MH(), IMouseMod());
+    EXPECT_GT(amberPixels(), 10) << c.what << ": pressed";
+    g.OnMouseUp(c.box.MW(), c.box.MH(), IMouseMod());
+    ASSERT_EQ(g.IsPopupMenuOpen(), c.opensMenu) << c.what;
+    if (c.opensMenu)
+    {
+      EXPECT_GT(amberPixels(), 10) << c.what << ": its popup open";
+      g.GetPopupMenuControl()->Dismiss();
+    }
+    EXPECT_EQ(amberPixels(), 0) << c.what << ": released";
+  }
+}
+
 } // namespace menus
 } // namespace editortest

@@ -84,7 +84,10 @@ void IVClickFileMenuControlKS::OnMouseDown(float x, float y, const IMouseMod& mo
   }
 
   if (IGraphics* pGraphics = GetUI())
+  {
     pGraphics->CreatePopupMenu(*this, mMenu, mRECT);
+    mMenuOpen = pGraphics->IsPopupMenuOpen();
+  }
   SetValue(1.0);
   SetDirty(true);
 }
@@ -92,6 +95,7 @@ void IVClickFileMenuControlKS::OnMouseDown(float x, float y, const IMouseMod& mo
 void IVClickFileMenuControlKS::OnPopupMenuSelection(IPopupMenu* pSelectedMenu, int valIdx)
 {
   (void) valIdx;
+  mMenuOpen = false;
   SetValue(0.0);
   SetDirty(true);
   if (pSelectedMenu != &mMenu)
@@ -133,4 +137,4 @@ void IVClickFileMenuControlKS::OnMouseOut()
   SetDirty(false);
 }
 
-void IVClickFileMenuControlKS::Draw(IGraphics& g) { mLook.Draw(g, mRECT, mMouseIsOver, mPressed, &mBlend); }
+void IVClickFileMenuControlKS::Draw(IGraphics& g) { mLook.Draw(g, mRECT, mMouseIsOver, mPressed || mMenuOpen, &mBlend); }

@@ -53,5 +53,7 @@ private:
   WDL_String mTitle;
   iplug::igraphics::IMouseMod mMod;
   bool mPressed = false;
+  // The popup is open: the button shows its "on" picture until a choice or a dismissal closes it.
+  bool mMenuOpen = false;
   PictureButtonLook mLook;
 };

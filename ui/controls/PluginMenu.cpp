@@ -90,12 +90,16 @@ void ISBInfoMenuKS::BuildMenu()
   }
 
   if (IGraphics* pGraphics = GetUI())
+  {
     pGraphics->CreatePopupMenu(*this, mMenu, mRECT);
+    mMenuOpen = pGraphics->IsPopupMenuOpen();
+  }
 }
 
 void ISBInfoMenuKS::OnPopupMenuSelection(IPopupMenu* pSelectedMenu, int valIdx)
 {
   (void) valIdx;
+  mMenuOpen = false;
   SetValue(0.0);
   SetDirty(true);
   if (!pSelectedMenu)
@@ -192,4 +196,4 @@ void ISBInfoMenuKS::OnMouseOut()
   SetDirty(false);
 }
 
-void ISBInfoMenuKS::Draw(IGraphics& g) { mLook.Draw(g, mRECT, mMouseIsOver, mPressed, &mBlend); }
+void ISBInfoMenuKS::Draw(IGraphics& g) { mLook.Draw(g, mRECT, mMouseIsOver, mPressed || mMenuOpen, &mBlend); }

@@ -90,5 +90,7 @@ private:
   std::vector<PluginMenuItem> mItems;
   int mChosenSubmenuIdx = -1;
   bool mPressed = false;
+  // The popup is open: the button shows its "on" picture until a choice or a dismissal closes it.
+  bool mMenuOpen = false;
   PictureButtonLook mLook;
 };
