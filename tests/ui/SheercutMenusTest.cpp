@@ -343,6 +343,60 @@ TEST_F(SheercutMenusTest, TheAddressEntriesOpenTheChangeLogAndTheDataFolderAsFil
   EXPECT_FALSE(g.IsMessageBoxOpen()) << "no confirmation is asked";
 }
 
+// The control shows any list of records: disabled entries greyed (a disabled submenu entry left
+// out), every header with the entries of its own group.
+TEST_F(SheercutMenusTest, ThePluginMenuShowsAnyRecordsWithDisabledEntriesGreyed)
+{
+  IGraphics& g = OpenScripted();
+  auto record = [](const char* text, int type, int value, int group, bool enabled) {
+    PluginMenuItem item;
+    item.text = text;
+    item.type = type;
+    item.value = value;
+    item.group = group;
+    item.enabled = enabled;
+    return item;
+  };
+  const std::vector<PluginMenuItem> records = {
+    record("Tooltips", kPluginMenuToggle, kToggleTooltips, -1, false),
+    record("About ...", kPluginMenuAction, kActionAbout, -1, false),
+    record("Scales", kPluginMenuSubmenuHeader, -1, 4, true),
+    record("Other", kPluginMenuSubmenuHeader, -1, 9, true),
+    record("a", kPluginMenuSubmenuEntry, kActionCheckForUpdate, 4, true),
+    record("x", kPluginMenuSubmenuEntry, kActionAbout, 9, true),
+    record("b", kPluginMenuSubmenuEntry, kActionCheckForUpdate, 4, false),
+    record("c", kPluginMenuSubmenuEntry, kActionCheckForUpdate, 4, true),
+    record("Oversampling", kPluginMenuEnum, kOSOfflineMode, -1, false)};
+  const IRECT box(100.f, 100.f, 124.f, 124.f);
+  auto* pMenu = static_cast<ISBInfoMenuKS*>(
+    g.AttachControl(new ISBInfoMenuKS(*mPlug, box, g.LoadSVG("filemenu_off.svg"), g.LoadSVG("filemenu_on.svg"), records)));
+  Click(g, box.MW(), box.MH());
+  const IPopupMenu& top = Panel(g, 0);
+  EXPECT_EQ(Lines(top), (std::vector<std::string>{">> Plugin menu <<", "-", "[x] Tooltips", "About ...", "Scales >",
+                                                  "Other >", "Oversampling >"}));
+  for (int i = 2; i < top.NItems(); ++i)
+    EXPECT_EQ(top.GetItem(i)->GetEnabled(), i == 4 || i == 5) << top.GetItemText(i);
+  EXPECT_EQ(Lines(*top.GetItem(4)->GetSubmenu()), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(Lines(*top.GetItem(5)->GetSubmenu()), std::vector<std::string>{"x"});
+
+  // A greyed entry cannot be chosen; the submenu entries send their group's code with their index.
+  Choose(g, {"Tooltips"});
+  EXPECT_EQ(mPlug->GetParam(kToggleTooltips)->Value(), 1.0);
+  if (g.IsPopupMenuOpen())
+    g.GetPopupMenuControl()->Dismiss();
+  Click(g, box.MW(), box.MH());
+  Choose(g, {"Scales", "c"});
+  EXPECT_EQ(pMenu->GetChosenSubmenuIdx(), 1);
+  EXPECT_TRUE(mPlug->mUpdateCheckRequest);
+  mPlug->mUpdateCheckRequest = false;
+  EXPECT_FALSE(mPlug->mShowAboutRequest);
+  Click(g, box.MW(), box.MH());
+  Choose(g, {"Other", "x"});
+  EXPECT_EQ(pMenu->GetChosenSubmenuIdx(), 0);
+  EXPECT_TRUE(mPlug->mShowAboutRequest);
+  mPlug->mShowAboutRequest = false;
+}
+
 // The preset menu -------------------------------------------------------------------------------
 
 constexpr float kNameX = 480.f, kPresetY = 20.f, kPrevX = 584.f, kNextX = 610.f;
