@@ -12,7 +12,7 @@
 #include "ui/PresetMenu.h"
 #include "ui/controls/ClipPresetMenu.h"
 #include "ui/controls/PluginMenu.h"
-#include "util/TempFolder.h"
+#include "util/ScopedDataHome.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -84,23 +84,11 @@ class SheercutMenusTest : public SheercutEditorTest
 protected:
   void SetUp() override
   {
-    // A data folder of the test's own, with a blank and a percent sign in its path.
-    const char* pHome = std::getenv("XDG_DATA_HOME");
-    mSavedDataHome = pHome ? pHome : "";
-    mDataHome = mTemp / "data home 100%";
-    ASSERT_EQ(mkdir(mDataHome.c_str(), 0755), 0);
-    setenv("XDG_DATA_HOME", mDataHome.c_str(), 1);
     SheercutEditorTest::SetUp();
-    ASSERT_EQ(DataFolder(), mDataHome + "/Sheercut");
+    ASSERT_EQ(DataFolder(), mHome.DataFolder());
   }
-  void TearDown() override
-  {
-    mPlug.reset();
-    if (mSavedDataHome.empty())
-      unsetenv("XDG_DATA_HOME");
-    else
-      setenv("XDG_DATA_HOME", mSavedDataHome.c_str(), 1);
-  }
+  // The plug-in goes before its data home.
+  void TearDown() override { mPlug.reset(); }
 
   std::string DataFolder() const { return mPlug->GetDataPath().Get(); }
 
@@ -166,9 +154,8 @@ protected:
     return n;
   }
 
-  testutil::TempFolder mTemp;
-  std::string mDataHome;
-  std::string mSavedDataHome;
+  // A data folder of the test's own, with a blank and a percent sign in its path.
+  testutil::ScopedDataHome mHome{"data home 100%"};
   ScriptedPrompts* mPrompts = nullptr;
 };
 
@@ -335,7 +322,7 @@ TEST_F(SheercutMenusTest, TheAddressEntriesOpenTheChangeLogAndTheDataFolderAsFil
     Choose(g, {entry});
   }
   // The data folder's path holds a blank and a percent sign: written as %20 and %25.
-  const std::string folder = "file://" + mTemp.Path() + "/data%20home%20100%25/Sheercut";
+  const std::string folder = "file://" + mHome.Folder().Path() + "/data%20home%20100%25/Sheercut";
   EXPECT_EQ(mPrompts->mOpenedURLs,
             (std::vector<std::string>{folder + "/Sheercut%20manual.pdf",
                                       "https://kestrune.example/products/Sheercut#Changelog",
