@@ -7,10 +7,9 @@
 // The layout is built section by section in attach order (the order is the drawing order and the
 // control indices): BuildLayout calls one function per section.
 
+#include "platform/iplug/graphics/IGraphicsTypes.h"
 #include "plugin/ISheercutEditor.h"
 #include "ui/controls/EditorTheme.h"
-
-#include "platform/iplug/graphics/IGraphicsTypes.h"
 
 #include <string>
 #include <vector>
