@@ -152,7 +152,8 @@ TEST_P(SheercutEditorHostTest, DraggingTheGripReachesTheHostOnceAndADoubleClickR
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, "300", "300"}));
   });
-  const int exitCode = RunHost({"--editor", "4", "--screenshot", screenshot}, output);
+  // The editor stays open long enough for the user's steps on a machine busy with other builds.
+  const int exitCode = RunHost({"--editor", "8", "--screenshot", screenshot}, output);
   user.join();
   EXPECT_EQ(exitCode, 0) << output;
   // One change at the end of the drag, one from the double click.
