@@ -31,11 +31,11 @@ public:
   SheercutEditor(const SheercutEditor&) = delete;
   SheercutEditor& operator=(const SheercutEditor&) = delete;
 
-  // ISheercutEditor: steps 3 to 9 of the idle task (the display and readout steps come with the
-  // displays), and the editor-bound actions: the preset files of the preset menu (154 load, 155
-  // save, 156 save as default, 157 rescan), the GUI scale (158 from the editor's scale, 161 from
-  // the plug-in menu's choice) and the clip-response files (171 load and 172 save through the file
-  // dialog, 174 the file the clip preset menu listed).
+  // ISheercutEditor: steps 3 to 9 of the idle task and the displays' steps (the readouts come
+  // with the layout), and the editor-bound actions: the preset files of the preset menu (154 load,
+  // 155 save, 156 save as default, 157 rescan), the GUI scale (158 from the editor's scale, 161
+  // from the plug-in menu's choice) and the clip-response files (171 load and 172 save through the
+  // file dialog, 174 the file the clip preset menu listed).
   void OnIdle() override;
   void OnAction(int action) override;
 
@@ -79,6 +79,7 @@ private:
   void ServeUpdateChecks();
   void ShowUpdateAvailability(iplug::igraphics::IGraphics& g);
   void DeliverDisplayPackets();
+  void AnimateSpectrum(iplug::igraphics::IGraphics& g);
 
   Sheercut& mPlug;
   const bool mWithWindow;
