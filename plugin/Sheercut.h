@@ -93,6 +93,9 @@ public:
   // Sets a parameter to a plain value as the editor would: informs the host, runs OnParamChange
   // with kUI and updates the editor. Nothing happens when the value is already current.
   void SetParamAndInform(int paramIdx, double value);
+  // [main-thread] Sets "GUI scale" (host and editor told when it changes) and asks the idle task
+  // to resize the editor.
+  void SetGuiScaleAndResize(double scale);
 
   // Latency in base-rate samples for the oversampling factor in force.
   int32_t ComputeLatency() const;
@@ -148,6 +151,8 @@ public:
   // [main-thread] The preset-file actions, each a function of the path the editor chose.
   // Load preset: the file's values, every change handler, the host told of the preset change.
   bool LoadPresetFile(const char* pPath);
+  // A preset file of this plug-in that LoadPresetFile takes (read, nothing changed).
+  bool IsPresetFile(const char* pPath);
   // Save preset: the current values, named after the file.
   bool SavePresetFile(const char* pPath);
   // Save as default: the current values as "default.krs" of the format folder.
@@ -173,8 +178,6 @@ private:
   void OnStageParamChange(int paramIdx, int stage, int baseOffset, bool& changed);
   // The editor's action codes 150..174.
   void OnAction(int action);
-  // Sets "GUI scale" and asks the idle task to resize the editor.
-  void SetGuiScaleAndResize(double scale);
   void UpdateCeilingStagesLocked();
 
   void ProcessChunk(iplug::sample** inputs, iplug::sample** outputs, int nFrames, int nIn, int nOut);

@@ -7,15 +7,20 @@
 // The layout is built section by section in attach order (the order is the drawing order and the
 // control indices): BuildLayout calls one function per section.
 
+#include "platform/iplug/graphics/IGraphicsTypes.h"
 #include "plugin/ISheercutEditor.h"
 #include "ui/controls/EditorTheme.h"
 #include "ui/displays/IVClipDisplayControlKS.h"
+
+#include <string>
+#include <vector>
 
 namespace iplug {
 namespace igraphics {
 class IGraphics;
 } // namespace igraphics
 } // namespace iplug
+struct PluginMenuItem;
 
 // The curve function of a clip-response display: the edited stage's transfer curve, evaluated on a
 // clip stage of the display's own that follows the parameters on the editor thread.
@@ -33,8 +38,10 @@ public:
 
   // ISheercutEditor: the editor's steps of the idle task (regrouping, scale, tooltips, About, update
   // checks, display packets, then the meters, the peak display's ceiling lines and the clip
-  // displays' input level), and the editor-bound actions (158: the GUI scale follows the editor's
-  // scale).
+  // displays' input level), and the editor-bound actions: the preset files of the preset menu (154
+  // load, 155 save, 156 save as default, 157 rescan), the GUI scale (158 from the editor's scale,
+  // 161 from the plug-in menu's choice) and the clip-response files (171 load and 172 save through
+  // the file dialog, 174 the file the clip preset menu listed).
   void OnIdle() override;
   void OnAction(int action) override;
 
@@ -61,6 +68,18 @@ private:
   void AttachBackgroundAndPanels(iplug::igraphics::IGraphics& g);
   // The header's controls.
   void AttachHeader(iplug::igraphics::IGraphics& g);
+  // The plug-in menu's addresses: the change log on the maker's site, the manual and the data
+  // folder as file URLs.
+  void WriteMenuAddresses();
+  // The plug-in menu's records, in menu order.
+  std::vector<PluginMenuItem> MakePluginMenuItems() const;
+
+  // Actions.
+  // The path the preset menu keeps for the load and save handlers (null without a preset menu or
+  // with an empty path).
+  const char* GetPresetMenuChosenFile(iplug::igraphics::IGraphics& g) const;
+  // Asks for a clip-response file in the data folder: empty when the dialog was cancelled.
+  std::string PromptForClipResponseFile(iplug::igraphics::IGraphics& g, iplug::igraphics::EFileAction action) const;
 
   // Idle steps.
   void ServeUpdateChecks();

@@ -3,11 +3,16 @@
 #include "ui/SheercutEditor.h"
 
 #include "platform/iplug/graphics/IGraphics.h"
+#include "platform/os/FileURL.h"
 #include "plugin/Sheercut.h"
+#include "ui/PresetMenu.h"
 #include "ui/controls/ButtonControls.h"
 #include "ui/controls/LayoutHelpers.h"
 #include "ui/controls/PanelControls.h"
 #include "ui/controls/ParameterControls.h"
+#include "ui/controls/PluginMenu.h"
+
+#include <string>
 
 using namespace iplug;
 using namespace iplug::igraphics;
@@ -42,6 +47,10 @@ const PanelRow kHeaderPanels[] = {
   {IRECT::MakeXYWH(0.f, 0.f, 960.f, 20.f), IColor(255, 40, 42, 44)},
 };
 const IRECT kBodyPanel = IRECT::MakeXYWH(0.f, 40.f, 960.f, 680.f);
+
+// The plug-in menu's "GUI scale" submenu; the chosen entry's index picks the scale.
+constexpr int kGuiScaleGroup = 0;
+const char* const kGuiScaleMenuTexts[] = {"100%", "125%", "150%", "175%", "200%", "225%", "250%", "275%", "300%"};
 
 } // namespace
 
@@ -109,12 +118,91 @@ void SheercutEditor::AttachBackgroundAndPanels(IGraphics& g)
 
 void SheercutEditor::AttachHeader(IGraphics& g)
 {
-  // In attach order: the plug-in menu, the plug-in logo, the preset name box and the preset menu,
-  // and the company logo come before the update icon; the A/B switch and the two A/B copy buttons
-  // after it.
+  // The plug-in menu refers to the addresses: they are written first.
+  WriteMenuAddresses();
+
+  const ISVG menuOff = g.LoadSVG("filemenu_off.svg");
+  const ISVG menuOn = g.LoadSVG("filemenu_on.svg");
+  g.AttachControl(new ISBInfoMenuKS(mPlug, IRECT::MakeXYWH(8.f, 8.f, 24.f, 24.f), menuOff, menuOn, MakePluginMenuItems()),
+                  kCtrlTagPluginMenu);
+  g.GetControl(GetLastControlIdx(g))->SetTooltip("Plugin menu");
+
+  // The preset name box, then the preset menu over it with its arrows on the right.
+  g.AttachControl(new IVPanelControlKS(IRECT::MakeXYWH(388.f, 8.f, 184.f, 24.f), IColor(255, 22, 24, 26), false, 3.f,
+                                       kPanelFrame, 1.f));
+  const IText presetText(16.f, GetTextColor(), mTheme.mThemeFontBold, EAlign::Center, EVAlign::Middle);
+  g.AttachControl(new SheercutPresetMenu(mPlug, IRECT::MakeXYWH(388.f, 8.f, 234.f, 24.f), IRECT(388.f, 8.f, 572.f, 32.f),
+                                         IRECT(396.f, 8.f, 564.f, 32.f), presetText, IRECT(572.f, 8.f, 596.f, 32.f),
+                                         g.LoadSVG("button_prev_off.svg"), g.LoadSVG("button_prev_on.svg"),
+                                         IRECT(598.f, 8.f, 622.f, 32.f), g.LoadSVG("button_next_off.svg"),
+                                         g.LoadSVG("button_next_on.svg"), kPresetCategoryNames, kActionLoadPreset,
+                                         kActionSavePreset, kActionSaveDefaultPreset, kActionRescanPresets, -1, -1,
+                                         mPlug.mPresetLibrary, mPlug.GetDataPath(), "krs", "krs", 19, true, true),
+                  kCtrlTagPresetMenu);
+  g.GetControl(GetLastControlIdx(g))->SetTooltip("Preset menu");
+
+  // The update icon; the A/B switch and the two A/B copy buttons come after it.
   const ISVG updateOff = g.LoadSVG("downloadicon_off.svg");
   const ISVG updateOn = g.LoadSVG("downloadicon_on.svg");
   const int idx = AttachControlGetIdx(
     g, new IBUpdateControlKS(IRECT::MakeXYWH(920.f, 8.f, 24.f, 24.f), updateOff, updateOn), kCtrlTagUpdateIcon);
   g.GetControl(idx)->SetTooltip("Click to check for update");
+}
+
+void SheercutEditor::WriteMenuAddresses()
+{
+  const WDL_String& dataFolder = mPlug.GetDataPath();
+  mPlug.mChangeLogURL.SetFormatted(1024, "%s/products/%s#Changelog", kMfrWebAddress, mPlug.GetProductName());
+  WDL_String manual(dataFolder);
+  manual.AppendFormatted(1024, "/%s manual.pdf", mPlug.GetProductName());
+  mPlug.mManualURL.Set(os::FileURLOfPath(manual.Get()).c_str());
+  mPlug.mDataFolderURL.Set(os::FileURLOfPath(dataFolder.Get()).c_str());
+}
+
+std::vector<PluginMenuItem> SheercutEditor::MakePluginMenuItems() const
+{
+  auto record = [](const char* text, int type, int value, int group = -1) {
+    PluginMenuItem item;
+    item.text = text;
+    item.type = type;
+    item.value = value;
+    item.group = group;
+    return item;
+  };
+  auto separator = []() { return PluginMenuItem{}; };
+  auto toggle = [&](const char* text, int paramIdx) { return record(text, kPluginMenuToggle, paramIdx); };
+  auto action = [&](const char* text, int code) { return record(text, kPluginMenuAction, code); };
+  auto address = [&](const char* text, const WDL_String& url) {
+    PluginMenuItem item = record(text, kPluginMenuURL, -1);
+    item.url = url.Get();
+    return item;
+  };
+
+  std::vector<PluginMenuItem> items = {
+    action("About ...", kActionAbout),
+    separator(),
+    address("Open manual ...", mPlug.mManualURL),
+    address("Change log ...", mPlug.mChangeLogURL),
+    address("Download ...", mPlug.mChangeLogURL),
+    separator(),
+    action("Check for update ...", kActionCheckForUpdate),
+    toggle(mPlug.GetParam(kAutoUpdateCheck)->GetName(), kAutoUpdateCheck),
+    separator(),
+    address("Open data folder ...", mPlug.mDataFolderURL),
+    separator(),
+    toggle("Tooltips", kToggleTooltips),
+    separator(),
+    action("Reset GUI scale", kActionGuiScaleToggle),
+    action("Set min GUI scale", kActionGuiScaleReset),
+    record("GUI scale", kPluginMenuSubmenuHeader, -1, kGuiScaleGroup),
+  };
+  for (const char* scale : kGuiScaleMenuTexts)
+    items.push_back(record(scale, kPluginMenuSubmenuEntry, kActionGuiScaleFromMenu, kGuiScaleGroup));
+  for (const PluginMenuItem& item :
+       {separator(), toggle("Disable displays", kDisableDisplayAnimations),
+        toggle("Disable meters", kDisableMeterAnimations), toggle("Disable sat response", kDisableResponseAnimations),
+        separator(), record("Offline oversampling", kPluginMenuEnum, kOSOfflineMode),
+        toggle("Smart silence processing", kSmartSilence_mode), toggle("Delta limit", kDeltaClip_mode)})
+    items.push_back(item);
+  return items;
 }
