@@ -11,6 +11,7 @@
 #include "dsp/StageMeter.h"
 
 #include <cmath>
+#include <cstddef>
 
 class ClipStage
 {
@@ -76,6 +77,8 @@ public:
   const ClipCurve& PositiveCurve() const { return mPositive; }
   const ClipCurve& NegativeCurve() const { return mNegative; }
   const Saturator& GetSaturator() const { return mSaturator; }
+  // Bytes of the meters' storage.
+  size_t GetMemoryBytes() const { return mInputMeter.GetMemoryBytes() + mDistortionMeter.GetMemoryBytes(); }
   // Number of recomputations of curves and saturator since construction.
   int UpdateCount() const { return mUpdateCount; }
 

@@ -47,6 +47,8 @@ public:
   double MomentaryLufs() const { return EnergyToLoudness(mWindow.Mean()); }
   // Integrated loudness; -141 after a reset until a block passes the -70 LUFS gate.
   double IntegratedLufs() const { return mIntegrator.IntegratedLufs(); }
+  // Bytes of the window's ring and the integrator's history.
+  size_t GetMemoryBytes() const { return mWindow.GetMemoryBytes() + mIntegrator.GetMemoryBytes(); }
 
 private:
   KWeightingBiquad mStage1[2];

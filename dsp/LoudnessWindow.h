@@ -2,6 +2,7 @@
 // The BS.1770 building blocks behind LoudnessMeter: the momentary 400 ms window and the gated
 // integrator, both over K-weighted energies.
 
+#include <cstddef>
 #include <vector>
 
 // Loudness in LUFS of a mean K-weighted energy; -144 for energies of 4.667e-15 and below.
@@ -22,6 +23,7 @@ public:
   double MaxMean() const { return mMaxMean; }
   int Length() const { return mLength; }
   int HopLength() const { return mHopLength; }
+  size_t GetMemoryBytes() const { return mRing.capacity() * sizeof(double); }
 
 private:
   std::vector<double> mRing;
@@ -54,6 +56,7 @@ public:
   double IntegratedLufs() const { return mIntegrated; }
   double UngatedLufs() const { return mUngated; }
   int Count() const { return mWrapped ? kCapacity : mPos; }
+  size_t GetMemoryBytes() const { return (mEnergy.capacity() + mLoudness.capacity()) * sizeof(double); }
 
 private:
   std::vector<double> mEnergy;

@@ -14,6 +14,7 @@
 //   as kMaxAmount; negative or NaN amounts count as 0.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,8 @@ public:
 
   // [any-thread] sum / N; the sum is one integer read.
   double Mean() const { return static_cast<double>(mSum) * mUnit / mLength; }
+  // Bytes of the ring.
+  size_t GetMemoryBytes() const { return mBits.capacity() * sizeof(uint64_t) + mAmounts.capacity() * sizeof(uint16_t); }
   // Division by N keeps the order of the sums, so the largest mean is the largest sum over N.
   double MaxMean() const { return static_cast<double>(mMaxSum) * mUnit / mLength; }
 
@@ -123,6 +126,7 @@ public:
 
   double Mean() const { return mMean; }
   int Count() const { return mWrapped ? kCapacity : mPos; }
+  size_t GetMemoryBytes() const { return mHistory.capacity() * sizeof(double); }
 
 private:
   std::vector<double> mHistory;
@@ -159,6 +163,8 @@ public:
   double Mean() const { return mWindow.Mean(); }
   double MaxMean() const { return mWindow.MaxMean(); }
   double LongTermMean() const { return mHistory.Mean(); }
+  // Bytes of the window's ring and the history.
+  size_t GetMemoryBytes() const { return mWindow.GetMemoryBytes() + mHistory.GetMemoryBytes(); }
 
 private:
   WindowAverage mWindow;
