@@ -20,12 +20,24 @@ void ClipStage::InvalidateSettings()
   mSettings = ClipStageSettings(); // mode -1, numeric fields -1, single curve
 }
 
-void ClipStage::Init(double sampleRate, bool metered)
+void ClipStage::Reserve(double sampleRate, int groupSize)
+{
+  mInputMeter.Reserve(sampleRate, WindowAverage::kFlags);
+  mDistortionMeter.Reserve(sampleRate, WindowAverage::kAmounts, groupSize);
+}
+
+void ClipStage::ReleaseSpare()
+{
+  mInputMeter.ReleaseSpare();
+  mDistortionMeter.ReleaseSpare();
+}
+
+void ClipStage::Init(double sampleRate, bool metered, int groupSize)
 {
   mSplit = false;
   const double meterRate = metered ? sampleRate : 0.0;
   mInputMeter.Init(meterRate, WindowAverage::kFlags);
-  mDistortionMeter.Init(meterRate, WindowAverage::kAmounts);
+  mDistortionMeter.Init(meterRate, WindowAverage::kAmounts, groupSize);
   InvalidateSettings();
   mSmartSilenceThreshold = kSmartSilenceThreshold;
   mSaturator.Init(sampleRate);

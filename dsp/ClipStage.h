@@ -21,10 +21,17 @@ public:
 
   ClipStage();
 
-  // [set-up] Prepares the stage for a rate: meters sized (allocates) and cleared, saturator
-  // restarted with new drift starts, settings cache invalidated so the next Update applies.
-  // metered false leaves the meters without storage, for stages whose meters nobody reads.
-  void Init(double sampleRate, bool metered = true);
+  // [not the audio thread] Readies the meters' storage for Init at this rate and group size, so
+  // that Init allocates nothing (see StageMeter::Reserve).
+  void Reserve(double sampleRate, int groupSize = 1);
+  // [set-up] Prepares the stage for a rate: meters sized (allocating what Reserve did not ready)
+  // and cleared, saturator restarted with new drift starts, settings cache invalidated so the next
+  // Update applies. metered false leaves the meters without storage, for stages whose meters nobody
+  // reads. groupSize: the oversampling factor, consecutive values of which the distortion meter
+  // may store as one (see StageMeter.h).
+  void Init(double sampleRate, bool metered = true, int groupSize = 1);
+  // [not the audio thread] Frees the meter storage the last Init replaced.
+  void ReleaseSpare();
 
   // [audio-thread] Applies settings; recomputes curves and saturator only when a field other
   // than smartSilence differs from the last applied one.

@@ -15,8 +15,13 @@ public:
     kLayoutStereo = 1, // channels 0 and 1
   };
 
-  // [set-up] K-weighting for the rate, window and integrator storage (allocates), then Reset.
+  // [not the audio thread] Readies the window's storage for Init at this rate.
+  void Reserve(double sampleRate) { mWindow.Reserve(sampleRate); }
+  // [set-up] K-weighting for the rate, window and integrator storage (allocating what Reserve did
+  // not ready), then Reset.
   void Init(double sampleRate);
+  // [not the audio thread] Frees the storage the last Init replaced.
+  void ReleaseSpare() { mWindow.ReleaseSpare(); }
   // [any-thread, under the DSP lock] Measurement reset; constant time.
   void Reset();
   // Clears the filter histories, the momentary window and the integrator.

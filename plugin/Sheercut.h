@@ -124,8 +124,37 @@ public:
 
 private:
   // Full (re)initialisation of the engine for the snapshot's rate and block size and the factor
-  // in force. [DSP lock held, or construction]
+  // in force. [DSP lock held, or construction] Allocates only what PrepareDSP did not prepare.
   void InitDSP();
+  // Builds what InitDSP will need for the mode index, rate, block size and input count (the
+  // resamplers of the factor, storage sized by the processing rate) without touching anything the
+  // audio thread uses, so that InitDSP under the DSP lock only swaps it in. [inside a
+  // ReconfigurationScope, outside the DSP lock]
+  void PrepareDSP(int modeIndex, double sampleRate, int blockSize, int nInputs);
+  // Frees what the last InitDSP replaced and the resamplers of factors neither in force nor kept
+  // for the other render mode. [the outermost ReconfigurationScope's end, outside the DSP lock]
+  void ReleaseUnusedDSP();
+  // The mode index offline rendering uses: "OS offline mode" - 1, or "OS mode" for "1:1".
+  int OfflineModeIndex() const;
+  // The factor of the render mode not in force (offline while online and the other way round),
+  // whose resamplers stay prepared so that the host's switch costs no build.
+  int OtherRenderFactor() const;
+  // "OS mode" changed: prepare, swap under the DSP lock, release.
+  void ApplyOSMode();
+
+  // Serialises engine reconfigurations (never taken by the audio thread); the outermost scope
+  // frees what they replaced when it ends, outside the DSP lock.
+  class ReconfigurationScope
+  {
+  public:
+    explicit ReconfigurationScope(Sheercut& plug);
+    ~ReconfigurationScope();
+    ReconfigurationScope(const ReconfigurationScope&) = delete;
+    ReconfigurationScope& operator=(const ReconfigurationScope&) = delete;
+
+  private:
+    Sheercut& mPlug;
+  };
   // Finisher and safety stages, crossover frequencies and computed latency from their parameters.
   void UpdateCeilingStages();
   // The editor's visibility and display settings follow the parameters (only while an editor
@@ -170,6 +199,10 @@ public:
 
   // The DSP lock: block processing, reset, activation and every engine reconfiguration.
   os::CriticalSection mCriticalSection;
+  // Held around a whole reconfiguration (preparation outside the DSP lock, the swap inside it, the
+  // release after it); the audio thread never takes it.
+  os::CriticalSection mReconfigureSection;
+  int mReconfigureDepth = 0;
 
   bool mGuiScaleChanged = false;
   bool mTooltipsChanged = false;
@@ -233,13 +266,17 @@ public:
     double coefficient = 0.999;
   };
 
-  // A circular delay of the dry signal by the reported latency.
+  // A circular delay of the dry signal by the reported latency. The buffer holds the largest
+  // latency of any factor, so a factor change never reallocates it.
   struct DelayLine
   {
     std::vector<double> buffer;
     int32_t capacity = 0;
     int32_t length = 0;
     int32_t writeIndex = 0;
+
+    // [set-up] Delay by latency samples (0: none): capacity max(1, latency), silent history.
+    void Init(int latency);
 
     double Process(double x)
     {
@@ -299,6 +336,7 @@ public:
   DCBlocker mDCBlockers[2];
   DelayLine mDryDelay[2];
   std::vector<std::vector<double>> mInputCopy;
+  std::vector<std::vector<double>> mInputCopySpare; // prepared for, or replaced by, InitDSP
   Crossover3Band mCrossovers[2];
   Oversampler mOversampler;
 

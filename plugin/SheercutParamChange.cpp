@@ -188,23 +188,32 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
     case kParameterAB:
       if (changedInt(mParameterAB) && source == kUI)
       {
-        os::CriticalSectionLock lock(mCriticalSection);
-        Swap();
+        // The swap may change "OS mode": its resamplers are built before the lock is taken.
+        ReconfigurationScope scope(*this);
+        for (int entry = 0; entry < NEntries(); ++entry)
+          if (GetEntryParamIdx(entry) == kOSMode)
+            PrepareDSP(static_cast<int>(GetStoredValue(entry)), mAudioConfig.sampleRate, mAudioConfig.blockSize,
+                       mAudioConfig.nInputs);
+        {
+          os::CriticalSectionLock lock(mCriticalSection);
+          Swap();
+        }
         UpdateGUI();
       }
       break;
     case kOSMode:
       if (changedInt(mOSMode))
+        ApplyOSMode();
+      break;
+    case kOSOfflineMode:
+      if (changedInt(mOSOfflineMode))
       {
-        os::CriticalSectionLock lock(mCriticalSection);
-        mOSModeIndex = mOSMode;
-        InitDSP();
-        UpdateGUI();
-        mPeakDisplayResetRequest = true;
-        mMeasurementResetRequest = true;
+        // Offline rendering finds its resamplers ready.
+        ReconfigurationScope scope(*this);
+        mOversampler.Prepare(FactorForModeIndex(OfflineModeIndex()), mAudioConfig.sampleRate,
+                             std::max(1, static_cast<int>(mAudioConfig.blockSize)));
       }
       break;
-    case kOSOfflineMode: changedInt(mOSOfflineMode); break;
     case kSmartSilence_mode: ceilingUpdate = changedInt(mSmartSilenceMode); break;
     case kBypass_mode: changedInt(mBypassMode); break;
     case kFinisher_Mode:

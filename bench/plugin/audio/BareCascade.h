@@ -16,9 +16,8 @@ public:
     : mFactor(factor)
     , mCeiling(ceiling)
   {
-    mOversampler.Build(Oversampler::kMaxFactor, sampleRate, blockSize);
-    mOversampler.SetCurrentFactor(factor);
-    mOversampler.SelectFactor();
+    mOversampler.Prepare(factor, sampleRate, blockSize);
+    mOversampler.Select(factor, sampleRate, blockSize);
   }
 
   // One stereo block: up, clip at the ceiling, down.

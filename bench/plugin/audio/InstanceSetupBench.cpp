@@ -26,6 +26,13 @@ void SetPlain(Sheercut& plug, int idx, double value)
   plug.SetParameterValue(idx, plug.GetParam(idx)->ToNormalized(value));
 }
 
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 std::unique_ptr<Sheercut> CreateAndActivate(int osMode)
 {
   auto plug = std::make_unique<Sheercut>(iplug::InstanceInfo{});
@@ -56,6 +63,9 @@ void BM_InstanceCreateAndActivate(benchmark::State& state)
     state.PauseTiming(); // destruction is not part of it
     plug.reset();
     bare.reset();
+    // Freed memory goes back to the system, so that each instance maps and touches its own, as the
+    // first one in a process does.
+    ReturnFreedMemory();
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
@@ -71,15 +81,16 @@ BENCHMARK(BM_InstanceCreateAndActivate)
   ->DisplayAggregatesOnly(true)
   ->Unit(benchmark::kMillisecond);
 
-// Bytes of heap in use: arena blocks plus mapped chunks.
+// Bytes of memory in use: the C library's arena blocks and mapped chunks, and the resampler
+// buffers the process maps itself.
 double HeapInUse()
 {
+  double bytes = static_cast<double>(r8b::CDSPBuffer::GetMappedBytes());
 #if defined(__GLIBC__)
   const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
-#else
-  return 0.0;
+  bytes += static_cast<double>(info.uordblks + info.hblkhd);
 #endif
+  return bytes;
 }
 
 // MB of heap one activated instance holds, and of its largest parts.

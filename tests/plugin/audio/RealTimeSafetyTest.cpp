@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
 using namespace testutil;
 
 TEST(RealTimeSafety, ProcessBlockAllocatesNothing)
@@ -49,4 +56,94 @@ TEST(RealTimeSafety, ProcessBlockAllocatesNothing)
     }
     EXPECT_EQ(allocations, 0u) << "configuration " << i;
   }
+}
+
+namespace {
+
+// An audio thread as a host runs one: a block every block period, each inside the DSP lock as
+// ProcessBlock holds it. It records the longest time it waited for the lock.
+class AudioThread
+{
+public:
+  AudioThread(Sheercut& plug, int blockSize)
+    : mPlug(plug)
+    , mBlockSize(blockSize)
+    , mInput(Noise(blockSize, 0.9, 5))
+    , mOutput(2, std::vector<double>(static_cast<size_t>(blockSize)))
+    , mThread([this] { Run(); })
+  {
+  }
+  ~AudioThread() { Stop(); }
+
+  void Stop()
+  {
+    mStop = true;
+    if (mThread.joinable())
+      mThread.join();
+  }
+  int Blocks() const { return mBlocks; }
+  std::chrono::nanoseconds LongestWait() const { return std::chrono::nanoseconds(mLongestWaitNs.load()); }
+
+private:
+  void Run()
+  {
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::microseconds(1000000LL * mBlockSize / 48000);
+    auto next = Clock::now();
+    double* in[] = {mInput.data(), mInput.data()};
+    double* out[] = {mOutput[0].data(), mOutput[1].data()};
+    while (!mStop)
+    {
+      const auto t0 = Clock::now();
+      mPlug.mCriticalSection.Enter();
+      const auto waited = Clock::now() - t0;
+      mPlug.ProcessBlock(in, out, mBlockSize);
+      mPlug.mCriticalSection.Leave();
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(waited).count();
+      if (ns > mLongestWaitNs)
+        mLongestWaitNs = ns;
+      ++mBlocks;
+      // The next block's audio arrives one period later; a late block leaves a short pause.
+      next = std::max(next + period, Clock::now() + std::chrono::microseconds(200));
+      std::this_thread::sleep_until(next);
+    }
+  }
+
+  Sheercut& mPlug;
+  const int mBlockSize;
+  std::vector<double> mInput;
+  std::vector<std::vector<double>> mOutput;
+  std::atomic<bool> mStop{false};
+  std::atomic<int> mBlocks{0};
+  std::atomic<long long> mLongestWaitNs{0};
+  std::thread mThread;
+};
+
+} // namespace
+
+// "OS mode" changes from the editor thread while the audio plays: the resamplers and storage of
+// the new factor are built outside the DSP lock, which is held only to swap them in, so the audio
+// thread never waits for as long as a millisecond (a 512-frame block lasts 10.7 ms). A thread of
+// the test run may be preempted by other processes while it holds the lock; that is not the
+// plug-in's doing, so a run whose longest wait shows it is repeated, up to three runs.
+TEST(RealTimeSafety, OSModeChangesKeepTheAudioThreadWaitingUnderAMillisecond)
+{
+  const int modes[] = {8, 0, 3, 8, 1, 7, 2, 6, 4, 5};
+  std::chrono::nanoseconds best = std::chrono::hours(1);
+  for (int run = 0; run < 3 && best >= std::chrono::milliseconds(1); ++run)
+  {
+    auto plug = MakePlug(48000.0, 512);
+    AudioThread audio(*plug, 512);
+    for (int change = 0; change < 100; ++change)
+    {
+      const int blocks = audio.Blocks();
+      SetParamValue(*plug, kOSMode, modes[change % 10] == plug->mOSMode ? 0 : modes[change % 10]);
+      while (audio.Blocks() < blocks + 2) // the new factor plays before the next change
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    audio.Stop();
+    std::printf("run %d: longest wait of the audio thread %.1f us\n", run, audio.LongestWait().count() / 1e3);
+    best = std::min(best, audio.LongestWait());
+  }
+  EXPECT_LT(best, std::chrono::milliseconds(1));
 }
