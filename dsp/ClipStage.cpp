@@ -1,5 +1,8 @@
 #include "dsp/ClipStage.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Bisection tolerance of "Clip Pro" and "Clip Adv": coarse until the first update, then fine.
@@ -71,4 +74,40 @@ void ClipStage::Update(const ClipStageSettings& settings)
     mNegative.SetCeiling(settings.ceilingN, settings.mode, settings.toneN);
   mDrive = settings.drive / 100.0;
   mSaturator.SetType(settings.satType, mDrive, settings.feedback);
+}
+
+void ClipStage::ProcessBlock(double* x, int n)
+{
+  if (n > kMaxBlock)
+  {
+    for (int at = 0; at < n; at += kMaxBlock)
+      ProcessBlock(x + at, std::min(kMaxBlock, n - at));
+    return;
+  }
+  // A sample that smart silence passes feeds no meter: such blocks go one sample at a time.
+  if (mSettings.smartSilence)
+    for (int i = 0; i < n; ++i)
+      if (std::fabs(x[i]) < mSmartSilenceThreshold)
+      {
+        for (int j = 0; j < n; ++j)
+          x[j] = Process(x[j]);
+        return;
+      }
+
+  double saturation[kMaxBlock];
+  if (mSettings.satPower)
+    for (int i = 0; i < n; ++i)
+    {
+      x[i] = mSaturator.Process(x[i], mDrive);
+      saturation[i] = mSaturator.Amount();
+    }
+
+  uint8_t clipped[kMaxBlock];
+  double amount[kMaxBlock];
+  ClipCurve::ProcessBlock(mPositive, mNegative, mSplit, mSettings.powerP, mSettings.powerN, x, clipped, amount, n);
+  mInputMeter.AddFlags(clipped, n);
+  if (mSettings.satPower)
+    for (int i = 0; i < n; ++i)
+      amount[i] += std::fabs(saturation[i]);
+  mDistortionMeter.AddAmounts(amount, n);
 }

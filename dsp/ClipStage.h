@@ -73,6 +73,13 @@ public:
     return x;
   }
 
+  // Most samples of one ProcessBlock call.
+  static constexpr int kMaxBlock = ClipCurve::kMaxBlock;
+
+  // [audio-thread] n <= kMaxBlock samples in place: what Process gives for each in turn, the meters
+  // fed alike, with the curves' vector arithmetic (see ClipCurve::ProcessBlock).
+  void ProcessBlock(double* x, int n);
+
   // Fed 1 per sample that clipped, else 0 ("Clip Score").
   StageMeter& InputMeter() { return mInputMeter; }
   const StageMeter& InputMeter() const { return mInputMeter; }

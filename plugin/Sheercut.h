@@ -42,6 +42,8 @@ class Sheercut final : public SheercutFormatBase,
                        public COfflineOnlineRenderConfig
 {
 public:
+  struct StageChunkTaps; // below, with the audio engine
+
   explicit Sheercut(const iplug::InstanceInfo& info);
   ~Sheercut() override;
 
@@ -178,6 +180,20 @@ private:
   double ProcessStageSample(double& l, double& r, double dryL, double dryR, double* tap, double d, int baseOffset,
                             int stage);
   void FeedStageFollowers(const double* tap);
+
+  // The block path: while a stage's parameters rest (no ramp of the stage, of smart silence or of
+  // delta moves in this block) its samples go through in chunks of arrays, the curves a vector at
+  // a time, with the very arithmetic of ProcessStageSample otherwise.
+  // True when stage's chunks may run in blocks in this block.
+  bool StageRestsThisBlock(int stage) const;
+  // One chunk of n <= kChunk samples of stage: l and r in place, as ProcessStageSample leaves them
+  // one sample at a time (d is 100 times the delta ramp's resting value); the taps go to taps.
+  void ProcessStageChunk(double* l, double* r, int n, double d, int stage, StageChunkTaps& taps);
+  // FeedStageFollowers for a chunk of taps.
+  void FeedStageFollowersChunk(const StageChunkTaps& taps, int n);
+  void ProcessSingleBandBlocks(const double* inL, const double* inR, double* outL, double* outR, int nFrames);
+  void ProcessMultiBandBlocks(const double* inL, const double* inR, double* outL, double* outR, int nFrames,
+                              const double* gains, int slope, bool monitor, int activeBand);
   void PushPeakDisplayData(double rate, bool reset);
   double ParamValue(int paramIdx) const { return GetParam(paramIdx)->Value(); }
   int ParamInt(int paramIdx) const { return static_cast<int>(GetParam(paramIdx)->Value()); }
@@ -255,6 +271,21 @@ public:
 
   // Audio engine ---------------------------------------------------------------------------------
   static constexpr int kStageTapSize = 13;
+  static constexpr int kChunk = ClipStage::kMaxBlock;
+
+  // The taps of one stage over a chunk (the StageTap fields by index).
+  struct StageChunkTaps
+  {
+    double output[2][kChunk];  // 0, 1 (and 10, 11): after output gain, before decode
+    double delta[2][kChunk];   // 2, 3: delta signal after the safety stages
+    double gained[2][kChunk];  // 4, 5 (and 6, 7): after input gain
+    double mixed[2][kChunk];   // 8, 9: after clip and mix
+    double larger[kChunk];     // 12: max(|L|, |R|) after input gain
+  };
+
+  // Test and benchmark hook: true sends every sample through the per-sample path, the plain form
+  // the block path must match.
+  bool mPlainStageProcessing = false;
   static constexpr int kSpectrumSize = 4096;
   using PeakDisplaySender = iplug::IBufferSender<5, 32, 1>;
   using SpectrumSender = iplug::IBufferSender<2, 4, kSpectrumSize>;
@@ -318,6 +349,7 @@ public:
 
   ClipStage mStages[2][kNumClipStages]; // [left/right][stage]
   StageBlockState mStageBlockState[kNumClipStages];
+  StageChunkTaps mChunkTaps[2]; // the block path's taps: the heard (or monitored) stage, another
   DbToGainCache mMBOutputGain;
   DbToGainCache mUnityGain;
   ClipStage mDisplayStages[kNumClipStages];

@@ -279,6 +279,11 @@ void Sheercut::ProcessSingleBand(sample** inputs, sample** outputs, int nFrames,
   const double* inR = stereo ? inputs[1] : inputs[0];
   double* outL = outputs[0];
   double* outR = nOut > 1 ? outputs[1] : nullptr;
+  if (StageRestsThisBlock(0))
+  {
+    ProcessSingleBandBlocks(inL, inR, outL, outR, nFrames);
+    return;
+  }
   const bool monitor = ParamInt(kMonitor_mode) == 1;
   double tap[kStageTapSize];
 
@@ -331,6 +336,14 @@ void Sheercut::ProcessMultiBand(sample** inputs, sample** outputs, int nFrames, 
   const int slope = mMBFilterSlope > 0 ? 1 : 0;
   const bool monitor = ParamInt(kMonitor_mode) == 1;
   const int activeBand = ParamInt(kActiveBand);
+  bool blocks = !mRamps[kMBOutputVolume_dB].startedThisBlock;
+  for (int k = 1; k <= 3 && blocks; ++k)
+    blocks = ParamInt(StageParamIdx(k, kStageActive)) == 0 || StageRestsThisBlock(k);
+  if (blocks && !mPlainStageProcessing && !mDeltaRamp.startedThisBlock)
+  {
+    ProcessMultiBandBlocks(inL, inR, outL, outR, nFrames, gains, slope, monitor, activeBand);
+    return;
+  }
   double tap[kStageTapSize];
   double monitorTap[kStageTapSize];
 

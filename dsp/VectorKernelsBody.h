@@ -1,0 +1,141 @@
+// The body of one instruction set's vector kernels (see VectorKernels.h), included once by each
+// VectorKernels<Isa>.cpp after it has defined:
+//   VK_NAMESPACE   a namespace of its own, so that no function of one instruction set can stand in
+//                  for another's at link time
+//   VK_WIDTH       doubles per vector
+//   VK_NATIVE      the vector type SLEEF's functions take
+//   VK_TANH, VK_SIN, VK_TAN, VK_EXP, VK_POW   SLEEF's functions for that type
+// and compiled with that instruction set and with -ffp-contract=off, so that a * b + c stays two
+// roundings, as in the plain C++ it must match. It includes no C++ library header: nothing here
+// may be an inline function that another translation unit also compiles.
+
+namespace vectorkernels {
+namespace VK_NAMESPACE {
+namespace {
+
+constexpr int W = VK_WIDTH;
+typedef double V __attribute__((vector_size(8 * VK_WIDTH)));
+typedef long long M __attribute__((vector_size(8 * VK_WIDTH))); // comparison results: -1 or 0
+
+inline V Load(const double* p)
+{
+  V v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void Store(double* p, V v) { __builtin_memcpy(p, &v, sizeof v); }
+
+inline V Splat(double x) { return V{} + x; }
+
+// A partial vector at the end: the missing lanes take fill.
+inline V LoadPart(const double* p, int count, double fill)
+{
+  double lanes[W];
+  for (int k = 0; k < W; ++k)
+    lanes[k] = k < count ? p[k] : fill;
+  return Load(lanes);
+}
+
+inline void StorePart(double* p, int count, V v)
+{
+  double lanes[W];
+  Store(lanes, v);
+  for (int k = 0; k < count; ++k)
+    p[k] = lanes[k];
+}
+
+inline bool Any(M m)
+{
+  long long any = 0;
+  for (int k = 0; k < W; ++k)
+    any |= m[k];
+  return any != 0;
+}
+
+inline V Abs(V v) { return (V) ((M) v & ~(M{} + (1LL << 63))); }
+
+// One function of x over the array, a vector at a time.
+#define VK_UNARY(Name, F)                                                                                          \
+  void Name(const double* pX, double* pOut, int n)                                                                 \
+  {                                                                                                                \
+    int i = 0;                                                                                                     \
+    for (; i + W <= n; i += W)                                                                                     \
+      Store(pOut + i, (V) F((VK_NATIVE) Load(pX + i)));                                                            \
+    if (i < n)                                                                                                     \
+      StorePart(pOut + i, n - i, (V) F((VK_NATIVE) LoadPart(pX + i, n - i, 0.0)));                                 \
+  }
+
+VK_UNARY(Tanh, VK_TANH)
+VK_UNARY(Sin, VK_SIN)
+VK_UNARY(Tan, VK_TAN)
+VK_UNARY(Exp, VK_EXP)
+#undef VK_UNARY
+
+void Pow(const double* pX, const double* pY, double* pOut, int n)
+{
+  int i = 0;
+  for (; i + W <= n; i += W)
+    Store(pOut + i, (V) VK_POW((VK_NATIVE) Load(pX + i), (VK_NATIVE) Load(pY + i)));
+  if (i < n)
+    StorePart(pOut + i, n - i,
+              (V) VK_POW((VK_NATIVE) LoadPart(pX + i, n - i, 1.0), (VK_NATIVE) LoadPart(pY + i, n - i, 1.0)));
+}
+
+// BezierCoordinate(s, c0, c1, c2, c3), term for term and in its order.
+inline V Cubic(V s, V c0, V c1, V c2, V c3)
+{
+  const V r = Splat(1.0) - s;
+  return r * r * r * c0 + Splat(3.0) * s * r * r * c1 + Splat(3.0) * s * s * r * c2 + s * s * s * c3;
+}
+
+// The bisection of SolveBezierForX for W samples at once. A lane stops where the plain loop stops
+// (within tolerance, or after 64 halvings); the others go on.
+V Bisect(V x, V x1, V x2, V tolerance)
+{
+  const V x0 = Splat(0.0);
+  const V x3 = Splat(1.0);
+  V s = Splat(0.5);
+  V lo = Splat(0.0);
+  V hi = Splat(1.0);
+  V xs = Splat(0.125) * x0 + Splat(0.375) * x1 + Splat(0.375) * x2 + Splat(0.125) * x3;
+  for (int halvings = 0; halvings < 64; ++halvings)
+  {
+    const M active = Abs(x - xs) > tolerance;
+    if (!Any(active))
+      break;
+    const M right = x > xs;
+    lo = (active & right) ? s : lo;
+    hi = (active & ~right) ? s : hi;
+    s = active ? (lo + hi) / Splat(2.0) : s;
+    xs = active ? Cubic(s, x0, x1, x2, x3) : xs;
+  }
+  return s;
+}
+
+void BezierBisect(const double* pX, const double* pX1, const double* pX2, const double* pTolerance, double* pOut,
+                  int n)
+{
+  int i = 0;
+  for (; i + W <= n; i += W)
+    Store(pOut + i, Bisect(Load(pX + i), Load(pX1 + i), Load(pX2 + i), Load(pTolerance + i)));
+  if (i < n)
+  {
+    // Missing lanes: a straight line hit at its middle, which stops at once.
+    const int m = n - i;
+    StorePart(pOut + i, m,
+              Bisect(LoadPart(pX + i, m, 0.5), LoadPart(pX1 + i, m, 1.0 / 3.0), LoadPart(pX2 + i, m, 2.0 / 3.0),
+                     LoadPart(pTolerance + i, m, 1.0)));
+  }
+}
+
+} // namespace
+
+const Table& GetTable()
+{
+  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect};
+  return table;
+}
+
+} // namespace VK_NAMESPACE
+} // namespace vectorkernels

@@ -1,0 +1,314 @@
+// The block path of the clip stages: while a stage's parameters rest, its samples go through in
+// chunks of arrays: the gains, the processing mode, the mix, unity gain, decode and delta as array
+// operations, the two channel clip stages a chunk at a time (their curves a vector at a time), and
+// the level followers and the peak-display collector fed a chunk at a time. The arithmetic of
+// every sample is that of ProcessStageSample and of the per-sample paths, operation for operation,
+// with parameters, ramps and gains read once per block, which is what the per-sample paths read at
+// every sample while nothing moves.
+
+#include "plugin/Sheercut.h"
+
+#include "dsp/LargerMagnitude.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum EProcessingMode
+{
+  kModeStereo = 0,
+  kModeLeft = 1,
+  kModeRight = 2,
+  kModeMid = 3,
+  kModeSide = 4
+};
+
+} // namespace
+
+bool Sheercut::StageRestsThisBlock(int stage) const
+{
+  return !mPlainStageProcessing && mStageBlockState[stage].atRest && !mDeltaRamp.startedThisBlock;
+}
+
+void Sheercut::ProcessStageChunk(double* l, double* r, int n, double d, int stage, StageChunkTaps& taps)
+{
+  const int baseOffset = kClipStageStride * stage;
+  const int b = kClipStageBase + baseOffset;
+  StageBlockState& block = mStageBlockState[stage];
+  if (!block.updatedThisBlock)
+  {
+    UpdateStageCoefficients(baseOffset, stage);
+    block.updatedThisBlock = true;
+  }
+
+  // Resting ramps hand out their targets without moving.
+  const double inputDb = ParamValue(b + kStageInputVolume_dB);
+  const double gIn = block.input.Get(inputDb);
+  const double gOut = block.output.Get(ParamValue(b + kStageOutputVolume_dB));
+  const double rampedIn = block.rampedInput.Get(mRamps[b + kStageInputVolume_dB].Next());
+  const double rampedOut = block.rampedOutput.Get(mRamps[b + kStageOutputVolume_dB].Next());
+  const double mix = mRamps[b + kStageMix_pct].Next() / 100.0;
+  const bool unity = inputDb > 0.0 && ParamInt(b + kStageUnityGainMode) > 0;
+  const int mode = ParamInt(b + kStageProcessingMode);
+
+  // Encode: the dry pair is the stage's input pair, so it encodes alike.
+  double encodedL[kChunk];
+  double encodedR[kChunk];
+  switch (mode)
+  {
+    case kModeLeft:
+      std::copy(l, l + n, encodedL);
+      std::copy(l, l + n, encodedR);
+      break;
+    case kModeRight:
+      std::copy(r, r + n, encodedL);
+      std::copy(r, r + n, encodedR);
+      break;
+    case kModeMid:
+      for (int i = 0; i < n; ++i)
+        encodedL[i] = encodedR[i] = (l[i] + r[i]) * 0.5;
+      break;
+    case kModeSide:
+      for (int i = 0; i < n; ++i)
+        encodedL[i] = encodedR[i] = (l[i] - r[i]) * 0.5;
+      break;
+    default:
+      std::copy(l, l + n, encodedL);
+      std::copy(r, r + n, encodedR);
+      break;
+  }
+
+  double* gainedL = taps.gained[0];
+  double* gainedR = taps.gained[1];
+  for (int i = 0; i < n; ++i)
+  {
+    gainedL[i] = encodedL[i] * rampedIn;
+    gainedR[i] = encodedR[i] * rampedIn;
+    taps.larger[i] = LargerMagnitude(gainedL[i], gainedR[i]);
+  }
+
+  double* mixedL = taps.mixed[0];
+  double* mixedR = taps.mixed[1];
+  std::copy(gainedL, gainedL + n, mixedL);
+  std::copy(gainedR, gainedR + n, mixedR);
+  mStages[0][stage].ProcessBlock(mixedL, n);
+  mStages[1][stage].ProcessBlock(mixedR, n);
+
+  double* outputL = taps.output[0];
+  double* outputR = taps.output[1];
+  for (int i = 0; i < n; ++i)
+  {
+    mixedL[i] = mix * mixedL[i] + (1.0 - mix) * encodedL[i];
+    mixedR[i] = mix * mixedR[i] + (1.0 - mix) * encodedR[i];
+    double ol = mixedL[i];
+    double orr = mixedR[i];
+    if (unity)
+    {
+      ol /= rampedIn;
+      orr /= rampedIn;
+    }
+    outputL[i] = ol * rampedOut;
+    outputR[i] = orr * rampedOut;
+  }
+
+  // Decode into l and r, which still hold the incoming pair.
+  switch (mode)
+  {
+    case kModeLeft:
+      std::copy(outputL, outputL + n, l);
+      break;
+    case kModeRight:
+      std::copy(outputR, outputR + n, r);
+      break;
+    case kModeMid:
+      for (int i = 0; i < n; ++i)
+      {
+        const double side = (l[i] - r[i]) * 0.5;
+        const double mid = outputL[i];
+        l[i] = mid + side;
+        r[i] = mid - side;
+      }
+      break;
+    case kModeSide:
+      for (int i = 0; i < n; ++i)
+      {
+        const double mid = (l[i] + r[i]) * 0.5;
+        const double side = outputR[i];
+        l[i] = mid + side;
+        r[i] = mid - side;
+      }
+      break;
+    default:
+      std::copy(outputL, outputL + n, l);
+      std::copy(outputR, outputR + n, r);
+      break;
+  }
+
+  if (d < 100.0)
+  {
+    const double t = d / 100.0;
+    for (int i = 0; i < n; ++i)
+    {
+      taps.delta[0][i] = ((gIn * encodedL[i] - mixedL[i]) * (1.0 - t) + t * mixedL[i]) * gOut;
+      taps.delta[1][i] = ((gIn * encodedR[i] - mixedR[i]) * (1.0 - t) + t * mixedR[i]) * gOut;
+    }
+    mSafetyStages[0].ProcessBlock(taps.delta[0], n);
+    mSafetyStages[1].ProcessBlock(taps.delta[1], n);
+  }
+  else
+  {
+    std::copy(mixedL, mixedL + n, taps.delta[0]);
+    std::copy(mixedR, mixedR + n, taps.delta[1]);
+  }
+}
+
+void Sheercut::FeedStageFollowersChunk(const StageChunkTaps& taps, int n)
+{
+  // Five serial chains side by side, on copies that live in registers (the members could alias
+  // the taps); their branches follow the peaks, which a predictor learns.
+  PeakEnvelope stageInput = mStageInputFollower;
+  PeakEnvelope fastL = mInputFast[0];
+  PeakEnvelope holdL = mInputHold[0];
+  PeakEnvelope fastR = mInputFast[1];
+  PeakEnvelope holdR = mInputHold[1];
+  for (int i = 0; i < n; ++i)
+  {
+    stageInput.Process(taps.larger[i]);
+    fastL.Process(taps.gained[0][i]);
+    holdL.Process(taps.gained[0][i]);
+    fastR.Process(taps.gained[1][i]);
+    holdR.Process(taps.gained[1][i]);
+  }
+  mStageInputFollower = stageInput;
+  mInputFast[0] = fastL;
+  mInputHold[0] = holdL;
+  mInputFast[1] = fastR;
+  mInputHold[1] = holdR;
+
+  if (mPeakDisplayPause || mDisableDisplayAnimations)
+    return;
+  double afterInput[kChunk];
+  double afterClip[kChunk];
+  for (int i = 0; i < n; ++i)
+  {
+    afterInput[i] = LargerMagnitude(taps.gained[0][i], taps.gained[1][i]);
+    afterClip[i] = LargerMagnitude(taps.mixed[0][i], taps.mixed[1][i]);
+  }
+  for (int i = 0; i < n;)
+  {
+    const int run = std::min(n - i, mPeakDisplayCollector.SamplesBeforeCompletion());
+    mPeakDisplayCollector.CollectRun(afterInput + i, afterClip + i, run);
+    i += run;
+    if (i < n && mPeakDisplayCollector.Collect(afterInput[i], afterClip[i]))
+    {
+      PushPeakDisplayData(mAudioConfig.sampleRate * FactorForModeIndex(mOSMode), mPeakDisplayResetRequest);
+      mPeakDisplayResetRequest = false;
+      mPeakDisplayPacket.vals[0][0] = static_cast<float>(mPeakDisplayCollector.CompletedMax(1));
+      mPeakDisplayPacket.vals[1][0] = static_cast<float>(mPeakDisplayCollector.CompletedMax(0));
+      mPeakDisplayHeld = 1;
+    }
+    if (i < n)
+      ++i;
+  }
+}
+
+void Sheercut::ProcessSingleBandBlocks(const double* inL, const double* inR, double* outL, double* outR, int nFrames)
+{
+  const bool monitor = ParamInt(kMonitor_mode) == 1;
+  const double d = 100.0 * mDeltaRamp.Next();
+  StageChunkTaps& taps = mChunkTaps[0];
+  double l[kChunk];
+  double r[kChunk];
+  for (int at = 0; at < nFrames; at += kChunk)
+  {
+    const int n = std::min(kChunk, nFrames - at);
+    std::copy(inL + at, inL + at + n, l);
+    std::copy(inR + at, inR + at + n, r);
+    ProcessStageChunk(l, r, n, d, 0, taps);
+    const double* heardL = l;
+    const double* heardR = r;
+    if (d < 100.0)
+    {
+      heardL = taps.delta[0];
+      heardR = taps.delta[1];
+    }
+    else if (monitor)
+    {
+      heardL = taps.output[0];
+      heardR = taps.output[1];
+    }
+    std::copy(heardL, heardL + n, outL + at);
+    if (outR)
+      std::copy(heardR, heardR + n, outR + at);
+    FeedStageFollowersChunk(taps, n);
+  }
+}
+
+void Sheercut::ProcessMultiBandBlocks(const double* inL, const double* inR, double* outL, double* outR, int nFrames,
+                                      const double* gains, int slope, bool monitor, int activeBand)
+{
+  const double d = 100.0 * mDeltaRamp.Next();
+  const double g = mMBOutputGain.Get(mRamps[kMBOutputVolume_dB].Next());
+  StageChunkTaps& monitorTaps = mChunkTaps[0];
+  StageChunkTaps& otherTaps = mChunkTaps[1];
+  double bandL[3][kChunk];
+  double bandR[3][kChunk];
+  for (int at = 0; at < nFrames; at += kChunk)
+  {
+    const int n = std::min(kChunk, nFrames - at);
+    for (int i = 0; i < n; ++i)
+    {
+      const Crossover3Band::Bands left = mCrossovers[0].Split(inL[at + i], slope);
+      const Crossover3Band::Bands right = mCrossovers[1].Split(inR[at + i], slope);
+      bandL[0][i] = left.low;
+      bandL[1][i] = left.mid;
+      bandL[2][i] = left.high;
+      bandR[0][i] = right.low;
+      bandR[1][i] = right.mid;
+      bandR[2][i] = right.high;
+    }
+
+    bool monitored = false;
+    for (int k = 1; k <= 3; ++k)
+    {
+      if (ParamInt(StageParamIdx(k, kStageActive)) == 0)
+        continue;
+      const bool isMonitored = activeBand == k - 1;
+      ProcessStageChunk(bandL[k - 1], bandR[k - 1], n, d, k, isMonitored ? monitorTaps : otherTaps);
+      monitored = monitored || isMonitored;
+    }
+    if (!monitored)
+      monitorTaps = StageChunkTaps();
+
+    for (int i = 0; i < n; ++i)
+    {
+      double l = 0.0;
+      double r = 0.0;
+      if (monitor)
+      {
+        l = d < 100.0 ? monitorTaps.delta[0][i] : monitorTaps.output[0][i];
+        r = d < 100.0 ? monitorTaps.delta[1][i] : monitorTaps.output[1][i];
+      }
+      else
+      {
+        const double sumL = bandL[0][i] * gains[0] + bandL[1][i] * gains[1] + bandL[2][i] * gains[2];
+        const double sumR = bandR[0][i] * gains[0] + bandR[1][i] * gains[1] + bandR[2][i] * gains[2];
+        l = sumL;
+        r = sumR;
+        if (d < 100.0)
+        {
+          const double t = d / 100.0;
+          l = (inL[at + i] - sumL) * (1.0 - t) + t * sumL;
+          r = (inR[at + i] - sumR) * (1.0 - t) + t * sumR;
+        }
+        l *= g;
+        r *= g;
+      }
+      outL[at + i] = l;
+      if (outR)
+        outR[at + i] = r;
+    }
+    FeedStageFollowersChunk(monitorTaps, n);
+  }
+}
