@@ -54,13 +54,13 @@ public:
   //
   // The same as Process on each sample, with one difference: "Tanh", "Sin" and "Exp" evaluate
   // their elementary function a vector of samples at a time (VectorKernels.h), which may differ
-  // from the C library by a unit or two in the last place. Where that could show, the sample takes
+  // from the C library by a few units in the last place. Where that could show, the sample takes
   // the C library's value: wherever s(u) comes within 2^-40 of 1 (so that every sample at or near
   // the ceiling gives exactly what Process gives, the ceiling itself included), and for "Exp",
   // where s(u) = 1 - (1 - u)^e cancels, wherever s(u) is below 2^-10. Every other result is within
-  // 1e-12 of Process's relative to its size (4 units of the function's value, over a quotient or a
-  // difference at least 2^-10 of its terms, stay below 2e-12 and far below in practice: see the
-  // tests). The hard clip and the Bezier curves are bit for bit those of Process.
+  // 1e-12 of Process's relative to its size (a few units of the function's value, over a quotient
+  // or a difference at least 2^-10 of its terms, stay below 1e-12 and far below in practice: see
+  // the tests). The hard clip and the Bezier curves are bit for bit those of Process.
   static void ProcessBlock(const ClipCurve& positive, const ClipCurve& negative, bool split, bool powerP,
                            bool powerN, double* x, uint8_t* clipped, double* amount, int n);
 

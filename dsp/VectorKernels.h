@@ -3,17 +3,25 @@
 // version this CPU runs (AVX-512, else AVX2 with FMA, else plain x86-64 SSE2), chosen once when
 // first asked for, as the resampler's FIR kernels are.
 //
-// The elementary functions are SLEEF's vectorised ones: within one unit in the last place of the
-// correctly rounded result, as the C library's are, so the two differ by at most a unit or two in
-// the last place (a few parts in 1e16). Callers that need the C library's very value somewhere
-// (at a curve's ceiling) take it there themselves.
+// The elementary functions are SLEEF's vectorised ones: exp and pow within one unit in the last
+// place of the correctly rounded result, tanh, sin and tan within 3.5 (the faster of SLEEF's two
+// accuracies), while the C library's are within one: the two differ by a few units in the last
+// place at most (parts in 1e15). Callers that need the C library's very value somewhere (at a
+// curve's ceiling) take it there themselves.
 //
 // The Bezier bisection is the exact arithmetic of SolveBezierForX, a number of samples at a time
 // (one per vector lane), so its results are bit for bit the same.
 //
 // Any n >= 0; arrays need no alignment; outputs may be the inputs.
 
+#include <cstdint>
+
 namespace vectorkernels {
+
+// Where s(u) comes this close to 1 the C library's value is taken (see ClipCurve::ProcessBlock).
+constexpr double kCurveNearOne = 1.0 - 0x1p-40;
+// Below this "Exp"'s 1 - (1 - u)^e cancels too far for a vector pow's last unit.
+constexpr double kExpCancels = 0x1p-10;
 
 // out[i] = f(x[i]).
 using UnaryFunc = void (*)(const double* pX, double* pOut, int n);
@@ -25,6 +33,27 @@ using PowFunc = void (*)(const double* pX, const double* pY, double* pOut, int n
 using BezierBisectFunc = void (*)(const double* pX, const double* pX1, const double* pX2, const double* pTolerance,
                                   double* pOut, int n);
 
+// A clip stage's two soft curves ("Tanh", "Sin", "Exp", "Clip Pro", "Clip Adv"), as the curve
+// kernel takes them: index 0 the positive curve, 1 the negative one.
+struct CurvePair
+{
+  int mode;             // 0 to 4 (EClipCurveMode)
+  bool split;           // the negative curve takes samples that are not above 0
+  bool power[2];        // the curve is applied (else its samples pass)
+  double ceiling[2];    // g
+  double shape[2];      // "Tanh": k; "Sin": w; "Exp": the exponent 10^t; Bezier: P1.x
+  double norm[2];       // "Tanh": tanh(k); "Sin": sin(w); Bezier: P2.x
+  double y1[2], y2[2];  // Bezier: P1.y, P2.y
+  double tolerance[2];  // Bezier: the bisection's tolerance
+};
+
+// The curves over n samples, in place, as ClipCurve::ProcessBlock specifies them: clipped[i] 1
+// or 0, amount[i] the magnitude of the amount. fallback[i] is set to 1 where the elementary
+// function's value must be the C library's (s(u) within 2^-40 of 1; for "Exp" also below 2^-10):
+// the caller recomputes those samples. The Bezier curves are exact and set no fallback.
+using CurvesFunc = void (*)(const CurvePair& pair, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback,
+                            int n);
+
 struct Table
 {
   const char* isa;
@@ -34,6 +63,7 @@ struct Table
   UnaryFunc exp;
   PowFunc pow;
   BezierBisectFunc bezierBisect;
+  CurvesFunc curves;
 };
 
 // [any-thread] The table for this CPU.

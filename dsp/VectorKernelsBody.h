@@ -15,7 +15,7 @@ namespace {
 
 constexpr int W = VK_WIDTH;
 typedef double V __attribute__((vector_size(8 * VK_WIDTH)));
-typedef long long M __attribute__((vector_size(8 * VK_WIDTH))); // comparison results: -1 or 0
+typedef decltype(V{} > V{}) M; // comparison results: -1 or 0 per lane
 
 inline V Load(const double* p)
 {
@@ -47,13 +47,13 @@ inline void StorePart(double* p, int count, V v)
 
 inline bool Any(M m)
 {
-  long long any = 0;
+  long any = 0;
   for (int k = 0; k < W; ++k)
     any |= m[k];
   return any != 0;
 }
 
-inline V Abs(V v) { return (V) ((M) v & ~(M{} + (1LL << 63))); }
+inline V Abs(V v) { return (V) ((M) v & (M{} + 0x7fffffffffffffffLL)); }
 
 // One function of x over the array, a vector at a time.
 #define VK_UNARY(Name, F)                                                                                          \
@@ -129,11 +129,97 @@ void BezierBisect(const double* pX, const double* pX1, const double* pX2, const 
   }
 }
 
+inline V Select(M mask, V a, V b) { return mask ? a : b; }
+inline M Lanes(bool value) { return M{} + (value ? -1 : 0); }
+
+// -1, 0 or 1 as ClipCurve's Sign gives it (NaN gives 0).
+inline V Sign(V v) { return v > Splat(0.0) ? Splat(1.0) : (v < Splat(0.0) ? Splat(-1.0) : Splat(0.0)); }
+
+inline void StoreMask(uint8_t* p, M m, int count)
+{
+  for (int k = 0; k < count; ++k)
+    p[k] = m[k] != 0 ? 1 : 0;
+}
+
+// W samples of the curves (see VectorKernels.h), the operations of ClipCurve::Evaluate in its
+// order, each sample's curve chosen by its lane.
+void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback, int count)
+{
+  const V x = count == W ? Load(pX) : LoadPart(pX, count, 0.0);
+  const M negative = p.split ? ~(x > Splat(0.0)) : M{};
+  auto pick = [&](const double (&values)[2]) { return Select(negative, Splat(values[1]), Splat(values[0])); };
+  const M on = negative ? Lanes(p.power[1]) : Lanes(p.power[0]);
+  const V g = pick(p.ceiling);
+  const V b = Select(g > Splat(0.0), x / g, Splat(0.0));
+  const V u = Abs(b);
+  const V sign = Sign(b);
+  const M beyond = u > Splat(1.0);
+  const M shaped = on & ~beyond;
+
+  V s;
+  M fallback = M{};
+  switch (p.mode)
+  {
+    case 0: // "Tanh"
+    {
+      const V t = (V) VK_TANH((VK_NATIVE) (pick(p.shape) * u));
+      s = t / pick(p.norm);
+      fallback = shaped & ~(s < Splat(kCurveNearOne));
+      break;
+    }
+    case 1: // "Sin"
+    {
+      const V q = (V) VK_SIN((VK_NATIVE) (pick(p.shape) * u)) / pick(p.norm);
+      s = q < Splat(1.0) ? q : Splat(1.0); // std::min(1.0, q)
+      fallback = shaped & ~(s < Splat(kCurveNearOne));
+      break;
+    }
+    case 2: // "Exp"
+    {
+      s = Splat(1.0) - (V) VK_POW((VK_NATIVE) (Splat(1.0) - u), (VK_NATIVE) pick(p.shape));
+      fallback = shaped & (~(s < Splat(kCurveNearOne)) | (s < Splat(kExpCancels)));
+      break;
+    }
+    default: // Bezier: the lanes that need no bisection start where it stops at once
+    {
+      const V x1 = pick(p.shape);
+      const V x2 = pick(p.norm);
+      const V start = Splat(0.125) * Splat(0.0) + Splat(0.375) * x1 + Splat(0.375) * x2 + Splat(0.125) * Splat(1.0);
+      const M bisects = shaped & (u != Splat(0.0)) & (u != Splat(1.0));
+      const V parameter = Bisect(Select(bisects, u, start), x1, x2, pick(p.tolerance));
+      const V y = Cubic(parameter, Splat(0.0), pick(p.y1), pick(p.y2), Splat(1.0));
+      s = u == Splat(0.0) ? Splat(0.0) : (u == Splat(1.0) ? Splat(1.0) : y);
+      break;
+    }
+  }
+
+  const V y = Select(on, Select(beyond, sign * g, sign * g * s), x);
+  const V amount = Select(shaped, Abs(sign * s - b), Splat(0.0));
+  if (count == W)
+  {
+    Store(pX, y);
+    Store(pAmount, amount);
+  }
+  else
+  {
+    StorePart(pX, count, y);
+    StorePart(pAmount, count, amount);
+  }
+  StoreMask(pClipped, on & beyond, count);
+  StoreMask(pFallback, fallback, count);
+}
+
+void Curves(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback, int n)
+{
+  for (int i = 0; i < n; i += W)
+    CurvesVector(p, pX + i, pClipped + i, pAmount + i, pFallback + i, n - i < W ? n - i : W);
+}
+
 } // namespace
 
 const Table& GetTable()
 {
-  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect};
+  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves};
   return table;
 }
 

@@ -49,19 +49,21 @@ struct UnaryCase
   vectorkernels::UnaryFunc vectorkernels::Table::*kernel;
   double (*reference)(double);
   double from, to;
+  double ulps;
 };
 
 } // namespace
 
-// Over the arguments the curves and the shapers give them, within two units in the last place of
-// the C library (each is within one of the true value).
+// Over the arguments the curves and the shapers give them, within a few units in the last place of
+// the C library: exp and pow within two (each is within one of the true value), tanh, sin and tan
+// within five (SLEEF's within 3.5).
 TEST(VectorKernels, ElementaryFunctionsAreWithinTwoUnitsOfTheCLibrary)
 {
   const UnaryCase cases[] = {
-    {"tanh", &vectorkernels::Table::tanh, [](double v) { return std::tanh(v); }, -13.0, 13.0},
-    {"sin", &vectorkernels::Table::sin, [](double v) { return std::sin(v); }, -3.2, 3.2},
-    {"tan", &vectorkernels::Table::tan, [](double v) { return std::tan(v); }, -1.5, 1.5},
-    {"exp", &vectorkernels::Table::exp, [](double v) { return std::exp(v); }, -60.0, 60.0},
+    {"tanh", &vectorkernels::Table::tanh, [](double v) { return std::tanh(v); }, -13.0, 13.0, 5.0},
+    {"sin", &vectorkernels::Table::sin, [](double v) { return std::sin(v); }, -3.2, 3.2, 5.0},
+    {"tan", &vectorkernels::Table::tan, [](double v) { return std::tan(v); }, -1.5, 1.5, 5.0},
+    {"exp", &vectorkernels::Table::exp, [](double v) { return std::exp(v); }, -60.0, 60.0, 2.0},
   };
   for (const auto* table : Tables())
   {
@@ -73,7 +75,7 @@ TEST(VectorKernels, ElementaryFunctionsAreWithinTwoUnitsOfTheCLibrary)
       double worst = 0.0;
       for (size_t i = 0; i < x.size(); ++i)
         worst = std::fmax(worst, Ulps(y[i], c.reference(x[i])));
-      EXPECT_LE(worst, 2.0) << table->isa << " " << c.name;
+      EXPECT_LE(worst, c.ulps) << table->isa << " " << c.name;
     }
     const std::vector<double> base = Grid(0.0, 1.0, 20011);
     const std::vector<double> exponent = Grid(1.0, 10.0, 20011);
@@ -92,7 +94,7 @@ TEST(VectorKernels, ElementaryFunctionsAreWithinTwoUnitsOfTheCLibrary)
       {
         const double v = out[static_cast<size_t>(i)];
         if (i < n)
-          EXPECT_LE(Ulps(v, std::tanh(base[static_cast<size_t>(i)])), 2.0);
+          EXPECT_LE(Ulps(v, std::tanh(base[static_cast<size_t>(i)])), 5.0);
         else
           EXPECT_EQ(v, -7.0); // nothing written past the end
       }
