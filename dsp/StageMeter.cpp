@@ -1,6 +1,12 @@
 #include "dsp/StageMeter.h"
 
+#include "dsp/VectorKernels.h"
+
 #include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -93,6 +99,27 @@ void WindowAverage::Reset()
   mBlockRemaining = mBlockSlots;
 }
 
+uint64_t WindowAverage::PackFlags(const uint8_t* pFlags)
+{
+#if defined(__SSE2__)
+  // Sixteen flags at a time: the sign bits of their bytes' comparisons with zero.
+  uint64_t bits = 0;
+  const __m128i zero = _mm_setzero_si128();
+  for (int b = 0; b < 64; b += 16)
+  {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pFlags + b));
+    const unsigned clear = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+    bits |= static_cast<uint64_t>(~clear & 0xffffu) << b;
+  }
+  return bits;
+#else
+  uint64_t bits = 0;
+  for (int b = 0; b < 64; ++b)
+    bits |= static_cast<uint64_t>(pFlags[b] != 0) << b;
+  return bits;
+#endif
+}
+
 void WindowAverage::AddFlagWord(uint64_t bits)
 {
   uint64_t& word = mBits[mPos >> 6];
@@ -127,10 +154,7 @@ bool WindowAverage::AddFlags(const uint8_t* pFlags, int count)
   {
     if ((mPos & 63u) == 0 && count - i >= 64 && mPos + 64 <= mSlots && mBlockRemaining >= 64)
     {
-      uint64_t bits = 0;
-      for (int b = 0; b < 64; ++b)
-        bits |= static_cast<uint64_t>(pFlags[i + b] != 0) << b;
-      AddFlagWord(bits);
+      AddFlagWord(PackFlags(pFlags + i));
       i += 64;
       mBlockRemaining -= 64;
       completed = mBlockRemaining == 0;
@@ -149,18 +173,25 @@ bool WindowAverage::AddFlags(const uint8_t* pFlags, int count)
 bool WindowAverage::AddAmounts(const double* pAmounts, int count)
 {
   bool completed = false;
-  int i = 0;
-  while (i < count)
+  for (int at = 0; at < count; at += kFixedChunk)
   {
-    const int take = std::min(count - i, mGroupSize - mInGroup);
-    uint64_t sum = 0;
-    for (int k = 0; k < take; ++k)
-      sum += ToFixed(pAmounts[i + k]);
-    mGroupFixed += sum;
-    mInGroup += take;
-    i += take;
-    if (mInGroup == mGroupSize)
-      completed = CommitGroup();
+    // The fixed-point values a vector at a time, then summed group by group.
+    const int chunk = std::min(kFixedChunk, count - at);
+    uint64_t fixed[kFixedChunk];
+    vectorkernels::Get().toFixed(pAmounts + at, kFixedPerAmount, kMaxFixed, fixed, chunk);
+    int i = 0;
+    while (i < chunk)
+    {
+      const int take = std::min(chunk - i, mGroupSize - mInGroup);
+      uint64_t sum = 0;
+      for (int k = 0; k < take; ++k)
+        sum += fixed[i + k];
+      mGroupFixed += sum;
+      mInGroup += take;
+      i += take;
+      if (mInGroup == mGroupSize)
+        completed = CommitGroup();
+    }
   }
   return completed;
 }

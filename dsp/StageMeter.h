@@ -156,6 +156,10 @@ private:
 
   // 64 flags whose word is wholly inside the ring, at a word boundary.
   void AddFlagWord(uint64_t bits);
+  // Bit b set for each nonzero byte b of 64.
+  static uint64_t PackFlags(const uint8_t* pFlags);
+  // Amounts converted to fixed point per call of the vector kernel.
+  static constexpr int kFixedChunk = 256;
 
   // The rings are written before they are read, so they start unset: a ring costs no time until
   // it fills.

@@ -54,6 +54,10 @@ struct CurvePair
 using CurvesFunc = void (*)(const CurvePair& pair, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback,
                             int n);
 
+// out[i] = the integer part of x[i] * scale, limited to [0, limit] (a NaN counts as 0) first:
+// std::min(std::max(0.0, x * scale), limit), truncated. limit below 2^63.
+using FixedFunc = void (*)(const double* pX, double scale, double limit, uint64_t* pOut, int n);
+
 struct Table
 {
   const char* isa;
@@ -64,6 +68,7 @@ struct Table
   PowFunc pow;
   BezierBisectFunc bezierBisect;
   CurvesFunc curves;
+  FixedFunc toFixed;
 };
 
 // [any-thread] The table for this CPU.

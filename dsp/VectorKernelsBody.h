@@ -215,11 +215,31 @@ void Curves(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, 
     CurvesVector(p, pX + i, pClipped + i, pAmount + i, pFallback + i, n - i < W ? n - i : W);
 }
 
+void ToFixed(const double* pX, double scale, double limit, uint64_t* pOut, int n)
+{
+  typedef long I __attribute__((vector_size(8 * VK_WIDTH)));
+  int i = 0;
+  for (; i + W <= n; i += W)
+  {
+    const V scaled = Load(pX + i) * Splat(scale);
+    const V floored = Splat(0.0) < scaled ? scaled : Splat(0.0); // std::max(0.0, scaled)
+    const V limited = Splat(limit) < floored ? Splat(limit) : floored; // std::min(floored, limit)
+    const I whole = __builtin_convertvector(limited, I);
+    __builtin_memcpy(pOut + i, &whole, sizeof whole);
+  }
+  for (; i < n; ++i)
+  {
+    const double scaled = pX[i] * scale;
+    const double floored = 0.0 < scaled ? scaled : 0.0;
+    pOut[i] = static_cast<uint64_t>(static_cast<long>(limit < floored ? limit : floored));
+  }
+}
+
 } // namespace
 
 const Table& GetTable()
 {
-  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves};
+  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed};
   return table;
 }
 

@@ -165,26 +165,22 @@ void Sheercut::ProcessStageChunk(double* l, double* r, int n, double d, int stag
 
 void Sheercut::FeedStageFollowersChunk(const StageChunkTaps& taps, int n)
 {
-  // Five serial chains side by side, on copies that live in registers (the members could alias
-  // the taps); their branches follow the peaks, which a predictor learns.
+  // The fast followers' serial chains side by side, on copies that live in registers (the members
+  // could alias the taps); the hold followers mostly hold, a chunk at a time.
   PeakEnvelope stageInput = mStageInputFollower;
   PeakEnvelope fastL = mInputFast[0];
-  PeakEnvelope holdL = mInputHold[0];
   PeakEnvelope fastR = mInputFast[1];
-  PeakEnvelope holdR = mInputHold[1];
   for (int i = 0; i < n; ++i)
   {
     stageInput.Process(taps.larger[i]);
     fastL.Process(taps.gained[0][i]);
-    holdL.Process(taps.gained[0][i]);
     fastR.Process(taps.gained[1][i]);
-    holdR.Process(taps.gained[1][i]);
   }
   mStageInputFollower = stageInput;
   mInputFast[0] = fastL;
-  mInputHold[0] = holdL;
   mInputFast[1] = fastR;
-  mInputHold[1] = holdR;
+  mInputHold[0].ProcessBlock(taps.gained[0], n);
+  mInputHold[1].ProcessBlock(taps.gained[1], n);
 
   if (mPeakDisplayPause || mDisableDisplayAnimations)
     return;

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 using cliptest::Pt;
@@ -57,7 +57,7 @@ struct UnaryCase
 // Over the arguments the curves and the shapers give them, within a few units in the last place of
 // the C library: exp and pow within two (each is within one of the true value), tanh, sin and tan
 // within five (SLEEF's within 3.5).
-TEST(VectorKernels, ElementaryFunctionsAreWithinTwoUnitsOfTheCLibrary)
+TEST(VectorKernels, ElementaryFunctionsAreWithinAFewUnitsOfTheCLibrary)
 {
   const UnaryCase cases[] = {
     {"tanh", &vectorkernels::Table::tanh, [](double v) { return std::tanh(v); }, -13.0, 13.0, 5.0},
@@ -146,5 +146,25 @@ TEST(VectorKernels, BezierBisectionStopsWhereThePlainBisectionStops)
       }
     }
     EXPECT_EQ(mismatches, 0) << table->isa;
+  }
+}
+
+// The conversion to fixed point, against its scalar definition, at and beyond its limits.
+TEST(VectorKernels, FixedPointIsTheLimitedTruncatedProduct)
+{
+  std::vector<double> x = Grid(-2.0, 300.0, 1001);
+  for (double v : {0.0, -0.0, std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, 255.99, 256.0, 1e-300})
+    x.push_back(v);
+  const double scale = 0x1p48;
+  const double limit = 65535.0 * 0x1p40;
+  for (const auto* table : Tables())
+  {
+    std::vector<uint64_t> out(x.size());
+    table->toFixed(x.data(), scale, limit, out.data(), static_cast<int>(x.size()));
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+      const double expected = std::min(std::max(0.0, x[i] * scale), limit);
+      EXPECT_EQ(out[i], static_cast<uint64_t>(static_cast<int64_t>(expected))) << table->isa << " " << x[i];
+    }
   }
 }
