@@ -96,11 +96,7 @@ void ClipStage::ProcessBlock(double* x, int n)
 
   double saturation[kMaxBlock];
   if (mSettings.satPower)
-    for (int i = 0; i < n; ++i)
-    {
-      x[i] = mSaturator.Process(x[i], mDrive);
-      saturation[i] = mSaturator.Amount();
-    }
+    mSaturator.ProcessBlock(x, saturation, n, mDrive);
 
   uint8_t clipped[kMaxBlock];
   double amount[kMaxBlock];

@@ -75,6 +75,7 @@ public:
 
   // Most samples of one ProcessBlock call.
   static constexpr int kMaxBlock = ClipCurve::kMaxBlock;
+  static_assert(kMaxBlock <= TubeShaper::kMaxBlock, "the saturator takes a stage's block");
 
   // [audio-thread] n <= kMaxBlock samples in place: what Process gives for each in turn, the meters
   // fed alike, with the curves' vector arithmetic (see ClipCurve::ProcessBlock).

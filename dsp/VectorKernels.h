@@ -22,6 +22,11 @@ namespace vectorkernels {
 constexpr double kCurveNearOne = 1.0 - 0x1p-40;
 // Below this "Exp"'s 1 - (1 - u)^e cancels too far for a vector pow's last unit.
 constexpr double kExpCancels = 0x1p-10;
+// The tube's constants (TubeShaper.cpp uses the same).
+constexpr double kTubeRange = 3.705064;          // limit of the sigmoid drive r
+constexpr double kTubeInputSlope = 1.6788040181225603;
+constexpr double kTubeScale1 = 2.371373705661655; // output scaling, applied as two factors
+constexpr double kTubeScale2 = 0.48752849010338634;
 
 // out[i] = f(x[i]).
 using UnaryFunc = void (*)(const double* pX, double* pOut, int n);
@@ -58,6 +63,15 @@ using CurvesFunc = void (*)(const CurvePair& pair, double* pX, uint8_t* pClipped
 // std::min(std::max(0.0, x * scale), limit), truncated. limit below 2^63.
 using FixedFunc = void (*)(const double* pX, double scale, double limit, uint64_t* pOut, int n);
 
+// The tube shaper's sigmoid for n samples (see TubeShaper): from the fed-back input e[i] and the
+// bias, level and drift ramps' values v[i], l[i], dr[i], the shaped component b[i] (before the DC
+// tracker), its five elementary functions a vector at a time. fallback[i] is set to 1 where the
+// C library's value must be taken: where the sigmoid's numerator, a difference of two
+// exponentials, keeps less than a sixteenth of their sum (so that their last units could show),
+// and wherever a value is not finite. The caller recomputes those samples.
+using TubeFunc = void (*)(const double* pE, const double* pV, const double* pL, const double* pDr, double* pB,
+                          uint8_t* pFallback, int n);
+
 struct Table
 {
   const char* isa;
@@ -69,6 +83,7 @@ struct Table
   BezierBisectFunc bezierBisect;
   CurvesFunc curves;
   FixedFunc toFixed;
+  TubeFunc tube;
 };
 
 // [any-thread] The table for this CPU.

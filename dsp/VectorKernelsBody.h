@@ -235,11 +235,45 @@ void ToFixed(const double* pX, double scale, double limit, uint64_t* pOut, int n
   }
 }
 
+// The operations of TubeShaper::Process in its order, W samples at a time.
+void TubeVector(const double* pE, const double* pV, const double* pL, const double* pDr, double* pB,
+                uint8_t* pFallback, int count)
+{
+  const bool whole = count == W;
+  const V e = whole ? Load(pE) : LoadPart(pE, count, 0.0);
+  const V v = whole ? Load(pV) : LoadPart(pV, count, 0.0);
+  const V l = whole ? Load(pL) : LoadPart(pL, count, 0.0);
+  const V dr = whole ? Load(pDr) : LoadPart(pDr, count, 0.0);
+  const V r = Splat(kTubeRange) * (V) VK_TANH((VK_NATIVE) (Splat(kTubeInputSlope) * e));
+  const V rising = (V) VK_EXP((VK_NATIVE) (Splat(0.25) * r * (v - l)));
+  const V falling = (V) VK_EXP((VK_NATIVE) (Splat(-1.2) * r));
+  const V numerator = rising - falling;
+  const V denominator =
+    (V) VK_EXP((VK_NATIVE) (r * (Splat(9.0) - l - dr) / Splat(9.0))) + (V) VK_EXP((VK_NATIVE) (-r));
+  const V a = numerator / denominator / Splat(kTubeRange);
+  const V b = a * Splat(kTubeScale1) * Splat(kTubeScale2);
+  const V sum = rising + falling;
+  const M kept = (Abs(numerator) * Splat(16.0) >= sum) & (sum < Splat(__builtin_inf()))
+                 & (denominator < Splat(__builtin_inf())) & (Abs(b) < Splat(__builtin_inf()));
+  if (whole)
+    Store(pB, b);
+  else
+    StorePart(pB, count, b);
+  StoreMask(pFallback, ~kept, count);
+}
+
+void Tube(const double* pE, const double* pV, const double* pL, const double* pDr, double* pB, uint8_t* pFallback,
+          int n)
+{
+  for (int i = 0; i < n; i += W)
+    TubeVector(pE + i, pV + i, pL + i, pDr + i, pB + i, pFallback + i, n - i < W ? n - i : W);
+}
+
 } // namespace
 
 const Table& GetTable()
 {
-  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed};
+  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube};
   return table;
 }
 

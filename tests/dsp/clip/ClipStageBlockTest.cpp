@@ -140,7 +140,11 @@ TEST(ClipStageBlock, BlocksGiveWhatSamplesGive)
       const double g = a[i] > 0.0 ? gP : gN;
       ASSERT_FALSE(exact) << "sample " << i << ": " << a[i] << " vs " << b[i];
       ASSERT_LT(std::max(std::fabs(a[i]), std::fabs(b[i])), g) << "sample " << i << " at the ceiling differs";
-      const double relative = std::fabs(a[i] - b[i]) / std::fabs(a[i]);
+      // The tube's output is within 1e-12 relative to the size of its terms (input, shaped
+      // component, DC tracker), which are at most of the order of full scale: near the output's
+      // zero crossings the bound is full scale.
+      const double size = c.saturate ? std::max({std::fabs(a[i]), std::fabs(input[i]), 1.0}) : std::fabs(a[i]);
+      const double relative = std::fabs(a[i] - b[i]) / size;
       ASSERT_LE(relative, 1e-12) << "sample " << i << ": " << a[i] << " vs " << b[i];
       worstRelative = std::max(worstRelative, relative);
     }

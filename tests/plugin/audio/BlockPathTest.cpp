@@ -23,7 +23,7 @@ struct Config
 {
   const char* name;
   std::vector<std::pair<int, double>> params;
-  bool exact; // curves computed without vector elementary functions: bit for bit
+  bool exact; // curves and saturators without vector elementary functions: bit for bit
 };
 
 // Renders the input in blocks, changing parameters between blocks: the first set before the
@@ -73,7 +73,7 @@ TEST(BlockPath, GivesWhatThePerSamplePathGives)
                           {kClip0ToneN_pct, 10.0}, {kClip0Ceiling_dBFS, -4.0}}, false},
     {"Clip Pro, mid", {{kClip0Mode, 3}, {kClip0ProcessingMode, 3}, {kClip0Tone_pct, 90.0}}, true},
     {"Clip Adv, side, tube", {{kClip0Mode, clipAdv}, {kClip0ProcessingMode, 4}, {kClip0SatPower, 1},
-                              {kClip0SatType, 1}, {kClip0SatDrive_pct, 50.0}, {kClip0Ceiling_dBFS, -8.0}}, true},
+                              {kClip0SatType, 1}, {kClip0SatDrive_pct, 50.0}, {kClip0Ceiling_dBFS, -8.0}}, false},
     {"Clip Adv, left, tape, dual", {{kClip0Mode, clipAdv}, {kClip0ProcessingMode, 1}, {kClip0SatPower, 1},
                                     {kClip0SatType, 5}, {kClip0DualMode, 1}, {kClip0ToneNPower, 0}}, true},
     {"Clip Pro, right, delta", {{kClip0Mode, 3}, {kClip0ProcessingMode, 2}, {kDelta_mode, 1}}, true},
@@ -87,7 +87,7 @@ TEST(BlockPath, GivesWhatThePerSamplePathGives)
       {kActiveBand, 1}, {kDelta_mode, 1}, {kMBFilterSlope_mode, 1}}, true},
     {"multiband solo, inactive monitored band",
      {{kEnableMultiBand, 1}, {kClip1Mode, 3}, {kClip2Mode, 3}, {kClip3Mode, 3}, {kClip2Solo, 1},
-      {kClip3Active, 0}, {kActiveBand, 2}, {kClip1SatPower, 1}, {kClip1SatDrive_pct, 80.0}}, true},
+      {kClip3Active, 0}, {kActiveBand, 2}, {kClip1SatPower, 1}, {kClip1SatDrive_pct, 80.0}}, false},
     {"multiband 2x", {{kEnableMultiBand, 1}, {kOSMode, 1}, {kClip2Mode, 3}, {kClip3Mode, 3}, {kClip1Mode, 3}}, true},
   };
   // Later changes, so that a block ramps (per-sample path in both) and the blocks after rest again.
