@@ -89,43 +89,81 @@ inline V Cubic(V s, V c0, V c1, V c2, V c3)
   return r * r * r * c0 + Splat(3.0) * s * r * r * c1 + Splat(3.0) * s * s * r * c2 + s * s * s * c3;
 }
 
-// The bisection of SolveBezierForX for W samples at once. A lane stops where the plain loop stops
-// (within tolerance, or after 64 halvings); the others go on.
-V Bisect(V x, V x1, V x2, V tolerance)
+// The bisection runs kGroups vectors side by side: each halving is a chain of dependent
+// operations, and independent chains fill the pipeline.
+constexpr int kGroups = 4;
+constexpr int kBisectLanes = kGroups * W;
+
+// The bisection of SolveBezierForX for kBisectLanes samples at once (x[g] the g-th vector, and so
+// on; the result in s). A lane stops where the plain loop stops (within tolerance, or after 64
+// halvings); the others go on. Whether any lane goes on is asked every fourth halving only: the
+// halvings of a stopped lane change nothing.
+void Bisect(const V* x, const V* x1, const V* x2, const V* tolerance, V* s)
 {
   const V x0 = Splat(0.0);
   const V x3 = Splat(1.0);
-  V s = Splat(0.5);
-  V lo = Splat(0.0);
-  V hi = Splat(1.0);
-  V xs = Splat(0.125) * x0 + Splat(0.375) * x1 + Splat(0.375) * x2 + Splat(0.125) * x3;
+  V lo[kGroups], hi[kGroups], xs[kGroups];
+  for (int g = 0; g < kGroups; ++g)
+  {
+    s[g] = Splat(0.5);
+    lo[g] = Splat(0.0);
+    hi[g] = Splat(1.0);
+    xs[g] = Splat(0.125) * x0 + Splat(0.375) * x1[g] + Splat(0.375) * x2[g] + Splat(0.125) * x3;
+  }
   for (int halvings = 0; halvings < 64; ++halvings)
   {
-    const M active = Abs(x - xs) > tolerance;
-    if (!Any(active))
+    M any = M{};
+    for (int g = 0; g < kGroups; ++g)
+    {
+      const M active = Abs(x[g] - xs[g]) > tolerance[g];
+      any |= active;
+      const M right = x[g] > xs[g];
+      lo[g] = (active & right) ? s[g] : lo[g];
+      hi[g] = (active & ~right) ? s[g] : hi[g];
+      s[g] = active ? (lo[g] + hi[g]) / Splat(2.0) : s[g];
+      xs[g] = active ? Cubic(s[g], x0, x1[g], x2[g], x3) : xs[g];
+    }
+    if (halvings % 4 == 3 && !Any(any))
       break;
-    const M right = x > xs;
-    lo = (active & right) ? s : lo;
-    hi = (active & ~right) ? s : hi;
-    s = active ? (lo + hi) / Splat(2.0) : s;
-    xs = active ? Cubic(s, x0, x1, x2, x3) : xs;
   }
-  return s;
+}
+
+// Loads kBisectLanes lanes from p (fill where the array ends) and stores them back.
+inline void LoadGroups(const double* p, int count, double fill, V* v)
+{
+  for (int g = 0; g < kGroups; ++g)
+  {
+    const int lanes = count - g * W;
+    v[g] = lanes >= W ? Load(p + g * W) : LoadPart(p + g * W, lanes > 0 ? lanes : 0, fill);
+  }
+}
+
+inline void StoreGroups(double* p, int count, const V* v)
+{
+  for (int g = 0; g < kGroups && g * W < count; ++g)
+  {
+    const int lanes = count - g * W;
+    if (lanes >= W)
+      Store(p + g * W, v[g]);
+    else
+      StorePart(p + g * W, lanes, v[g]);
+  }
 }
 
 void BezierBisect(const double* pX, const double* pX1, const double* pX2, const double* pTolerance, double* pOut,
                   int n)
 {
-  int i = 0;
-  for (; i + W <= n; i += W)
-    Store(pOut + i, Bisect(Load(pX + i), Load(pX1 + i), Load(pX2 + i), Load(pTolerance + i)));
-  if (i < n)
+  for (int i = 0; i < n; i += kBisectLanes)
   {
     // Missing lanes: a straight line hit at its middle, which stops at once.
-    const int m = n - i;
-    StorePart(pOut + i, m,
-              Bisect(LoadPart(pX + i, m, 0.5), LoadPart(pX1 + i, m, 1.0 / 3.0), LoadPart(pX2 + i, m, 2.0 / 3.0),
-                     LoadPart(pTolerance + i, m, 1.0)));
+    const int count = n - i < kBisectLanes ? n - i : kBisectLanes;
+    V x[kGroups], x1[kGroups], x2[kGroups], tolerance[kGroups], s[kGroups];
+    LoadGroups(pX + i, count, 0.5, x);
+    LoadGroups(pX1 + i, count, 1.0 / 3.0, x1);
+    LoadGroups(pX2 + i, count, 2.0 / 3.0, x2);
+    LoadGroups(pTolerance + i, count, 1.0, tolerance);
+    Bisect(x, x1, x2, tolerance, s);
+    StoreGroups(pOut + i, count, s);
   }
 }
 
@@ -143,9 +181,11 @@ inline void StoreMask(uint8_t* p, M m, int count)
 
 // W samples of the curves (see VectorKernels.h), the operations of ClipCurve::Evaluate in its
 // order, each sample's curve chosen by its lane.
-void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback, int count)
+void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback,
+                  const double* pParameter, int count)
 {
-  const V x = count == W ? Load(pX) : LoadPart(pX, count, 0.0);
+  const bool whole = count == W;
+  const V x = whole ? Load(pX) : LoadPart(pX, count, 0.0);
   const M negative = p.split ? ~(x > Splat(0.0)) : M{};
   auto pick = [&](const double (&values)[2]) { return Select(negative, Splat(values[1]), Splat(values[0])); };
   const M on = negative ? Lanes(p.power[1]) : Lanes(p.power[0]);
@@ -180,13 +220,9 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
       fallback = shaped & (~(s < Splat(kCurveNearOne)) | (s < Splat(kExpCancels)));
       break;
     }
-    default: // Bezier: the lanes that need no bisection start where it stops at once
+    default: // Bezier: the parameter was found before (pParameter), for every lane
     {
-      const V x1 = pick(p.shape);
-      const V x2 = pick(p.norm);
-      const V start = Splat(0.125) * Splat(0.0) + Splat(0.375) * x1 + Splat(0.375) * x2 + Splat(0.125) * Splat(1.0);
-      const M bisects = shaped & (u != Splat(0.0)) & (u != Splat(1.0));
-      const V parameter = Bisect(Select(bisects, u, start), x1, x2, pick(p.tolerance));
+      const V parameter = whole ? Load(pParameter) : LoadPart(pParameter, count, 0.5);
       const V y = Cubic(parameter, Splat(0.0), pick(p.y1), pick(p.y2), Splat(1.0));
       s = u == Splat(0.0) ? Splat(0.0) : (u == Splat(1.0) ? Splat(1.0) : y);
       break;
@@ -209,10 +245,38 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
   StoreMask(pFallback, fallback, count);
 }
 
+// The Bezier curves' bisection parameter of every sample (0.5 where there is nothing to bisect:
+// a sample that passes, is beyond the ceiling, or sits at 0 or 1), kBisectLanes at a time.
+void BezierParameters(const CurvePair& p, const double* pX, double* pParameter, int n)
+{
+  double x[256], x1[256], x2[256], tolerance[256];
+  for (int i = 0; i < n; ++i)
+  {
+    const int c = p.split && !(pX[i] > 0.0) ? 1 : 0;
+    const double g = p.ceiling[c];
+    const double u = __builtin_fabs(g > 0.0 ? pX[i] / g : 0.0);
+    const bool bisects = p.power[c] && u > 0.0 && u < 1.0;
+    x[i] = bisects ? u : 0.5;
+    x1[i] = bisects ? p.shape[c] : 1.0 / 3.0;
+    x2[i] = bisects ? p.norm[c] : 2.0 / 3.0;
+    tolerance[i] = bisects ? p.tolerance[c] : 1.0;
+  }
+  BezierBisect(x, x1, x2, tolerance, pParameter, n);
+}
+
 void Curves(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback, int n)
 {
-  for (int i = 0; i < n; i += W)
-    CurvesVector(p, pX + i, pClipped + i, pAmount + i, pFallback + i, n - i < W ? n - i : W);
+  double parameter[256];
+  const bool bezier = p.mode > 2;
+  for (int at = 0; at < n; at += 256)
+  {
+    const int m = n - at < 256 ? n - at : 256;
+    if (bezier)
+      BezierParameters(p, pX + at, parameter, m);
+    for (int i = 0; i < m; i += W)
+      CurvesVector(p, pX + at + i, pClipped + at + i, pAmount + at + i, pFallback + at + i, parameter + i,
+                   m - i < W ? m - i : W);
+  }
 }
 
 void ToFixed(const double* pX, double scale, double limit, uint64_t* pOut, int n)
