@@ -72,6 +72,35 @@ using FixedFunc = void (*)(const double* pX, double scale, double limit, uint64_
 using TubeFunc = void (*)(const double* pE, const double* pV, const double* pL, const double* pDr, double* pB,
                           uint8_t* pFallback, int n);
 
+// Both channels' three-band crossovers as lanes of second-order sections (see Crossover3Band):
+// level 1 splits each input at f1 (lanes: low-pass left, high-pass left, low-pass right, high-pass
+// right), level 2 splits those at f2 (lanes: the low band's all-pass pair on the low-pass, then
+// the low- and high-pass on the high-pass, left then right). Each lane runs `sections` sections in
+// a row; their coefficients and states (the biquad's x1, x2, y1, y2) per section and lane.
+struct CrossoverLanes
+{
+  static constexpr int kMaxSections = 4;
+  struct Section1
+  {
+    double b0[4], b1[4], b2[4], a1[4], a2[4];
+    double x1[4], x2[4], y1[4], y2[4];
+  };
+  struct Section2
+  {
+    double b0[8], b1[8], b2[8], a1[8], a2[8];
+    double x1[8], x2[8], y1[8], y2[8];
+  };
+  int sections;
+  Section1 level1[kMaxSections];
+  Section2 level2[kMaxSections];
+};
+
+// n samples of the left and right inputs through the crossovers: bands[0..2] low, mid and high
+// of the left channel, bands[3..5] of the right, the sections' states updated. Every operation is
+// Biquad::Process's, in its order, so the bands are bit for bit those of Crossover3Band::Split.
+using CrossoverFunc = void (*)(CrossoverLanes& lanes, const double* pLeft, const double* pRight,
+                               double* const* pBands, int n);
+
 struct Table
 {
   const char* isa;
@@ -84,6 +113,7 @@ struct Table
   CurvesFunc curves;
   FixedFunc toFixed;
   TubeFunc tube;
+  CrossoverFunc crossover;
 };
 
 // [any-thread] The table for this CPU.

@@ -333,11 +333,99 @@ void Tube(const double* pE, const double* pV, const double* pL, const double* pD
     TubeVector(pE + i, pV + i, pL + i, pDr + i, pB + i, pFallback + i, n - i < W ? n - i : W);
 }
 
+typedef double V4 __attribute__((vector_size(32)));
+typedef double V8 __attribute__((vector_size(64)));
+
+// Biquad::Process for the lanes of one section, its state in registers.
+template <class T>
+struct SectionLanes
+{
+  T b0, b1, b2, a1, a2, x1, x2, y1, y2;
+
+  template <class S>
+  void Load(const S& s)
+  {
+    __builtin_memcpy(&b0, s.b0, sizeof b0);
+    __builtin_memcpy(&b1, s.b1, sizeof b1);
+    __builtin_memcpy(&b2, s.b2, sizeof b2);
+    __builtin_memcpy(&a1, s.a1, sizeof a1);
+    __builtin_memcpy(&a2, s.a2, sizeof a2);
+    __builtin_memcpy(&x1, s.x1, sizeof x1);
+    __builtin_memcpy(&x2, s.x2, sizeof x2);
+    __builtin_memcpy(&y1, s.y1, sizeof y1);
+    __builtin_memcpy(&y2, s.y2, sizeof y2);
+  }
+  template <class S>
+  void Save(S& s) const
+  {
+    __builtin_memcpy(s.x1, &x1, sizeof x1);
+    __builtin_memcpy(s.x2, &x2, sizeof x2);
+    __builtin_memcpy(s.y1, &y1, sizeof y1);
+    __builtin_memcpy(s.y2, &y2, sizeof y2);
+  }
+  // x in place (by reference: a vector wider than the instruction set's registers has no calling
+  // convention to pass it by value).
+  void Process(T& x)
+  {
+    const T xd = x + 1e-24;
+    const T past = b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2 + 1e-24;
+    const T y = b0 * xd + past;
+    x2 = x1;
+    x1 = xd;
+    y2 = y1;
+    y1 = y;
+    x = y;
+  }
+};
+
+template <int Sections>
+void CrossoverSections(CrossoverLanes& lanes, const double* pLeft, const double* pRight, double* const* pBands, int n)
+{
+  SectionLanes<V4> first[Sections];
+  SectionLanes<V8> second[Sections];
+  for (int j = 0; j < Sections; ++j)
+  {
+    first[j].Load(lanes.level1[j]);
+    second[j].Load(lanes.level2[j]);
+  }
+  for (int i = 0; i < n; ++i)
+  {
+    V4 y = {pLeft[i], pLeft[i], pRight[i], pRight[i]};
+    for (int j = 0; j < Sections; ++j)
+      first[j].Process(y);
+    // [low left, high left, low right, high right] -> each twice, for its pair at f2.
+    V8 z = {y[0], y[0], y[1], y[1], y[2], y[2], y[3], y[3]};
+    for (int j = 0; j < Sections; ++j)
+      second[j].Process(z);
+    pBands[0][i] = z[0] + z[1];
+    pBands[1][i] = z[2];
+    pBands[2][i] = z[3];
+    pBands[3][i] = z[4] + z[5];
+    pBands[4][i] = z[6];
+    pBands[5][i] = z[7];
+  }
+  for (int j = 0; j < Sections; ++j)
+  {
+    first[j].Save(lanes.level1[j]);
+    second[j].Save(lanes.level2[j]);
+  }
+}
+
+void Crossover(CrossoverLanes& lanes, const double* pLeft, const double* pRight, double* const* pBands, int n)
+{
+  switch (lanes.sections)
+  {
+    case 2: CrossoverSections<2>(lanes, pLeft, pRight, pBands, n); break;
+    case 4: CrossoverSections<4>(lanes, pLeft, pRight, pBands, n); break;
+    default: break;
+  }
+}
+
 } // namespace
 
 const Table& GetTable()
 {
-  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube};
+  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &Crossover};
   return table;
 }
 

@@ -253,17 +253,8 @@ void Sheercut::ProcessMultiBandBlocks(const double* inL, const double* inR, doub
   for (int at = 0; at < nFrames; at += kChunk)
   {
     const int n = std::min(kChunk, nFrames - at);
-    for (int i = 0; i < n; ++i)
-    {
-      const Crossover3Band::Bands left = mCrossovers[0].Split(inL[at + i], slope);
-      const Crossover3Band::Bands right = mCrossovers[1].Split(inR[at + i], slope);
-      bandL[0][i] = left.low;
-      bandL[1][i] = left.mid;
-      bandL[2][i] = left.high;
-      bandR[0][i] = right.low;
-      bandR[1][i] = right.mid;
-      bandR[2][i] = right.high;
-    }
+    double* const bands[6] = {bandL[0], bandL[1], bandL[2], bandR[0], bandR[1], bandR[2]};
+    Crossover3Band::SplitBlock(mCrossovers[0], mCrossovers[1], inL + at, inR + at, n, slope, bands);
 
     bool monitored = false;
     for (int k = 1; k <= 3; ++k)
