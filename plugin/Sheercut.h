@@ -181,9 +181,10 @@ private:
                             int stage);
   void FeedStageFollowers(const double* tap);
 
-  // The block path: while a stage's parameters rest (no ramp of the stage, of smart silence or of
-  // delta moves in this block) its samples go through in chunks of arrays, the curves a vector at
-  // a time, with the very arithmetic of ProcessStageSample otherwise.
+  // The block path: while a stage's curves rest (no ramp of the stage's shape, of smart silence or
+  // of delta moves in this block; its levels and mix may) its samples go through in chunks of
+  // arrays, the curves a vector at a time, with the very arithmetic of ProcessStageSample
+  // otherwise.
   // True when stage's chunks may run in blocks in this block.
   bool StageRestsThisBlock(int stage) const;
   // One chunk of n <= kChunk samples of stage: l and r in place, as ProcessStageSample leaves them
@@ -344,6 +345,8 @@ public:
     // No parameter of the stage (nor smart silence) changed at this block's start: one coefficient
     // update per block serves every sample.
     bool atRest = false;
+    // No field that shapes its curves moves (only levels and mix may): the block path applies.
+    bool shapeAtRest = false;
     bool updatedThisBlock = false;
   };
 

@@ -53,10 +53,19 @@ void Sheercut::ProcessChunk(sample** inputs, sample** outputs, int nFrames, int 
   mDeltaRamp.BeginBlock(1.0 - mDeltaMode);
   for (int s = 0; s < kNumClipStages; ++s)
   {
-    bool atRest = !mRamps[kSmartSilence_mode].startedThisBlock;
-    for (int field = 0; field < kNumStageFields && atRest; ++field)
-      atRest = !mRamps[StageParamIdx(s, field)].startedThisBlock;
-    mStageBlockState[s].atRest = atRest;
+    // The level and mix ramps only scale the stage; every other field shapes its curves.
+    bool shapeAtRest = !mRamps[kSmartSilence_mode].startedThisBlock;
+    bool levelsAtRest = true;
+    for (int field = 0; field < kNumStageFields; ++field)
+    {
+      const bool started = mRamps[StageParamIdx(s, field)].startedThisBlock;
+      if (field == kStageInputVolume_dB || field == kStageOutputVolume_dB || field == kStageMix_pct)
+        levelsAtRest = levelsAtRest && !started;
+      else
+        shapeAtRest = shapeAtRest && !started;
+    }
+    mStageBlockState[s].atRest = shapeAtRest && levelsAtRest;
+    mStageBlockState[s].shapeAtRest = shapeAtRest;
     mStageBlockState[s].updatedThisBlock = false;
   }
 

@@ -3,8 +3,8 @@
 // operations, the two channel clip stages a chunk at a time (their curves a vector at a time), and
 // the level followers and the peak-display collector fed a chunk at a time. The arithmetic of
 // every sample is that of ProcessStageSample and of the per-sample paths, operation for operation,
-// with parameters, ramps and gains read once per block, which is what the per-sample paths read at
-// every sample while nothing moves.
+// with parameters read once per block and the ramps of levels and mix stepped into arrays: while
+// the curves' settings rest, the per-sample paths read the same at every sample.
 
 #include "plugin/Sheercut.h"
 
@@ -28,7 +28,7 @@ enum EProcessingMode
 
 bool Sheercut::StageRestsThisBlock(int stage) const
 {
-  return !mPlainStageProcessing && mStageBlockState[stage].atRest && !mDeltaRamp.startedThisBlock;
+  return !mPlainStageProcessing && mStageBlockState[stage].shapeAtRest && !mDeltaRamp.startedThisBlock;
 }
 
 void Sheercut::ProcessStageChunk(double* l, double* r, int n, double d, int stage, StageChunkTaps& taps)
@@ -42,14 +42,33 @@ void Sheercut::ProcessStageChunk(double* l, double* r, int n, double d, int stag
     block.updatedThisBlock = true;
   }
 
-  // Resting ramps hand out their targets without moving.
   const double inputDb = ParamValue(b + kStageInputVolume_dB);
   const double gIn = block.input.Get(inputDb);
   const double gOut = block.output.Get(ParamValue(b + kStageOutputVolume_dB));
-  const double rampedIn = block.rampedInput.Get(mRamps[b + kStageInputVolume_dB].Next());
-  const double rampedOut = block.rampedOutput.Get(mRamps[b + kStageOutputVolume_dB].Next());
-  const double mix = mRamps[b + kStageMix_pct].Next() / 100.0;
   const bool unity = inputDb > 0.0 && ParamInt(b + kStageUnityGainMode) > 0;
+  // The levels and the mix, sample by sample as their ramps hand them out (their targets, once
+  // resting).
+  double rampedIn[kChunk];
+  double rampedOut[kChunk];
+  double mix[kChunk];
+  ParamRamp& inputRamp = mRamps[b + kStageInputVolume_dB];
+  ParamRamp& outputRamp = mRamps[b + kStageOutputVolume_dB];
+  ParamRamp& mixRamp = mRamps[b + kStageMix_pct];
+  if (block.atRest)
+  {
+    std::fill(rampedIn, rampedIn + n, block.rampedInput.Get(inputRamp.Next()));
+    std::fill(rampedOut, rampedOut + n, block.rampedOutput.Get(outputRamp.Next()));
+    std::fill(mix, mix + n, mixRamp.Next() / 100.0);
+  }
+  else
+  {
+    for (int i = 0; i < n; ++i)
+    {
+      rampedIn[i] = block.rampedInput.Get(inputRamp.Next());
+      rampedOut[i] = block.rampedOutput.Get(outputRamp.Next());
+      mix[i] = mixRamp.Next() / 100.0;
+    }
+  }
   const int mode = ParamInt(b + kStageProcessingMode);
 
   // Encode: the dry pair is the stage's input pair, so it encodes alike.
@@ -83,8 +102,8 @@ void Sheercut::ProcessStageChunk(double* l, double* r, int n, double d, int stag
   double* gainedR = taps.gained[1];
   for (int i = 0; i < n; ++i)
   {
-    gainedL[i] = encodedL[i] * rampedIn;
-    gainedR[i] = encodedR[i] * rampedIn;
+    gainedL[i] = encodedL[i] * rampedIn[i];
+    gainedR[i] = encodedR[i] * rampedIn[i];
     taps.larger[i] = LargerMagnitude(gainedL[i], gainedR[i]);
   }
 
@@ -99,17 +118,17 @@ void Sheercut::ProcessStageChunk(double* l, double* r, int n, double d, int stag
   double* outputR = taps.output[1];
   for (int i = 0; i < n; ++i)
   {
-    mixedL[i] = mix * mixedL[i] + (1.0 - mix) * encodedL[i];
-    mixedR[i] = mix * mixedR[i] + (1.0 - mix) * encodedR[i];
+    mixedL[i] = mix[i] * mixedL[i] + (1.0 - mix[i]) * encodedL[i];
+    mixedR[i] = mix[i] * mixedR[i] + (1.0 - mix[i]) * encodedR[i];
     double ol = mixedL[i];
     double orr = mixedR[i];
     if (unity)
     {
-      ol /= rampedIn;
-      orr /= rampedIn;
+      ol /= rampedIn[i];
+      orr /= rampedIn[i];
     }
-    outputL[i] = ol * rampedOut;
-    outputR[i] = orr * rampedOut;
+    outputL[i] = ol * rampedOut[i];
+    outputR[i] = orr * rampedOut[i];
   }
 
   // Decode into l and r, which still hold the incoming pair.

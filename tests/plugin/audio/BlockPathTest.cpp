@@ -26,9 +26,12 @@ struct Config
   bool exact; // curves and saturators without vector elementary functions: bit for bit
 };
 
-// Renders the input in blocks, changing parameters between blocks: the first set before the
-// first block, the rest (when given) a few blocks later, so ramps run and then rest again.
-Stereo RenderWith(Sheercut& plug, const Config& config, const std::vector<std::pair<int, double>>& later,
+using Changes = std::vector<std::pair<int, double>>;
+
+// Renders the input in blocks, changing parameters between blocks: the config's before the first
+// block, then levels alone (their ramps run in the block path) and later shapes (the per-sample
+// path ramps them), each followed by blocks at rest.
+Stereo RenderWith(Sheercut& plug, const Config& config, const Changes& levels, const Changes& shapes,
                   const Stereo& input)
 {
   for (const auto& [idx, value] : config.params)
@@ -36,9 +39,8 @@ Stereo RenderWith(Sheercut& plug, const Config& config, const std::vector<std::p
   Stereo output(2, std::vector<double>(input[0].size()));
   for (size_t at = 0, block = 0; at < input[0].size(); at += kBlock, ++block)
   {
-    if (block == 5)
-      for (const auto& [idx, value] : later)
-        SetParamValue(plug, idx, value);
+    for (const auto& [idx, value] : block == 5 ? levels : block == 9 ? shapes : Changes())
+      SetParamValue(plug, idx, value);
     const int n = static_cast<int>(std::min<size_t>(kBlock, input[0].size() - at));
     double* in[] = {const_cast<double*>(input[0].data()) + at, const_cast<double*>(input[1].data()) + at};
     double* out[] = {output[0].data() + at, output[1].data() + at};
@@ -90,9 +92,9 @@ TEST(BlockPath, GivesWhatThePerSamplePathGives)
       {kClip3Active, 0}, {kActiveBand, 2}, {kClip1SatPower, 1}, {kClip1SatDrive_pct, 80.0}}, false},
     {"multiband 2x", {{kEnableMultiBand, 1}, {kOSMode, 1}, {kClip2Mode, 3}, {kClip3Mode, 3}, {kClip1Mode, 3}}, true},
   };
-  // Later changes, so that a block ramps (per-sample path in both) and the blocks after rest again.
-  const std::vector<std::pair<int, double>> later = {{kClip0Ceiling_dBFS, -5.0}, {kClip1Ceiling_dBFS, -7.0},
-                                                     {kClip2InputVolume_dB, 2.0}, {kClip0Mix_pct, 90.0}};
+  const Changes levels = {{kClip0Mix_pct, 90.0}, {kClip0OutputVolume_dB, -1.5}, {kClip0InputVolume_dB, 1.0},
+                         {kClip2InputVolume_dB, 2.0}, {kClip3Mix_pct, 60.0}};
+  const Changes shapes = {{kClip0Ceiling_dBFS, -5.0}, {kClip1Ceiling_dBFS, -7.0}, {kClip0Tone_pct, 30.0}};
 
   const int length = 40 * kBlock;
   const auto noise = Noise(length, 0.9, 3);
@@ -118,9 +120,9 @@ TEST(BlockPath, GivesWhatThePerSamplePathGives)
     SetParamValue(*samples, kOSMode, 8);
     SetParamValue(*samples, kOSMode, 0);
     std::srand(11);
-    const Stereo a = RenderWith(*blocks, config, later, input);
+    const Stereo a = RenderWith(*blocks, config, levels, shapes, input);
     std::srand(11);
-    const Stereo b = RenderWith(*samples, config, later, input);
+    const Stereo b = RenderWith(*samples, config, levels, shapes, input);
 
     double peak = 0.0;
     double difference = 0.0;
