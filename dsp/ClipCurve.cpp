@@ -134,18 +134,16 @@ void ClipCurve::ProcessBlock(const ClipCurve& positive, const ClipCurve& negativ
       }
     }
   }
-  double input[kMaxBlock];
-  std::copy(x, x + n, input);
   uint8_t fallback[kMaxBlock];
   vectorkernels::Get().curves(pair, x, clipped, amount, fallback, n);
   for (int i = 0; i < n; ++i)
   {
     if (!fallback[i])
       continue;
-    const int c = split && !(input[i] > 0.0) ? 1 : 0;
+    const int c = split && !(x[i] > 0.0) ? 1 : 0; // the sample kept its input
     bool isClipped = false;
     double a = 0.0;
-    x[i] = curves[c]->Evaluate(input[i], c == 1, isClipped, a);
+    x[i] = curves[c]->Evaluate(x[i], c == 1, isClipped, a);
     amount[i] = std::fabs(a);
   }
 }

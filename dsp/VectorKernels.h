@@ -55,7 +55,8 @@ struct CurvePair
 // The curves over n samples, in place, as ClipCurve::ProcessBlock specifies them: clipped[i] 1
 // or 0, amount[i] the magnitude of the amount. fallback[i] is set to 1 where the elementary
 // function's value must be the C library's (s(u) within 2^-40 of 1; for "Exp" also below 2^-10):
-// the caller recomputes those samples. The Bezier curves are exact and set no fallback.
+// such a sample keeps its input, for the caller to compute. The Bezier curves are exact and set no
+// fallback.
 using CurvesFunc = void (*)(const CurvePair& pair, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback,
                             int n);
 

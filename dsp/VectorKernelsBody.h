@@ -229,7 +229,8 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
     }
   }
 
-  const V y = Select(on, Select(beyond, sign * g, sign * g * s), x);
+  // A sample left to the C library keeps its input for the caller.
+  const V y = Select(on & ~fallback, Select(beyond, sign * g, sign * g * s), x);
   const V amount = Select(shaped, Abs(sign * s - b), Splat(0.0));
   if (count == W)
   {

@@ -187,9 +187,10 @@ private:
   // otherwise.
   // True when stage's chunks may run in blocks in this block.
   bool StageRestsThisBlock(int stage) const;
-  // One chunk of n <= kChunk samples of stage: l and r in place, as ProcessStageSample leaves them
-  // one sample at a time (d is 100 times the delta ramp's resting value); the taps go to taps.
-  void ProcessStageChunk(double* l, double* r, int n, double d, int stage, StageChunkTaps& taps);
+  // One chunk of n <= kChunk samples l, r of stage, as ProcessStageSample processes them one at a
+  // time (d is 100 times the delta ramp's resting value): the taps and the decoded result go to
+  // taps (whose decoded pointers may point at l or r).
+  void ProcessStageChunk(const double* l, const double* r, int n, double d, int stage, StageChunkTaps& taps);
   // FeedStageFollowers for a chunk of taps.
   void FeedStageFollowersChunk(const StageChunkTaps& taps, int n);
   void ProcessSingleBandBlocks(const double* inL, const double* inR, double* outL, double* outR, int nFrames);
@@ -274,14 +275,16 @@ public:
   static constexpr int kStageTapSize = 13;
   static constexpr int kChunk = ClipStage::kMaxBlock;
 
-  // The taps of one stage over a chunk (the StageTap fields by index).
+  // The taps of one stage over a chunk (the StageTap fields by index) and its decoded result.
   struct StageChunkTaps
   {
     double output[2][kChunk];  // 0, 1 (and 10, 11): after output gain, before decode
-    double delta[2][kChunk];   // 2, 3: delta signal after the safety stages
+    double delta[2][kChunk];   // 2, 3: delta signal after the safety stages (while delta is heard)
     double gained[2][kChunk];  // 4, 5 (and 6, 7): after input gain
     double mixed[2][kChunk];   // 8, 9: after clip and mix
     double larger[kChunk];     // 12: max(|L|, |R|) after input gain
+    const double* decoded[2];  // the stage's result, L and R: output, the input or decodedBuffer
+    double decodedBuffer[2][kChunk];
   };
 
   // Test and benchmark hook: true sends every sample through the per-sample path, the plain form

@@ -31,7 +31,7 @@ bool Sheercut::StageRestsThisBlock(int stage) const
   return !mPlainStageProcessing && mStageBlockState[stage].shapeAtRest && !mDeltaRamp.startedThisBlock;
 }
 
-void Sheercut::ProcessStageChunk(double* l, double* r, int n, double d, int stage, StageChunkTaps& taps)
+void Sheercut::ProcessStageChunk(const double* l, const double* r, int n, double d, int stage, StageChunkTaps& taps)
 {
   const int baseOffset = kClipStageStride * stage;
   const int b = kClipStageBase + baseOffset;
@@ -72,45 +72,37 @@ void Sheercut::ProcessStageChunk(double* l, double* r, int n, double d, int stag
   const int mode = ParamInt(b + kStageProcessingMode);
 
   // Encode: the dry pair is the stage's input pair, so it encodes alike.
-  double encodedL[kChunk];
-  double encodedR[kChunk];
+  double encodedBuffer[kChunk];
+  const double* encodedL = l;
+  const double* encodedR = r;
   switch (mode)
   {
-    case kModeLeft:
-      std::copy(l, l + n, encodedL);
-      std::copy(l, l + n, encodedR);
-      break;
-    case kModeRight:
-      std::copy(r, r + n, encodedL);
-      std::copy(r, r + n, encodedR);
-      break;
+    case kModeLeft: encodedR = l; break;
+    case kModeRight: encodedL = r; break;
     case kModeMid:
       for (int i = 0; i < n; ++i)
-        encodedL[i] = encodedR[i] = (l[i] + r[i]) * 0.5;
+        encodedBuffer[i] = (l[i] + r[i]) * 0.5;
+      encodedL = encodedR = encodedBuffer;
       break;
     case kModeSide:
       for (int i = 0; i < n; ++i)
-        encodedL[i] = encodedR[i] = (l[i] - r[i]) * 0.5;
+        encodedBuffer[i] = (l[i] - r[i]) * 0.5;
+      encodedL = encodedR = encodedBuffer;
       break;
-    default:
-      std::copy(l, l + n, encodedL);
-      std::copy(r, r + n, encodedR);
-      break;
+    default: break;
   }
 
   double* gainedL = taps.gained[0];
   double* gainedR = taps.gained[1];
+  double* mixedL = taps.mixed[0];
+  double* mixedR = taps.mixed[1];
   for (int i = 0; i < n; ++i)
   {
-    gainedL[i] = encodedL[i] * rampedIn[i];
-    gainedR[i] = encodedR[i] * rampedIn[i];
+    mixedL[i] = gainedL[i] = encodedL[i] * rampedIn[i];
+    mixedR[i] = gainedR[i] = encodedR[i] * rampedIn[i];
     taps.larger[i] = LargerMagnitude(gainedL[i], gainedR[i]);
   }
 
-  double* mixedL = taps.mixed[0];
-  double* mixedR = taps.mixed[1];
-  std::copy(gainedL, gainedL + n, mixedL);
-  std::copy(gainedR, gainedR + n, mixedR);
   mStages[0][stage].ProcessBlock(mixedL, n);
   mStages[1][stage].ProcessBlock(mixedR, n);
 
@@ -131,39 +123,48 @@ void Sheercut::ProcessStageChunk(double* l, double* r, int n, double d, int stag
     outputR[i] = orr * rampedOut[i];
   }
 
-  // Decode into l and r, which still hold the incoming pair.
+  // Decode: the stage's result, from l and r, the incoming pair.
+  double* decodedL = taps.decodedBuffer[0];
+  double* decodedR = taps.decodedBuffer[1];
   switch (mode)
   {
     case kModeLeft:
-      std::copy(outputL, outputL + n, l);
+      taps.decoded[0] = outputL;
+      taps.decoded[1] = r;
       break;
     case kModeRight:
-      std::copy(outputR, outputR + n, r);
+      taps.decoded[0] = l;
+      taps.decoded[1] = outputR;
       break;
     case kModeMid:
       for (int i = 0; i < n; ++i)
       {
         const double side = (l[i] - r[i]) * 0.5;
         const double mid = outputL[i];
-        l[i] = mid + side;
-        r[i] = mid - side;
+        decodedL[i] = mid + side;
+        decodedR[i] = mid - side;
       }
+      taps.decoded[0] = decodedL;
+      taps.decoded[1] = decodedR;
       break;
     case kModeSide:
       for (int i = 0; i < n; ++i)
       {
         const double mid = (l[i] + r[i]) * 0.5;
         const double side = outputR[i];
-        l[i] = mid + side;
-        r[i] = mid - side;
+        decodedL[i] = mid + side;
+        decodedR[i] = mid - side;
       }
+      taps.decoded[0] = decodedL;
+      taps.decoded[1] = decodedR;
       break;
     default:
-      std::copy(outputL, outputL + n, l);
-      std::copy(outputR, outputR + n, r);
+      taps.decoded[0] = outputL;
+      taps.decoded[1] = outputR;
       break;
   }
 
+  // The delta signal is heard only while delta listening is on or fading.
   if (d < 100.0)
   {
     const double t = d / 100.0;
@@ -174,11 +175,6 @@ void Sheercut::ProcessStageChunk(double* l, double* r, int n, double d, int stag
     }
     mSafetyStages[0].ProcessBlock(taps.delta[0], n);
     mSafetyStages[1].ProcessBlock(taps.delta[1], n);
-  }
-  else
-  {
-    std::copy(mixedL, mixedL + n, taps.delta[0]);
-    std::copy(mixedR, mixedR + n, taps.delta[1]);
   }
 }
 
@@ -233,16 +229,12 @@ void Sheercut::ProcessSingleBandBlocks(const double* inL, const double* inR, dou
   const bool monitor = ParamInt(kMonitor_mode) == 1;
   const double d = 100.0 * mDeltaRamp.Next();
   StageChunkTaps& taps = mChunkTaps[0];
-  double l[kChunk];
-  double r[kChunk];
   for (int at = 0; at < nFrames; at += kChunk)
   {
     const int n = std::min(kChunk, nFrames - at);
-    std::copy(inL + at, inL + at + n, l);
-    std::copy(inR + at, inR + at + n, r);
-    ProcessStageChunk(l, r, n, d, 0, taps);
-    const double* heardL = l;
-    const double* heardR = r;
+    ProcessStageChunk(inL + at, inR + at, n, d, 0, taps);
+    const double* heardL = taps.decoded[0];
+    const double* heardR = taps.decoded[1];
     if (d < 100.0)
     {
       heardL = taps.delta[0];
@@ -275,13 +267,21 @@ void Sheercut::ProcessMultiBandBlocks(const double* inL, const double* inR, doub
     double* const bands[6] = {bandL[0], bandL[1], bandL[2], bandR[0], bandR[1], bandR[2]};
     Crossover3Band::SplitBlock(mCrossovers[0], mCrossovers[1], inL + at, inR + at, n, slope, bands);
 
+    // Each active band's result, copied: the next band's chunk reuses the taps.
     bool monitored = false;
     for (int k = 1; k <= 3; ++k)
     {
       if (ParamInt(StageParamIdx(k, kStageActive)) == 0)
         continue;
       const bool isMonitored = activeBand == k - 1;
-      ProcessStageChunk(bandL[k - 1], bandR[k - 1], n, d, k, isMonitored ? monitorTaps : otherTaps);
+      StageChunkTaps& taps = isMonitored ? monitorTaps : otherTaps;
+      ProcessStageChunk(bandL[k - 1], bandR[k - 1], n, d, k, taps);
+      const double* resultL = taps.decoded[0];
+      const double* resultR = taps.decoded[1];
+      if (resultL != bandL[k - 1])
+        std::copy(resultL, resultL + n, bandL[k - 1]);
+      if (resultR != bandR[k - 1])
+        std::copy(resultR, resultR + n, bandR[k - 1]);
       monitored = monitored || isMonitored;
     }
     if (!monitored)

@@ -90,6 +90,9 @@ TEST(BlockPath, GivesWhatThePerSamplePathGives)
     {"multiband solo, inactive monitored band",
      {{kEnableMultiBand, 1}, {kClip1Mode, 3}, {kClip2Mode, 3}, {kClip3Mode, 3}, {kClip2Solo, 1},
       {kClip3Active, 0}, {kActiveBand, 2}, {kClip1SatPower, 1}, {kClip1SatDrive_pct, 80.0}}, false},
+    {"multiband left, right and mid bands",
+     {{kEnableMultiBand, 1}, {kClip1Mode, 3}, {kClip2Mode, 3}, {kClip3Mode, 3}, {kClip1ProcessingMode, 1},
+      {kClip2ProcessingMode, 2}, {kClip3ProcessingMode, 3}, {kClip2Ceiling_dBFS, -12.0}}, true},
     {"multiband 2x", {{kEnableMultiBand, 1}, {kOSMode, 1}, {kClip2Mode, 3}, {kClip3Mode, 3}, {kClip1Mode, 3}}, true},
   };
   const Changes levels = {{kClip0Mix_pct, 90.0}, {kClip0OutputVolume_dB, -1.5}, {kClip0InputVolume_dB, 1.0},
