@@ -1,7 +1,5 @@
 #include "dsp/Oversampler.h"
 
-#include <mutex>
-
 namespace {
 
 // Base-rate samples of the round trip at factor k, from the downsampler's delay in high-rate
@@ -142,20 +140,23 @@ void Oversampler::FreeAll()
 
 int Oversampler::GetLatency(int factor)
 {
-  const int index = FactorIndex(factor);
-  if (index <= 0)
-    return 0;
-  // One downsampler per factor at a nominal rate (the delay does not depend on the rate), made
-  // once per process.
-  static std::mutex mutex;
-  static int latencies[kNumFactors] = {};
-  const std::lock_guard<std::mutex> lock(mutex);
-  if (latencies[index] == 0)
+  // Every factor's, worked out once per process from one downsampler each at a nominal rate (the
+  // delay does not depend on the rate); later calls only read them, from any thread.
+  static const struct Latencies
   {
-    const r8b::CDSPResampler24_44k down(factor * 48000.0, 48000.0, 1);
-    latencies[index] = RoundTripFromDownsamplerDelay(down.GetInLenBeforeOutput(), factor);
-  }
-  return latencies[index];
+    int values[kNumFactors] = {};
+    Latencies()
+    {
+      for (int index = 1; index < kNumFactors; ++index)
+      {
+        const int k = 1 << index;
+        const r8b::CDSPResampler24_44k down(k * 48000.0, 48000.0, 1);
+        values[index] = RoundTripFromDownsamplerDelay(down.GetInLenBeforeOutput(), k);
+      }
+    }
+  } latencies;
+  const int index = FactorIndex(factor);
+  return index <= 0 ? 0 : latencies.values[index];
 }
 
 int Oversampler::Upsample(int channel, int nFrames)

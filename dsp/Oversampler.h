@@ -65,8 +65,9 @@ public:
   bool IsPrepared(int factor, double sampleRate, int blockSize) const;
 
   // Delay of the round trip up and down by factor, in base-rate samples: the same for every rate
-  // and block size. 0 for factor 1 and for anything that is no factor. Computed from the filter
-  // designs, which are made once per process (the first call for a factor may take a moment).
+  // and block size. 0 for factor 1 and for anything that is no factor. Worked out from the filter
+  // designs at the first call in the process (which may take a moment and allocates, so it belongs
+  // to set-up: the plug-in makes it at construction); later calls only read. [any-thread]
   static int GetLatency(int factor);
 
   // [audio-thread] The buffers and steps of the block processing (see above). Channel 0 or 1;

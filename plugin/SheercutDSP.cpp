@@ -4,6 +4,7 @@
 #include "plugin/Sheercut.h"
 
 #include "dsp/OversamplerLatency.h"
+#include "dsp/VectorKernels.h"
 #include "plugin/HostIdentification.h"
 
 #include <algorithm>
@@ -121,7 +122,10 @@ void Sheercut::PrepareDSP(int modeIndex, double sampleRate, int blockSize, int n
                              && mInputCopy[0].size() == static_cast<size_t>(blockSize);
   if (!inputCopyFits)
     mInputCopySpare.assign(static_cast<size_t>(nInputs), std::vector<double>(static_cast<size_t>(blockSize), 0.0));
-  LargestLatency(); // the filter designs, made once per process
+  // Made once per process, here rather than on the audio thread: the filter designs and the
+  // choice of vector kernels.
+  LargestLatency();
+  vectorkernels::Get();
 }
 
 void Sheercut::ReleaseUnusedDSP()
