@@ -9,22 +9,10 @@
 #include "plugin/Sheercut.h"
 
 #include "dsp/LargerMagnitude.h"
+#include "plugin/StageProcessingMode.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-enum EProcessingMode
-{
-  kModeStereo = 0,
-  kModeLeft = 1,
-  kModeRight = 2,
-  kModeMid = 3,
-  kModeSide = 4
-};
-
-} // namespace
 
 bool Sheercut::StageRestsThisBlock(int stage) const
 {

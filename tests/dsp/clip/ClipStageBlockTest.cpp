@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace clip_stage_block_test {
+
 namespace {
 
 constexpr double kRate = 48000.0 * 4;
@@ -159,3 +161,5 @@ TEST(ClipStageBlock, BlocksGiveWhatSamplesGive)
   }
   std::printf("%ld of %ld samples differ, by at most %.3g relative\n", inexact, total, worstRelative);
 }
+
+} // namespace clip_stage_block_test

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace saturator_test {
+
 namespace {
 
 // One shaper of either kind, written straight from the definition.
@@ -292,3 +294,5 @@ TEST(Saturator, BlocksGiveWhatSamplesGive)
     }
   EXPECT_GT(differing, 0); // the vector path ran
 }
+
+} // namespace saturator_test

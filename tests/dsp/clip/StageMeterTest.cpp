@@ -11,6 +11,8 @@
 #include <limits>
 #include <vector>
 
+namespace stage_meter_test {
+
 namespace {
 
 constexpr double kRate = 1000.0; // 400-value window, 100-value blocks
@@ -525,3 +527,5 @@ TEST(StageMeter, ReservedStorageIsTakenWithoutAllocating)
   amounts.ReleaseSpare();
   EXPECT_LT(amounts.GetMemoryBytes(), 400000u);
 }
+
+} // namespace stage_meter_test

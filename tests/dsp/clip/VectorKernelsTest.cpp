@@ -14,6 +14,8 @@
 
 using cliptest::Pt;
 
+namespace vector_kernels_test {
+
 namespace {
 
 std::vector<const vectorkernels::Table*> Tables()
@@ -168,3 +170,5 @@ TEST(VectorKernels, FixedPointIsTheLimitedTruncatedProduct)
     }
   }
 }
+
+} // namespace vector_kernels_test

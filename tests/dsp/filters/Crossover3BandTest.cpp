@@ -12,6 +12,8 @@
 
 using filtertest::Complex;
 
+namespace crossover_test {
+
 namespace {
 
 struct BandResponses
@@ -463,3 +465,5 @@ TEST(Crossover3Band, BlocksGiveWhatSamplesGive)
     EXPECT_EQ(blockR.GetSlopeIndex(), slope);
   }
 }
+
+} // namespace crossover_test

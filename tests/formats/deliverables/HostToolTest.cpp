@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace host_tool_test {
+
 namespace {
 
 struct Deliverable
@@ -195,3 +197,5 @@ TEST_P(HostToolTest, RefusesBadRequestsWithAReason)
     EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
   }
 }
+
+} // namespace host_tool_test

@@ -14,6 +14,8 @@
 
 using namespace testutil;
 
+namespace block_path_test {
+
 namespace {
 
 constexpr double kRate = 48000.0;
@@ -170,3 +172,5 @@ TEST(BlockPath, GivesWhatThePerSamplePathGives)
   }
   std::printf("largest difference %.3g of the peak\n", worst);
 }
+
+} // namespace block_path_test
