@@ -107,11 +107,11 @@ void ClipCurve::ProcessBlock(const ClipCurve& positive, const ClipCurve& negativ
     {
       case kClipCurveTanh:
         pair.shape[c] = curve.mTanhSteepness;
-        pair.norm[c] = curve.mTanhNorm;
+        pair.norm[c] = 1.0 / curve.mTanhNorm;
         break;
       case kClipCurveSin:
         pair.shape[c] = curve.mSinW;
-        pair.norm[c] = curve.mSinNorm;
+        pair.norm[c] = 1.0 / curve.mSinNorm;
         break;
       case kClipCurveExp:
         pair.shape[c] = curve.mExpExponent;

@@ -47,7 +47,7 @@ struct CurvePair
   bool power[2];        // the curve is applied (else its samples pass)
   double ceiling[2];    // g
   double shape[2];      // "Tanh": k; "Sin": w; "Exp": the exponent 10^t; Bezier: P1.x
-  double norm[2];       // "Tanh": tanh(k); "Sin": sin(w); Bezier: P2.x
+  double norm[2];       // "Tanh": 1 / tanh(k); "Sin": 1 / sin(w); Bezier: P2.x
   double y1[2], y2[2];  // Bezier: P1.y, P2.y
   double tolerance[2];  // Bezier: the bisection's tolerance
 };

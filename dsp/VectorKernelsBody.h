@@ -203,13 +203,13 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
     case 0: // "Tanh"
     {
       const V t = (V) VK_TANH((VK_NATIVE) (pick(p.shape) * u));
-      s = t / pick(p.norm);
+      s = t * pick(p.norm); // a product with the reciprocal, within a unit of the quotient
       fallback = shaped & ~(s < Splat(kCurveNearOne));
       break;
     }
     case 1: // "Sin"
     {
-      const V q = (V) VK_SIN((VK_NATIVE) (pick(p.shape) * u)) / pick(p.norm);
+      const V q = (V) VK_SIN((VK_NATIVE) (pick(p.shape) * u)) * pick(p.norm);
       s = q < Splat(1.0) ? q : Splat(1.0); // std::min(1.0, q)
       fallback = shaped & ~(s < Splat(kCurveNearOne));
       break;
