@@ -175,8 +175,9 @@ inline V Sign(V v) { return v > Splat(0.0) ? Splat(1.0) : (v < Splat(0.0) ? Spla
 
 inline void StoreMask(uint8_t* p, M m, int count)
 {
-  for (int k = 0; k < count; ++k)
-    p[k] = m[k] != 0 ? 1 : 0;
+  typedef unsigned char B __attribute__((vector_size(VK_WIDTH)));
+  const B bytes = __builtin_convertvector(m & 1, B); // lanes of -1 or 0 to bytes of 1 or 0
+  __builtin_memcpy(p, &bytes, static_cast<unsigned>(count));
 }
 
 // W samples of the curves (see VectorKernels.h), the operations of ClipCurve::Evaluate in its
