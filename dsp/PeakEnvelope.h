@@ -68,10 +68,6 @@ public:
     return mEnvelope;
   }
 
-  // [audio-thread] Process for each of n samples; returns the envelope. While the follower holds a
-  // peak that none of the samples reaches, the block takes one pass for its largest magnitude.
-  double ProcessBlock(const double* x, int n);
-
   double Envelope() const { return mEnvelope; }
   double HeldMaximum() const { return mHeldMax; }
   EState State() const { return mState; }

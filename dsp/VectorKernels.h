@@ -102,6 +102,20 @@ struct CrossoverLanes
 using CrossoverFunc = void (*)(CrossoverLanes& lanes, const double* pLeft, const double* pRight,
                                double* const* pBands, int n);
 
+// The gains and the mix around a clip stage's two channels (see ProcessStageSample), elementwise:
+//   gain:  gained[c][i] = in[c][i] * level[i]; larger[i] = the larger magnitude of the two
+//          (LargerMagnitude's: a NaN loses to a number);
+//   mix:   mixed[c][i] = mix[i] * mixed[c][i] + (1 - mix[i]) * dry[c][i];
+//          out[c][i] = (divisor ? mixed[c][i] / divisor[i] : mixed[c][i]) * level[i].
+// Operation for operation as the per-sample code, so bit for bit the same.
+using StageGainFunc = void (*)(const double* pInL, const double* pInR, const double* pLevel, double* pGainedL,
+                               double* pGainedR, double* pLarger, int n);
+using StageMixFunc = void (*)(const double* pMix, const double* pDryL, const double* pDryR, double* pMixedL,
+                              double* pMixedR, const double* pDivisor, const double* pLevel, double* pOutL,
+                              double* pOutR, int n);
+// out[i] = the larger magnitude of a[i] and b[i] (LargerMagnitude's).
+using LargerMagnitudeFunc = void (*)(const double* pA, const double* pB, double* pOut, int n);
+
 struct Table
 {
   const char* isa;
@@ -115,6 +129,9 @@ struct Table
   FixedFunc toFixed;
   TubeFunc tube;
   CrossoverFunc crossover;
+  StageGainFunc stageGain;
+  StageMixFunc stageMix;
+  LargerMagnitudeFunc largerMagnitude;
 };
 
 // [any-thread] The table for this CPU.

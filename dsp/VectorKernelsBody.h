@@ -423,11 +423,93 @@ void Crossover(CrossoverLanes& lanes, const double* pLeft, const double* pRight,
   }
 }
 
+// LargerMagnitude: |a| when |a| >= |b| or b is NaN, else |b|.
+inline V Larger(V a, V b)
+{
+  const V x = Abs(a);
+  const V y = Abs(b);
+  return ((x >= y) | (y != y)) ? x : y;
+}
+
+void LargerMagnitudes(const double* pA, const double* pB, double* pOut, int n)
+{
+  int i = 0;
+  for (; i + W <= n; i += W)
+    Store(pOut + i, Larger(Load(pA + i), Load(pB + i)));
+  if (i < n)
+    StorePart(pOut + i, n - i, Larger(LoadPart(pA + i, n - i, 0.0), LoadPart(pB + i, n - i, 0.0)));
+}
+
+void StageGain(const double* pInL, const double* pInR, const double* pLevel, double* pGainedL, double* pGainedR,
+               double* pLarger, int n)
+{
+  for (int i = 0; i < n; i += W)
+  {
+    const int count = n - i < W ? n - i : W;
+    const bool whole = count == W;
+    const V level = whole ? Load(pLevel + i) : LoadPart(pLevel + i, count, 0.0);
+    const V l = (whole ? Load(pInL + i) : LoadPart(pInL + i, count, 0.0)) * level;
+    const V r = (whole ? Load(pInR + i) : LoadPart(pInR + i, count, 0.0)) * level;
+    const V larger = Larger(l, r);
+    if (whole)
+    {
+      Store(pGainedL + i, l);
+      Store(pGainedR + i, r);
+      Store(pLarger + i, larger);
+    }
+    else
+    {
+      StorePart(pGainedL + i, count, l);
+      StorePart(pGainedR + i, count, r);
+      StorePart(pLarger + i, count, larger);
+    }
+  }
+}
+
+void StageMix(const double* pMix, const double* pDryL, const double* pDryR, double* pMixedL, double* pMixedR,
+              const double* pDivisor, const double* pLevel, double* pOutL, double* pOutR, int n)
+{
+  for (int i = 0; i < n; i += W)
+  {
+    const int count = n - i < W ? n - i : W;
+    const bool whole = count == W;
+    auto load = [&](const double* p, double fill) { return whole ? Load(p + i) : LoadPart(p + i, count, fill); };
+    const V mix = load(pMix, 0.0);
+    const V l = mix * load(pMixedL, 0.0) + (Splat(1.0) - mix) * load(pDryL, 0.0);
+    const V r = mix * load(pMixedR, 0.0) + (Splat(1.0) - mix) * load(pDryR, 0.0);
+    const V level = load(pLevel, 0.0);
+    V ol = l;
+    V orr = r;
+    if (pDivisor)
+    {
+      const V divisor = load(pDivisor, 1.0);
+      ol = ol / divisor;
+      orr = orr / divisor;
+    }
+    ol = ol * level;
+    orr = orr * level;
+    if (whole)
+    {
+      Store(pMixedL + i, l);
+      Store(pMixedR + i, r);
+      Store(pOutL + i, ol);
+      Store(pOutR + i, orr);
+    }
+    else
+    {
+      StorePart(pMixedL + i, count, l);
+      StorePart(pMixedR + i, count, r);
+      StorePart(pOutL + i, count, ol);
+      StorePart(pOutR + i, count, orr);
+    }
+  }
+}
+
 } // namespace
 
 const Table& GetTable()
 {
-  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &Crossover};
+  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &Crossover, &StageGain, &StageMix, &LargerMagnitudes};
   return table;
 }
 

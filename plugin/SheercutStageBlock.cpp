@@ -8,7 +8,7 @@
 
 #include "plugin/Sheercut.h"
 
-#include "dsp/LargerMagnitude.h"
+#include "dsp/VectorKernels.h"
 #include "plugin/StageProcessingMode.h"
 
 #include <algorithm>
@@ -80,36 +80,23 @@ void Sheercut::ProcessStageChunk(const double* l, const double* r, int n, double
     default: break;
   }
 
+  const vectorkernels::Table& kernels = vectorkernels::Get();
   double* gainedL = taps.gained[0];
   double* gainedR = taps.gained[1];
   double* mixedL = taps.mixed[0];
   double* mixedR = taps.mixed[1];
-  for (int i = 0; i < n; ++i)
-  {
-    mixedL[i] = gainedL[i] = encodedL[i] * rampedIn[i];
-    mixedR[i] = gainedR[i] = encodedR[i] * rampedIn[i];
-    taps.larger[i] = LargerMagnitude(gainedL[i], gainedR[i]);
-  }
+  kernels.stageGain(encodedL, encodedR, rampedIn, gainedL, gainedR, taps.larger, n);
+  std::copy(gainedL, gainedL + n, mixedL);
+  std::copy(gainedR, gainedR + n, mixedR);
 
   mStages[0][stage].ProcessBlock(mixedL, n);
   mStages[1][stage].ProcessBlock(mixedR, n);
 
+  // Mix, unity gain (dividing by the input level), output level.
   double* outputL = taps.output[0];
   double* outputR = taps.output[1];
-  for (int i = 0; i < n; ++i)
-  {
-    mixedL[i] = mix[i] * mixedL[i] + (1.0 - mix[i]) * encodedL[i];
-    mixedR[i] = mix[i] * mixedR[i] + (1.0 - mix[i]) * encodedR[i];
-    double ol = mixedL[i];
-    double orr = mixedR[i];
-    if (unity)
-    {
-      ol /= rampedIn[i];
-      orr /= rampedIn[i];
-    }
-    outputL[i] = ol * rampedOut[i];
-    outputR[i] = orr * rampedOut[i];
-  }
+  kernels.stageMix(mix, encodedL, encodedR, mixedL, mixedR, unity ? rampedIn : nullptr, rampedOut, outputL, outputR,
+                   n);
 
   // Decode: the stage's result, from l and r, the incoming pair.
   double* decodedL = taps.decodedBuffer[0];
@@ -168,32 +155,35 @@ void Sheercut::ProcessStageChunk(const double* l, const double* r, int n, double
 
 void Sheercut::FeedStageFollowersChunk(const StageChunkTaps& taps, int n)
 {
-  // The fast followers' serial chains side by side, on copies that live in registers (the members
-  // could alias the taps); the hold followers mostly hold, a chunk at a time.
+  // Five serial chains side by side, on copies that live in registers (the members could alias the
+  // taps): each sample's steps of one chain wait for the last, the chains' steps overlap. Their
+  // branches follow the peaks, which a predictor learns.
   PeakEnvelope stageInput = mStageInputFollower;
   PeakEnvelope fastL = mInputFast[0];
+  PeakEnvelope holdL = mInputHold[0];
   PeakEnvelope fastR = mInputFast[1];
+  PeakEnvelope holdR = mInputHold[1];
   for (int i = 0; i < n; ++i)
   {
     stageInput.Process(taps.larger[i]);
     fastL.Process(taps.gained[0][i]);
+    holdL.Process(taps.gained[0][i]);
     fastR.Process(taps.gained[1][i]);
+    holdR.Process(taps.gained[1][i]);
   }
   mStageInputFollower = stageInput;
   mInputFast[0] = fastL;
+  mInputHold[0] = holdL;
   mInputFast[1] = fastR;
-  mInputHold[0].ProcessBlock(taps.gained[0], n);
-  mInputHold[1].ProcessBlock(taps.gained[1], n);
+  mInputHold[1] = holdR;
 
   if (mPeakDisplayPause || mDisableDisplayAnimations)
     return;
   double afterInput[kChunk];
   double afterClip[kChunk];
-  for (int i = 0; i < n; ++i)
-  {
-    afterInput[i] = LargerMagnitude(taps.gained[0][i], taps.gained[1][i]);
-    afterClip[i] = LargerMagnitude(taps.mixed[0][i], taps.mixed[1][i]);
-  }
+  const vectorkernels::Table& kernels = vectorkernels::Get();
+  kernels.largerMagnitude(taps.gained[0], taps.gained[1], afterInput, n);
+  kernels.largerMagnitude(taps.mixed[0], taps.mixed[1], afterClip, n);
   for (int i = 0; i < n;)
   {
     const int run = std::min(n - i, mPeakDisplayCollector.SamplesBeforeCompletion());

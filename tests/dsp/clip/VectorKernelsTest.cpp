@@ -171,4 +171,54 @@ TEST(VectorKernels, FixedPointIsTheLimitedTruncatedProduct)
   }
 }
 
+// The stage's gains and mix and the larger magnitude, against the per-sample expressions they
+// replace, bit for bit, NaN and infinities included.
+TEST(VectorKernels, StageArithmeticIsThePerSampleArithmetic)
+{
+  const int n = 203;
+  std::vector<double> a = Grid(-3.0, 3.0, n), b = Grid(2.0, -1.5, n), level = Grid(0.1, 4.0, n);
+  std::vector<double> mix = Grid(0.0, 1.0, n), dryL = Grid(-1.0, 1.0, n), dryR = Grid(1.0, -0.3, n);
+  a[5] = std::nan("");
+  b[6] = std::nan("");
+  a[7] = b[7] = std::nan("");
+  a[8] = HUGE_VAL;
+  b[9] = -HUGE_VAL;
+  a[10] = -0.0;
+  auto same = [](double x, double y) { return (std::isnan(x) && std::isnan(y)) || x == y; };
+  auto larger = [](double x, double y) {
+    const double p = std::fabs(x);
+    const double q = std::fabs(y);
+    return p >= q || std::isnan(q) ? p : q;
+  };
+  for (const auto* table : Tables())
+  {
+    std::vector<double> gainedL(n), gainedR(n), big(n);
+    table->stageGain(a.data(), b.data(), level.data(), gainedL.data(), gainedR.data(), big.data(), n);
+    std::vector<double> both(n);
+    table->largerMagnitude(a.data(), b.data(), both.data(), n);
+    for (int divided = 0; divided < 2; ++divided)
+    {
+      std::vector<double> mixedL = a, mixedR = b, outL(n), outR(n);
+      table->stageMix(mix.data(), dryL.data(), dryR.data(), mixedL.data(), mixedR.data(),
+                      divided ? level.data() : nullptr, level.data(), outL.data(), outR.data(), n);
+      for (int i = 0; i < n; ++i)
+      {
+        const size_t k = static_cast<size_t>(i);
+        const double l = mix[k] * a[k] + (1.0 - mix[k]) * dryL[k];
+        const double r = mix[k] * b[k] + (1.0 - mix[k]) * dryR[k];
+        EXPECT_TRUE(same(mixedL[k], l) && same(mixedR[k], r)) << table->isa << " " << i;
+        EXPECT_TRUE(same(outL[k], (divided ? l / level[k] : l) * level[k])) << table->isa << " " << i;
+        EXPECT_TRUE(same(outR[k], (divided ? r / level[k] : r) * level[k])) << table->isa << " " << i;
+      }
+    }
+    for (int i = 0; i < n; ++i)
+    {
+      const size_t k = static_cast<size_t>(i);
+      EXPECT_TRUE(same(gainedL[k], a[k] * level[k]) && same(gainedR[k], b[k] * level[k])) << table->isa << " " << i;
+      EXPECT_TRUE(same(big[k], larger(gainedL[k], gainedR[k]))) << table->isa << " " << i;
+      EXPECT_TRUE(same(both[k], larger(a[k], b[k]))) << table->isa << " " << i;
+    }
+  }
+}
+
 } // namespace vector_kernels_test

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -136,41 +133,5 @@ TEST(PeakEnvelope, InitScalesReleaseAndHoldWithRate)
     for (int i = 0; i < static_cast<int>(rate / 2); ++i)
       env.Process(0.0);
     EXPECT_NEAR(env.EnvelopeDb(), -20.0, 1e-6) << rate;
-  }
-}
-
-// A block gives what its samples give one by one, holding or not: quiet stretches (a held peak
-// the samples stay below, then its release and the floor), new peaks inside a held block, and a
-// NaN, over blocks of any length.
-TEST(PeakEnvelope, BlocksGiveWhatSamplesGive)
-{
-  const double rate = 4000.0; // a hold of 8000 samples, so every state is passed many times
-  for (const bool hold : {false, true})
-  {
-    PeakEnvelope blocks, samples;
-    blocks.Init(rate, hold);
-    samples.Init(rate, hold);
-    std::vector<double> x;
-    uint64_t state = 9;
-    for (int i = 0; i < 200000; ++i)
-    {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      const double u = static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
-      const int stretch = (i / 20000) % 4;
-      x.push_back(stretch == 0 ? u : stretch == 1 ? 0.01 * u : stretch == 2 ? 0.0 : (i % 3000 == 0 ? 2.0 : u));
-    }
-    x[123457] = std::nan("");
-    for (size_t at = 0, n = 1; at < x.size(); at += n, n = n % 211 + 7)
-    {
-      n = std::min(n, x.size() - at);
-      blocks.ProcessBlock(x.data() + at, static_cast<int>(n));
-      for (size_t i = 0; i < n; ++i)
-        samples.Process(x[at + i]);
-      const bool same = blocks.Envelope() == samples.Envelope()
-                        || (std::isnan(blocks.Envelope()) && std::isnan(samples.Envelope()));
-      ASSERT_TRUE(same) << "hold " << hold << " after " << at + n;
-      ASSERT_EQ(blocks.State(), samples.State()) << "after " << at + n;
-      ASSERT_EQ(blocks.HeldMaximum(), samples.HeldMaximum()) << "after " << at + n;
-    }
   }
 }
