@@ -30,7 +30,18 @@ TEST(RealTimeSafety, ProcessBlockAllocatesNothing)
     {{kDelta_mode, 1}, {kFinisher_Mode, 1}, {kDCBlock_mode, 1}},
     {{kClip0Mode, 4}, {kClip0SatPower, 1}, {kClip0SatType, 1}, {kClip0SatDrive_pct, 60}},
     {{kEnableMultiBand, 1}, {kMonitor_mode, 1}, {kBypass_mode, 1}},
+    // Every curve of the block path, and its heaviest use: each band "Clip Adv" with the tube.
+    {{kClip0Mode, 1}, {kClip0ProcessingMode, 3}},
+    {{kClip0Mode, 2}, {kClip0DualMode, 1}, {kClip0ProcessingMode, 4}},
+    {{kClip0Mode, 3}, {kClip0SatPower, 1}, {kClip0SatType, 5}, {kClip0SatDrive_pct, 40}},
+    {{kOSMode, 3}, {kEnableMultiBand, 1}, {kClip1Mode, 4}, {kClip2Mode, 4}, {kClip3Mode, 4}, {kClip1SatPower, 1},
+     {kClip2SatPower, 1}, {kClip3SatPower, 1}, {kClip1SatType, 1}, {kClip2SatType, 1}, {kClip3SatType, 1},
+     {kClip1SatDrive_pct, 50}, {kClip2SatDrive_pct, 50}, {kClip3SatDrive_pct, 50}},
   };
+  // Changed between counted blocks: levels and mix ramp inside the block path, a ceiling and a tone
+  // through the per-sample path.
+  const std::vector<Config> levels = {{kClip0Mix_pct, 80}, {kClip0InputVolume_dB, 3}, {kClip2OutputVolume_dB, -2}};
+  const std::vector<Config> shapes = {{kClip0Ceiling_dBFS, -4}, {kClip1Tone_pct, 30}};
   const int block = 128;
   const auto input = Noise(block * 8, 0.9, 2);
   for (size_t i = 0; i < configs.size(); ++i)
@@ -44,15 +55,15 @@ TEST(RealTimeSafety, ProcessBlockAllocatesNothing)
     std::vector<double*> outs = {out[0].data(), out[1].data()};
     plug->HostProcess(ins.data(), outs.data(), block); // the host's first block
     size_t allocations = 0;
+    for (int b = 0; b < 8; ++b)
     {
+      for (const auto& c : b == 3 ? levels : b == 5 ? shapes : std::vector<Config>())
+        SetParamValue(*plug, c.param, c.value);
+      double* blockIn[] = {ins[0] + b * block, ins[1] + b * block};
+      double* blockOut[] = {outs[0] + b * block, outs[1] + b * block};
       CountAllocations counter;
-      for (int b = 0; b < 8; ++b)
-      {
-        double* blockIn[] = {ins[0] + b * block, ins[1] + b * block};
-        double* blockOut[] = {outs[0] + b * block, outs[1] + b * block};
-        plug->ProcessBlock(blockIn, blockOut, block);
-      }
-      allocations = counter.Count();
+      plug->ProcessBlock(blockIn, blockOut, block);
+      allocations += counter.Count();
     }
     EXPECT_EQ(allocations, 0u) << "configuration " << i;
   }
