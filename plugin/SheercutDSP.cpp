@@ -96,12 +96,12 @@ void Sheercut::DelayLine::Init(int latency)
 
 int Sheercut::OfflineModeIndex() const
 {
-  return mOSOfflineMode > 0 ? mOSOfflineMode - 1 : mOSMode;
+  return mOSOfflineMode > 0 ? mOSOfflineMode - 1 : mOSMode.Load();
 }
 
 int Sheercut::OtherRenderFactor() const
 {
-  return FactorForModeIndex(mOnline ? OfflineModeIndex() : mOSMode);
+  return FactorForModeIndex(mOnline ? OfflineModeIndex() : mOSMode.Load());
 }
 
 void Sheercut::PrepareDSP(int modeIndex, double sampleRate, int blockSize, int nInputs)
@@ -264,7 +264,7 @@ void Sheercut::ReconfigureForHost()
   ReconfigurationScope scope(*this);
   const int nInputs = std::max(1, MaxNChannels(kInput));
   const bool offline = GetRenderingOffline();
-  const int modeIndex = offline ? OfflineModeIndex() : mOSMode;
+  const int modeIndex = offline ? OfflineModeIndex() : mOSMode.Load();
   const double sampleRate = GetSampleRate();
   const int blockSize = GetBlockSize();
   const bool changed = sampleRate != mAudioConfig.sampleRate || blockSize != mAudioConfig.blockSize
@@ -273,7 +273,7 @@ void Sheercut::ReconfigureForHost()
   {
     PrepareDSP(modeIndex, sampleRate, blockSize, nInputs);
     // The other render mode's resamplers too, so that the host's switch between them is quick.
-    mOversampler.Prepare(FactorForModeIndex(offline ? mOSMode : OfflineModeIndex()), sampleRate,
+    mOversampler.Prepare(FactorForModeIndex(offline ? mOSMode.Load() : OfflineModeIndex()), sampleRate,
                          std::max(1, blockSize));
   }
 

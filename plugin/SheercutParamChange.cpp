@@ -48,14 +48,6 @@ void Sheercut::SetParamAndInform(int paramIdx, double value)
   SendParameterValueFromDelegate(paramIdx, pParam->Value(), false);
 }
 
-void Sheercut::UpdateGUI()
-{
-  // The editor's groups follow the view and stage settings; without an editor there is nothing
-  // to show or hide.
-  if (!GetUI())
-    return;
-}
-
 void Sheercut::OnStageParamChange(int paramIdx, int stage, int baseOffset, bool& changed)
 {
   const int field = paramIdx - baseOffset - kClipStageBase;
@@ -67,13 +59,13 @@ void Sheercut::OnStageParamChange(int paramIdx, int stage, int baseOffset, bool&
   const int32_t intValue = static_cast<int32_t>(value);
 
   // Stores a changed field; true when it changed.
-  auto storeInt = [&](int32_t& member) {
+  auto storeInt = [&](RelaxedAtomic<int32_t>& member) {
     if (member == intValue)
       return false;
     member = intValue;
     return true;
   };
-  auto storeDouble = [&](double& member) {
+  auto storeDouble = [&](RelaxedAtomic<double>& member) {
     if (member == value)
       return false;
     member = value;
@@ -100,7 +92,7 @@ void Sheercut::OnStageParamChange(int paramIdx, int stage, int baseOffset, bool&
     case kStageLinkCeilPN_mode:
     case kStageLinkTonePN_mode:
     {
-      int32_t* members[] = {&sp.mode, &sp.dualMode, &sp.linkCeilingPN, &sp.linkTonePN};
+      RelaxedAtomic<int32_t>* members[] = {&sp.mode, &sp.dualMode, &sp.linkCeilingPN, &sp.linkTonePN};
       if (storeInt(*members[field - kStageMode]))
       {
         changed = true;
@@ -160,13 +152,13 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
   const double value = pParam ? pParam->Value() : 0.0;
   const int32_t intValue = static_cast<int32_t>(value);
   // Stores a changed int member; true when it changed.
-  auto changedInt = [&](int32_t& member) {
+  auto changedInt = [&](RelaxedAtomic<int32_t>& member) {
     if (member == intValue)
       return false;
     member = intValue;
     return true;
   };
-  auto changedDouble = [&](double& member) {
+  auto changedDouble = [&](RelaxedAtomic<double>& member) {
     if (member == value)
       return false;
     member = value;
@@ -188,7 +180,9 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
     case kParameterAB:
       if (changedInt(mParameterAB) && source == kUI)
       {
-        // The swap may change "OS mode": its resamplers are built before the lock is taken.
+        // The A/B store is the state's: the state lock first, as a restore takes it. The swap may
+        // change "OS mode": its resamplers are built before the DSP lock is taken.
+        os::CriticalSectionLock stateLock(GetStateLock());
         ReconfigurationScope scope(*this);
         for (int entry = 0; entry < NEntries(); ++entry)
           if (GetEntryParamIdx(entry) == kOSMode)
@@ -293,8 +287,8 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
   if (ceilingUpdate || stageChanged)
     UpdateCeilingStagesLocked();
 
-  const int latency = ComputeLatency();
-  mAudioConfig.computedLatency = latency;
+  // The latency of the engine as the last set-up left it (the set-up keeps it under the DSP lock).
+  const int latency = mAudioConfig.computedLatency;
   mPendingLatency = latency;
   if (GetHost() != kHostUninit && ReportsLatencyImmediately(GetHost(), GetAPI()) && latency != GetLatency())
     SetLatency(latency);
@@ -322,8 +316,11 @@ void Sheercut::OnAction(int action)
       SetGuiScaleAndResize(GetParam(kGUIScale)->GetMin());
       break;
     case kActionABCopy:
+    {
+      os::CriticalSectionLock stateLock(GetStateLock());
       CopyLiveValues();
       break;
+    }
     case kActionResetMeasurement:
       mMeasurementResetRequest = true;
       mPeakDisplayResetRequest = true;
@@ -346,8 +343,10 @@ void Sheercut::OnAction(int action)
         UpdateGUI();
       break;
     default:
-      // The preset-file, GUI-scale and clip-response actions that work through the editor's menus
-      // and dialogs do nothing while no editor exists.
+      // The preset-file, GUI-scale and clip-response actions that work through the editor's
+      // scale, menus and dialogs belong to the editor half; they do nothing while no editor exists.
+      if (hasEditor && mEditor)
+        mEditor->OnAction(action);
       break;
   }
 }

@@ -191,8 +191,8 @@ void Sheercut::FeedStageFollowersChunk(const StageChunkTaps& taps, int n)
     i += run;
     if (i < n && mPeakDisplayCollector.Collect(afterInput[i], afterClip[i]))
     {
-      PushPeakDisplayData(mAudioConfig.sampleRate * FactorForModeIndex(mOSMode), mPeakDisplayResetRequest);
-      mPeakDisplayResetRequest = false;
+      PushPeakDisplayData(mAudioConfig.sampleRate * FactorForModeIndex(mOSMode),
+                          mPeakDisplayResetRequest.Exchange(false));
       mPeakDisplayPacket.vals[0][0] = static_cast<float>(mPeakDisplayCollector.CompletedMax(1));
       mPeakDisplayPacket.vals[1][0] = static_cast<float>(mPeakDisplayCollector.CompletedMax(0));
       mPeakDisplayHeld = 1;

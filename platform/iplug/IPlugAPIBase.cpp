@@ -12,4 +12,15 @@ void IPlugAPIBase::SetParameterValue(int paramIdx, double normalizedValue)
   OnParamChange(paramIdx, kUI, -1);
 }
 
+void IPlugAPIBase::SendParamChangesFromHostToEditor()
+{
+  // Taken also while no editor exists, so that a later editor starts from a clean slate (it
+  // takes every current value when it opens).
+  const bool hasEditor = GetUI() != nullptr;
+  mParamsForEditor.Take([this, hasEditor](int paramIdx) {
+    if (hasEditor)
+      SendParameterValueFromDelegate(paramIdx, GetParam(paramIdx)->GetNormalized(), true);
+  });
+}
+
 } // namespace iplug

@@ -21,6 +21,7 @@ void IPlugHeadless::HostSetParameter(int paramIdx, double normalizedValue, int s
   {
     pParam->SetNormalized(normalizedValue);
     OnParamChange(paramIdx, kHost, sampleOffset);
+    InformEditorOfParamChangeFromHost(paramIdx);
   }
 }
 

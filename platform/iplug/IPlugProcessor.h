@@ -7,6 +7,7 @@
 #include "platform/iplug/ITimeInfo.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -47,15 +48,17 @@ public:
   // [any-thread] the current gain reduction as a linear factor; 1.0 means none.
   virtual double GetGainReduction() { return 1.0; }
   // Tells the host a new latency; the format wrappers pass it on.
-  virtual void SetLatency(int latency) { mLatency = latency; }
+  virtual void SetLatency(int latency) { mLatency.store(latency, std::memory_order_relaxed); }
   virtual void SetTailSize(int tailSize) { mTailSize = tailSize; }
 
-  int GetLatency() const { return mLatency; }
+  // The latency, the bypass flag and the offline flag are written on one thread (the parameter
+  // handler, the idle task, the audio thread taking a pending change) and read on others.
+  int GetLatency() const { return mLatency.load(std::memory_order_relaxed); }
   int GetTailSize() const { return mTailSize; }
   double GetSampleRate() const { return mSampleRate; }
   int GetBlockSize() const { return mBlockSize; }
-  bool GetBypassed() const { return mBypassed; }
-  bool GetRenderingOffline() const { return mRenderingOffline; }
+  bool GetBypassed() const { return mBypassed.load(std::memory_order_relaxed); }
+  bool GetRenderingOffline() const { return mRenderingOffline.load(std::memory_order_relaxed); }
   const ITimeInfo& GetTimeInfo() const { return mTimeInfo; }
   double GetTempo() const { return mTimeInfo.mTempo; }
 
@@ -88,8 +91,8 @@ public:
   // Called by the format wrappers with what the host tells them.
   void SetSampleRate(double sampleRate) { mSampleRate = sampleRate; }
   void SetBlockSize(int blockSize) { mBlockSize = blockSize; }
-  void SetBypassed(bool bypassed) { mBypassed = bypassed; }
-  void SetRenderingOffline(bool offline) { mRenderingOffline = offline; }
+  void SetBypassed(bool bypassed) { mBypassed.store(bypassed, std::memory_order_relaxed); }
+  void SetRenderingOffline(bool offline) { mRenderingOffline.store(offline, std::memory_order_relaxed); }
   void SetTimeInfo(const ITimeInfo& timeInfo) { mTimeInfo = timeInfo; }
   void SetChannelConnections(ERoute direction, int firstChannel, int nChannels, bool connected);
 
@@ -98,10 +101,10 @@ private:
   std::array<std::array<bool, kMaxChannels>, 2> mChannelConnected{};
   double mSampleRate = kDefaultSampleRate;
   int mBlockSize = kDefaultBlockSize;
-  int mLatency = 0;
+  std::atomic<int> mLatency{0};
   int mTailSize = 0;
-  bool mBypassed = false;
-  bool mRenderingOffline = false;
+  std::atomic<bool> mBypassed{false};
+  std::atomic<bool> mRenderingOffline{false};
   ITimeInfo mTimeInfo;
 };
 

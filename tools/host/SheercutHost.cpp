@@ -2,6 +2,7 @@
 // a VST2 .so, lists its parameters, sets parameters by name, renders an audio file through it,
 // saves and restores its state, reports its latency and shows its editor in an X11 window.
 
+#include "platform/os/FileAccess.h"
 #include "tools/host/HostEditorWindow.h"
 #include "tools/host/HostRunLoop.h"
 #include "tools/host/HostedPlugin.h"
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,8 +40,9 @@ constexpr const char* kUsage =
   "  --offline                tell the plug-in that it renders offline\n"
   "  --latency                print the latency the plug-in reports\n"
   "  --editor SECONDS         show the editor in a window for SECONDS (or until it is closed) and\n"
-  "                           print each parameter the editor changes; needs an X11 display\n"
-  "  --screenshot FILE        save the editor's window as a PNG file before it closes\n"
+  "                           print each parameter the editor changes; needs an X11 display;\n"
+  "                           repeated, the editor opens again after it closed\n"
+  "  --screenshot FILE        save the window of the --editor before it as a PNG file before it closes\n"
   "  --save-state FILE        save the state (last)\n";
 
 struct Options
@@ -55,8 +56,13 @@ struct Options
   std::string renderIn;
   std::string renderOut;
   RenderOptions render;
-  double editorSeconds = -1.0; // < 0: no editor
-  std::string screenshotPath;
+  // Each time the editor opens: for how long, and where its screenshot goes ("" for none).
+  struct EditorRun
+  {
+    double seconds = 0.0;
+    std::string screenshotPath;
+  };
+  std::vector<EditorRun> editorRuns;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
@@ -112,17 +118,26 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
     }
     else if (arg == "--render" && next(options.renderIn) && next(options.renderOut))
       continue;
-    else if (arg == "--screenshot" && next(options.screenshotPath))
-      continue;
+    else if (arg == "--screenshot" && next(value))
+    {
+      if (options.editorRuns.empty() || !options.editorRuns.back().screenshotPath.empty())
+      {
+        error = "--screenshot needs an --editor before it";
+        return false;
+      }
+      options.editorRuns.back().screenshotPath = value;
+    }
     else if (arg == "--editor" && next(value))
     {
       char* end = nullptr;
-      options.editorSeconds = std::strtod(value.c_str(), &end);
-      if (*end || !(options.editorSeconds >= 0.0 && options.editorSeconds <= 86400.0))
+      Options::EditorRun run;
+      run.seconds = std::strtod(value.c_str(), &end);
+      if (*end || !(run.seconds >= 0.0 && run.seconds <= 86400.0))
       {
         error = "bad editor time: " + value;
         return false;
       }
+      options.editorRuns.push_back(run);
     }
     else
     {
@@ -130,21 +145,35 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
       return false;
     }
   }
-  if (!options.screenshotPath.empty() && options.editorSeconds < 0.0)
-  {
-    error = "--screenshot needs --editor";
-    return false;
-  }
   return true;
 }
 
-bool ReadFile(const std::string& path, std::vector<unsigned char>& data)
+// No state of any plug-in comes near this; a file that claims more is not read.
+constexpr long long kMaxStateFileBytes = 64LL * 1024 * 1024;
+
+// Reads a whole state file; false, with the reason in error, for anything but a readable regular
+// file of at most kMaxStateFileBytes (a folder, a FIFO, a device is refused at once).
+bool ReadStateFile(const std::string& path, std::vector<unsigned char>& data, std::string& error)
 {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
+  os::EFileOpenResult opened;
+  FILE* pFile = os::OpenRegularFileForReading(path.c_str(), kMaxStateFileBytes, &opened);
+  if (!pFile)
+  {
+    error = opened == os::EFileOpenResult::kNotRegular ? ": not a regular file"
+            : opened == os::EFileOpenResult::kTooLarge ? ": too large for a state"
+                                                        : "";
     return false;
-  data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  }
+  data.clear();
+  unsigned char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0 && data.size() + n <= kMaxStateFileBytes)
+    data.insert(data.end(), buffer, buffer + n);
+  const bool ok = !std::ferror(pFile) && n == 0;
+  std::fclose(pFile);
+  if (!ok)
+    error = ": read error";
+  return ok;
 }
 
 bool WriteFile(const std::string& path, const std::vector<unsigned char>& data)
@@ -184,7 +213,7 @@ int ReportLatency(HostedPlugin& plugin)
 
 // Shows the editor in a window of its own for the given time, serving the plug-in's descriptors
 // and timers, and prints each parameter change the host hears from it.
-bool RunEditor(HostedPlugin& plugin, const Options& options, std::string& error)
+bool RunEditor(HostedPlugin& plugin, const Options& options, const Options::EditorRun& run, std::string& error)
 {
   if (!plugin.HasEditor())
   {
@@ -226,13 +255,13 @@ bool RunEditor(HostedPlugin& plugin, const Options& options, std::string& error)
   std::printf("editor: open %d x %d\n", window.Width(), window.Height());
   std::fflush(stdout);
   loop.AddFD(window.GetEventFD(), [&window]() { window.ProcessEvents(); });
-  loop.Run(std::chrono::milliseconds(static_cast<long long>(options.editorSeconds * 1000.0)),
+  loop.Run(std::chrono::milliseconds(static_cast<long long>(run.seconds * 1000.0)),
            [&window]() { return !window.IsCloseRequested(); });
 
   bool ok = true;
-  if (!options.screenshotPath.empty() && !window.SaveAsPNG(options.screenshotPath))
+  if (!run.screenshotPath.empty() && !window.SaveAsPNG(run.screenshotPath))
   {
-    error = "cannot save the screenshot to " + options.screenshotPath;
+    error = "cannot save the screenshot to " + run.screenshotPath;
     ok = false;
   }
   plugin.CloseEditor();
@@ -262,9 +291,10 @@ int main(int argc, char** argv)
   if (!options.loadStatePath.empty())
   {
     std::vector<unsigned char> state;
-    if (!ReadFile(options.loadStatePath, state))
+    std::string reason;
+    if (!ReadStateFile(options.loadStatePath, state, reason))
     {
-      std::fprintf(stderr, "sheercut-host: cannot read %s\n", options.loadStatePath.c_str());
+      std::fprintf(stderr, "sheercut-host: cannot read %s%s\n", options.loadStatePath.c_str(), reason.c_str());
       return 1;
     }
     if (!pPlugin->LoadState(state))
@@ -290,10 +320,13 @@ int main(int argc, char** argv)
     }
   }
 
-  if (options.editorSeconds >= 0.0 && !RunEditor(*pPlugin, options, error))
+  for (const Options::EditorRun& run : options.editorRuns)
   {
-    std::fprintf(stderr, "sheercut-host: %s\n", error.c_str());
-    return 1;
+    if (!RunEditor(*pPlugin, options, run, error))
+    {
+      std::fprintf(stderr, "sheercut-host: %s\n", error.c_str());
+      return 1;
+    }
   }
 
   if (options.list)

@@ -188,6 +188,9 @@ AAX_Result IPlugAAX::Uninitialize()
 
 AAX_Result IPlugAAX::TimerWakeup()
 {
+  // The host watches no descriptor of the editor's: its waiting events are served here.
+  if (IsEditorOpen())
+    ProcessEditorEvents();
   OnTimer();
   return AAX_SUCCESS;
 }
@@ -351,6 +354,8 @@ AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID id, double norm
   {
     GetParam(idx)->SetNormalized(value);
     OnParamChange(idx, kHost, -1);
+    // The editor (including the control that asked for this value) follows at the next tick.
+    InformEditorOfParamChangeFromHost(idx);
   }
   ++mNumChanges;
   return AAX_SUCCESS;
@@ -429,15 +434,9 @@ AAX_Result IPlugAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* pChun
   IByteChunk data;
   if (pChunk->fSize > 0 && data.PutBytes(pChunk->fData, pChunk->fSize) != pChunk->fSize)
     return AAX_ERROR_INCORRECT_CHUNK_SIZE;
-  // A refused state must not leave the instance half loaded: the current state comes back.
-  IByteChunk previous;
-  const bool saved = SerializeState(previous);
-  if (UnserializeState(data, 0) < 0)
-  {
-    if (saved)
-      UnserializeState(previous, 0);
+  // A state the plug-in does not take (nothing read, or refused) changed nothing.
+  if (UnserializeState(data, 0) <= 0)
     return AAX_ERROR_INCORRECT_CHUNK_SIZE;
-  }
 
   PostAllParamsToHost();
   OnRestoreState();

@@ -18,8 +18,6 @@ constexpr size_t kParamsToHostSlots = 1024;
 constexpr uint32_t kMaxScratchFrames = 65536;
 // A state is read from the host's stream in pieces of this size.
 constexpr int kStateReadPiece = 256;
-// Host parameter changes that may wait for the editor between two timer ticks.
-constexpr size_t kParamsToEditorSlots = 1024;
 
 extern const clap_plugin_t kClapPluginTemplate;
 
@@ -53,7 +51,6 @@ IPlugCLAP::IPlugCLAP(const CLAPInstanceInfo& info, const Config& config)
 , mClapPlugin(kClapPluginTemplate)
 , mHost(info.pHost)
 , mParamsToHost(kParamsToHostSlots)
-, mParamsToEditor(kParamsToEditorSlots)
 {
   mClapPlugin.desc = info.pDescriptor;
   mClapPlugin.plugin_data = this;
@@ -235,7 +232,7 @@ void IPlugCLAP::ApplyInputEvents(const clap_input_events_t* pIn)
     GetParam(paramIdx)->Set(pEvent->value);
     OnParamChange(paramIdx, kHost, static_cast<int>(pHeader->time));
     // The editor learns the value on the main thread, at the next timer tick.
-    mParamsToEditor.Push(paramIdx);
+    InformEditorOfParamChangeFromHost(paramIdx);
   }
 }
 
@@ -463,7 +460,8 @@ bool IPlugCLAP::LoadState(const clap_istream_t* pStream)
     if (!chunk.PutBytes(piece, static_cast<int>(nRead)))
       return false;
   }
-  if (UnserializeState(chunk, 0) < 0)
+  // A state the plug-in does not take (nothing read, or refused) changed nothing.
+  if (UnserializeState(chunk, 0) <= 0)
     return false;
   OnRestoreState();
   return true;
@@ -484,12 +482,6 @@ void IPlugCLAP::OnClapTimer(clap_id timerId)
 {
   if (timerId != mTimerId || mTimerId == CLAP_INVALID_ID)
     return;
-  int paramIdx = 0;
-  while (mParamsToEditor.Pop(paramIdx))
-  {
-    if (IsEditorOpen())
-      SendParameterValueFromDelegate(paramIdx, GetParam(paramIdx)->GetNormalized(), true);
-  }
   // Without the host watching the editor's descriptor, its events are served here.
   if (IsEditorOpen() && mGuiRegisteredFd < 0)
     ProcessEditorEvents();

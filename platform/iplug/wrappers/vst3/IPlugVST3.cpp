@@ -398,6 +398,8 @@ void IPlugVST3::ApplyParameterChanges(IParameterChanges* pChanges)
       const int paramIdx = static_cast<int>(id);
       GetParam(paramIdx)->SetNormalized(value);
       OnParamChange(paramIdx, kHost, offset);
+      // The editor learns the value on the main thread, at the next timer tick.
+      InformEditorOfParamChangeFromHost(paramIdx);
     }
   }
 }

@@ -164,8 +164,9 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
   if (!pParam)
     return kInvalidArgument;
   // The host sends the same value to the processor side through the parameter queues, where
-  // OnParamChange runs; here only the stored value follows.
+  // OnParamChange runs; here only the stored value follows, and the editor at its next tick.
   pParam->SetNormalized(value);
+  InformEditorOfParamChangeFromHost(static_cast<int>(id));
   return kResultOk;
 }
 

@@ -1,18 +1,32 @@
 // Sheercut.aaxplugin as a host sees it: the bundle's shared object is loaded, asked for its
 // effect description, and its instances are created, rendered, saved and restored through the
-// host double, then everything is unloaded.
+// host double, then everything is unloaded. Where a virtual X server is at hand (SHEERCUT_XVFB),
+// the editor view opens in a host window of the test's.
+
+#if defined(SHEERCUT_XVFB)
+#include "util/XServer.h" // before GoogleTest: see there
+#include "tools/host/HostEditorWindow.h"
+#include "util/PngPixels.h"
+#include "util/TempFolder.h"
+#endif
 
 #include "util/AAXTestHost.h"
+#include "plugin/Sheercut.h"
 #include "util/AllocationCounter.h"
+#include "util/DamagedStates.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testutil::AAXCollectionDouble;
@@ -309,6 +323,45 @@ TEST_F(AAXDeliverableTest, StateRoundTripThroughTheChunk)
     EXPECT_NEAR(second->GetParam(FindParamID(*second, change.first)), change.second, 1e-3) << change.first;
 }
 
+// A chunk record holding the container, as a host hands it back.
+std::vector<unsigned char> ChunkRecord(const std::vector<unsigned char>& container)
+{
+  std::vector<unsigned char> record(AAX_ChunkRecordSize(container.size()), 0);
+  auto* pChunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
+  pChunk->fSize = static_cast<int32_t>(container.size());
+  pChunk->fChunkID = kSheercutID;
+  if (!container.empty())
+    std::memcpy(pChunk->fData, container.data(), container.size());
+  return record;
+}
+
+// Every damaged form of a state: refused with an error code, and the instance's parameters and
+// A/B store (what it saves next) exactly as they were; the host hears of no change.
+TEST_F(AAXDeliverableTest, DamagedStatesAreRefusedAndChangeNothing)
+{
+  Sheercut headless{iplug::InstanceInfo{}};
+  auto host = mBundle.MakeInstance(1);
+  ASSERT_EQ(host->LoadChunk(kSheercutID, ChunkRecord(testutil::DistinctStateContainer(headless, 1))), AAX_SUCCESS);
+  const auto before = host->SaveChunk(kSheercutID);
+  ASSERT_FALSE(before.empty());
+  int32_t changesBefore = 0;
+  host->Params()->GetNumberOfChanges(&changesBefore);
+  const size_t setRequestsBefore = host->mSetRequests.size();
+
+  const auto damaged = testutil::MakeDamagedStates(testutil::DistinctStateContainer(headless, 2));
+  ASSERT_GT(damaged.size(), 40u);
+  for (const auto& state : damaged)
+  {
+    SCOPED_TRACE(state.what);
+    EXPECT_NE(host->LoadChunk(kSheercutID, ChunkRecord(state.bytes)), AAX_SUCCESS);
+    EXPECT_TRUE(host->SaveChunk(kSheercutID) == before);
+  }
+  int32_t changesAfter = 0;
+  host->Params()->GetNumberOfChanges(&changesAfter);
+  EXPECT_EQ(changesAfter, changesBefore);
+  EXPECT_EQ(host->mSetRequests.size(), setRequestsBefore);
+}
+
 TEST_F(AAXDeliverableTest, LatencyIsToldAtInitializeAndStaysWhileNothingChangesIt)
 {
   for (float rate : {44100.f, 96000.f})
@@ -333,6 +386,52 @@ TEST_F(AAXDeliverableTest, LatencyIsToldAtInitializeAndStaysWhileNothingChangesI
   }
 }
 
+TEST_F(AAXDeliverableTest, TheEditorViewHasTheEditorsSizeAndAWindowThatDoesNotExistOpensNothing)
+{
+  auto host = mBundle.MakeInstance(1);
+  ASSERT_NE(host->GUI(), nullptr);
+  ASSERT_EQ(host->mGUIInitResult, AAX_SUCCESS);
+  int32_t width = 0, height = 0;
+  ASSERT_EQ(host->GUI()->GetViewSize(&width, &height), AAX_SUCCESS);
+  EXPECT_EQ(width, 960);
+  EXPECT_EQ(height, 720);
+  // No X window has this id (or there is no display at all).
+  EXPECT_NE(host->GUI()->CreateViewContents(reinterpret_cast<void*>(uintptr_t{0x1fffffe})), AAX_SUCCESS);
+  EXPECT_NE(host->GUI()->CreateViewContents(nullptr), AAX_SUCCESS);
+  EXPECT_EQ(host->GUI()->DeleteViewContents(), AAX_SUCCESS);
+  EXPECT_EQ(host->Params()->TimerWakeup(), AAX_SUCCESS);
+}
+
+#if defined(SHEERCUT_XVFB)
+TEST_F(AAXDeliverableTest, TheEditorViewOpensInTheHostsWindowAndTheTimerServesIt)
+{
+  if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
+    GTEST_SKIP() << "the virtual X server did not start";
+  auto host = mBundle.MakeInstance(1);
+  int32_t width = 0, height = 0;
+  ASSERT_EQ(host->GUI()->GetViewSize(&width, &height), AAX_SUCCESS);
+  sheercut_host::HostEditorWindow window;
+  std::string error;
+  ASSERT_TRUE(window.Create("aax view", width, height, error)) << error;
+  window.Show();
+  ASSERT_EQ(host->GUI()->CreateViewContents(reinterpret_cast<void*>(uintptr_t{window.GetWindowID()})), AAX_SUCCESS);
+  for (int i = 0; i < 10; ++i)
+  {
+    EXPECT_EQ(host->Params()->TimerWakeup(), AAX_SUCCESS);
+    window.ProcessEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  testutil::TempFolder folder;
+  const std::string path = folder / "view.png";
+  ASSERT_TRUE(window.SaveAsPNG(path));
+  const testutil::PngPixels image(path);
+  ASSERT_TRUE(image.Valid());
+  EXPECT_EQ(image.At(480, 10), iplug::igraphics::IColor(255, 40, 42, 44)); // the editor's top bar
+  EXPECT_EQ(image.At(480, 700), iplug::igraphics::IColor(255, 20, 22, 24));
+  EXPECT_EQ(host->GUI()->DeleteViewContents(), AAX_SUCCESS);
+}
+#endif
+
 TEST(AAXDeliverable, LoadsProcessesAndUnloadsRepeatedly)
 {
   for (int round = 0; round < 3; ++round)
@@ -352,4 +451,27 @@ TEST(AAXDeliverable, LoadsProcessesAndUnloadsRepeatedly)
   }
 }
 
+TEST(AAXDeliverable, TheEditorIsMadeAgainAfterTheBundleWasUnloadedAndLoaded)
+{
+  // Each round lays the editor out (its pictures drawn by the SVG library), whether or not a
+  // window opens, and unloads the bundle at its end, as a host that rescans its plug-ins does.
+  for (int round = 0; round < 3; ++round)
+  {
+    LoadedBundle bundle;
+    ASSERT_TRUE(bundle.Loaded()) << bundle.Error();
+    auto host = bundle.MakeInstance(1);
+    ASSERT_NE(host->GUI(), nullptr);
+    host->GUI()->CreateViewContents(reinterpret_cast<void*>(uintptr_t{0x1fffffe}));
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(host->GUI()->GetViewSize(&width, &height), AAX_SUCCESS) << round;
+    EXPECT_EQ(width, 960) << round;
+  }
+}
+
 } // namespace
+
+#if defined(SHEERCUT_XVFB)
+// Under LeakSanitizer: cairo and fontconfig keep their per-display records and font caches to the
+// end of the process; the editor draws with them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libcairo.so\nleak:libfontconfig.so\n"; }
+#endif
