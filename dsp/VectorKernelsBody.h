@@ -45,6 +45,20 @@ inline void StorePart(double* p, int count, V v)
     p[k] = lanes[k];
 }
 
+// count <= W samples: a whole vector, or a partial one at the end.
+inline V LoadSome(const double* p, int count, double fill)
+{
+  return count == W ? Load(p) : LoadPart(p, count, fill);
+}
+
+inline void StoreSome(double* p, int count, V v)
+{
+  if (count == W)
+    Store(p, v);
+  else
+    StorePart(p, count, v);
+}
+
 inline bool Any(M m)
 {
   long any = 0;
@@ -185,8 +199,7 @@ inline void StoreMask(uint8_t* p, M m, int count)
 void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback,
                   const double* pParameter, int count)
 {
-  const bool whole = count == W;
-  const V x = whole ? Load(pX) : LoadPart(pX, count, 0.0);
+  const V x = LoadSome(pX, count, 0.0);
   const M negative = p.split ? ~(x > Splat(0.0)) : M{};
   auto pick = [&](const double (&values)[2]) { return Select(negative, Splat(values[1]), Splat(values[0])); };
   const M on = negative ? Lanes(p.power[1]) : Lanes(p.power[0]);
@@ -223,7 +236,7 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
     }
     default: // Bezier: the parameter was found before (pParameter), for every lane
     {
-      const V parameter = whole ? Load(pParameter) : LoadPart(pParameter, count, 0.5);
+      const V parameter = LoadSome(pParameter, count, 0.5);
       const V y = Cubic(parameter, Splat(0.0), pick(p.y1), pick(p.y2), Splat(1.0));
       s = u == Splat(0.0) ? Splat(0.0) : (u == Splat(1.0) ? Splat(1.0) : y);
       break;
@@ -233,16 +246,8 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
   // A sample left to the C library keeps its input for the caller.
   const V y = Select(on & ~fallback, Select(beyond, sign * g, sign * g * s), x);
   const V amount = Select(shaped, Abs(sign * s - b), Splat(0.0));
-  if (count == W)
-  {
-    Store(pX, y);
-    Store(pAmount, amount);
-  }
-  else
-  {
-    StorePart(pX, count, y);
-    StorePart(pAmount, count, amount);
-  }
+  StoreSome(pX, count, y);
+  StoreSome(pAmount, count, amount);
   StoreMask(pClipped, on & beyond, count);
   StoreMask(pFallback, fallback, count);
 }
@@ -305,11 +310,10 @@ void ToFixed(const double* pX, double scale, double limit, uint64_t* pOut, int n
 void TubeVector(const double* pE, const double* pV, const double* pL, const double* pDr, double* pB,
                 uint8_t* pFallback, int count)
 {
-  const bool whole = count == W;
-  const V e = whole ? Load(pE) : LoadPart(pE, count, 0.0);
-  const V v = whole ? Load(pV) : LoadPart(pV, count, 0.0);
-  const V l = whole ? Load(pL) : LoadPart(pL, count, 0.0);
-  const V dr = whole ? Load(pDr) : LoadPart(pDr, count, 0.0);
+  const V e = LoadSome(pE, count, 0.0);
+  const V v = LoadSome(pV, count, 0.0);
+  const V l = LoadSome(pL, count, 0.0);
+  const V dr = LoadSome(pDr, count, 0.0);
   const V r = Splat(kTubeRange) * (V) VK_TANH((VK_NATIVE) (Splat(kTubeInputSlope) * e));
   const V rising = (V) VK_EXP((VK_NATIVE) (Splat(0.25) * r * (v - l)));
   const V falling = (V) VK_EXP((VK_NATIVE) (Splat(-1.2) * r));
@@ -321,10 +325,7 @@ void TubeVector(const double* pE, const double* pV, const double* pL, const doub
   const V sum = rising + falling;
   const M kept = (Abs(numerator) * Splat(16.0) >= sum) & (sum < Splat(__builtin_inf()))
                  & (denominator < Splat(__builtin_inf())) & (Abs(b) < Splat(__builtin_inf()));
-  if (whole)
-    Store(pB, b);
-  else
-    StorePart(pB, count, b);
+  StoreSome(pB, count, b);
   StoreMask(pFallback, ~kept, count);
 }
 
@@ -446,23 +447,13 @@ void StageGain(const double* pInL, const double* pInR, const double* pLevel, dou
   for (int i = 0; i < n; i += W)
   {
     const int count = n - i < W ? n - i : W;
-    const bool whole = count == W;
-    const V level = whole ? Load(pLevel + i) : LoadPart(pLevel + i, count, 0.0);
-    const V l = (whole ? Load(pInL + i) : LoadPart(pInL + i, count, 0.0)) * level;
-    const V r = (whole ? Load(pInR + i) : LoadPart(pInR + i, count, 0.0)) * level;
+    const V level = LoadSome(pLevel + i, count, 0.0);
+    const V l = LoadSome(pInL + i, count, 0.0) * level;
+    const V r = LoadSome(pInR + i, count, 0.0) * level;
     const V larger = Larger(l, r);
-    if (whole)
-    {
-      Store(pGainedL + i, l);
-      Store(pGainedR + i, r);
-      Store(pLarger + i, larger);
-    }
-    else
-    {
-      StorePart(pGainedL + i, count, l);
-      StorePart(pGainedR + i, count, r);
-      StorePart(pLarger + i, count, larger);
-    }
+    StoreSome(pGainedL + i, count, l);
+    StoreSome(pGainedR + i, count, r);
+    StoreSome(pLarger + i, count, larger);
   }
 }
 
@@ -472,8 +463,7 @@ void StageMix(const double* pMix, const double* pDryL, const double* pDryR, doub
   for (int i = 0; i < n; i += W)
   {
     const int count = n - i < W ? n - i : W;
-    const bool whole = count == W;
-    auto load = [&](const double* p, double fill) { return whole ? Load(p + i) : LoadPart(p + i, count, fill); };
+    auto load = [&](const double* p, double fill) { return LoadSome(p + i, count, fill); };
     const V mix = load(pMix, 0.0);
     const V l = mix * load(pMixedL, 0.0) + (Splat(1.0) - mix) * load(pDryL, 0.0);
     const V r = mix * load(pMixedR, 0.0) + (Splat(1.0) - mix) * load(pDryR, 0.0);
@@ -488,20 +478,10 @@ void StageMix(const double* pMix, const double* pDryL, const double* pDryR, doub
     }
     ol = ol * level;
     orr = orr * level;
-    if (whole)
-    {
-      Store(pMixedL + i, l);
-      Store(pMixedR + i, r);
-      Store(pOutL + i, ol);
-      Store(pOutR + i, orr);
-    }
-    else
-    {
-      StorePart(pMixedL + i, count, l);
-      StorePart(pMixedR + i, count, r);
-      StorePart(pOutL + i, count, ol);
-      StorePart(pOutR + i, count, orr);
-    }
+    StoreSome(pMixedL + i, count, l);
+    StoreSome(pMixedR + i, count, r);
+    StoreSome(pOutL + i, count, ol);
+    StoreSome(pOutR + i, count, orr);
   }
 }
 

@@ -248,6 +248,9 @@ public:
   // release after it); the audio thread never takes it.
   os::CriticalSection mReconfigureSection;
   int mReconfigureDepth = 0;
+  // The host has set the engine up (a reset or an activation) since construction: until then the
+  // rate and block size are placeholders and no resampler is built. [reconfiguration scope]
+  bool mHostConfigured = false;
 
   RelaxedAtomic<bool> mGuiScaleChanged = false;
   RelaxedAtomic<bool> mTooltipsChanged = false;

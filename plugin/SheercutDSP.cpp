@@ -109,7 +109,8 @@ void Sheercut::PrepareDSP(int modeIndex, double sampleRate, int blockSize, int n
   const int factor = FactorForModeIndex(modeIndex);
   const double rate = factor * sampleRate;
   blockSize = std::max(1, blockSize);
-  mOversampler.Prepare(factor, sampleRate, blockSize);
+  if (mHostConfigured)
+    mOversampler.Prepare(factor, sampleRate, blockSize);
   for (int s = 0; s < kNumClipStages; ++s)
   {
     mStages[0][s].Reserve(rate, factor);
@@ -147,7 +148,9 @@ void Sheercut::InitDSP()
   const int blockSize = std::max(1, static_cast<int>(mAudioConfig.blockSize));
 
   // Prepared outside the DSP lock by the reconfigurations; built here only when that was skipped.
-  if (factor <= Oversampler::kMaxFactor)
+  // Until the host first sets the engine up, its rate and block size are placeholders: no resampler
+  // is built for them (the engine runs unresampled until then).
+  if (factor <= Oversampler::kMaxFactor && mHostConfigured)
     mOversampler.Prepare(factor, sampleRate, blockSize);
   mOversampler.Select(factor, sampleRate, blockSize);
 
@@ -267,8 +270,9 @@ void Sheercut::ReconfigureForHost()
   const int modeIndex = offline ? OfflineModeIndex() : mOSMode.Load();
   const double sampleRate = GetSampleRate();
   const int blockSize = GetBlockSize();
-  const bool changed = sampleRate != mAudioConfig.sampleRate || blockSize != mAudioConfig.blockSize
-                       || modeIndex != mOSModeIndex;
+  const bool changed = !mHostConfigured || sampleRate != mAudioConfig.sampleRate
+                       || blockSize != mAudioConfig.blockSize || modeIndex != mOSModeIndex;
+  mHostConfigured = true;
   if (changed)
   {
     PrepareDSP(modeIndex, sampleRate, blockSize, nInputs);

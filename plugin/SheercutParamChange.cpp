@@ -202,10 +202,11 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
     case kOSOfflineMode:
       if (changedInt(mOSOfflineMode))
       {
-        // Offline rendering finds its resamplers ready.
+        // Offline rendering finds its resamplers ready (once the host has set the engine up).
         ReconfigurationScope scope(*this);
-        mOversampler.Prepare(FactorForModeIndex(OfflineModeIndex()), mAudioConfig.sampleRate,
-                             std::max(1, static_cast<int>(mAudioConfig.blockSize)));
+        if (mHostConfigured)
+          mOversampler.Prepare(FactorForModeIndex(OfflineModeIndex()), mAudioConfig.sampleRate,
+                               std::max(1, static_cast<int>(mAudioConfig.blockSize)));
       }
       break;
     case kSmartSilence_mode: ceilingUpdate = changedInt(mSmartSilenceMode); break;

@@ -112,27 +112,21 @@ void Sheercut::ProcessStageChunk(const double* l, const double* r, int n, double
       taps.decoded[1] = outputR;
       break;
     case kModeMid:
-      for (int i = 0; i < n; ++i)
-      {
-        const double side = (l[i] - r[i]) * 0.5;
-        const double mid = outputL[i];
-        decodedL[i] = mid + side;
-        decodedR[i] = mid - side;
-      }
-      taps.decoded[0] = decodedL;
-      taps.decoded[1] = decodedR;
-      break;
     case kModeSide:
+    {
+      // The processed half with the other one of the incoming pair.
+      const bool processedMid = mode == kModeMid;
       for (int i = 0; i < n; ++i)
       {
-        const double mid = (l[i] + r[i]) * 0.5;
-        const double side = outputR[i];
+        const double mid = processedMid ? outputL[i] : (l[i] + r[i]) * 0.5;
+        const double side = processedMid ? (l[i] - r[i]) * 0.5 : outputR[i];
         decodedL[i] = mid + side;
         decodedR[i] = mid - side;
       }
       taps.decoded[0] = decodedL;
       taps.decoded[1] = decodedR;
       break;
+    }
     default:
       taps.decoded[0] = outputL;
       taps.decoded[1] = outputR;
