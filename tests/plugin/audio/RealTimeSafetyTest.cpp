@@ -130,6 +130,20 @@ private:
   std::thread mThread;
 };
 
+// The longest wait allowed. Instrumented builds (the sanitizers) run the swap many times slower:
+// there the bound only tells a swap from a set-up inside the lock, which takes hundreds of ms.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::chrono::milliseconds kLongestWait(25);
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr std::chrono::milliseconds kLongestWait(25);
+#else
+constexpr std::chrono::milliseconds kLongestWait(1);
+#endif
+#else
+constexpr std::chrono::milliseconds kLongestWait(1);
+#endif
+
 } // namespace
 
 // "OS mode" changes from the editor thread while the audio plays: the resamplers and storage of
@@ -141,7 +155,7 @@ TEST(RealTimeSafety, OSModeChangesKeepTheAudioThreadWaitingUnderAMillisecond)
 {
   const int modes[] = {8, 0, 3, 8, 1, 7, 2, 6, 4, 5};
   std::chrono::nanoseconds best = std::chrono::hours(1);
-  for (int run = 0; run < 3 && best >= std::chrono::milliseconds(1); ++run)
+  for (int run = 0; run < 3 && best >= kLongestWait; ++run)
   {
     auto plug = MakePlug(48000.0, 512);
     AudioThread audio(*plug, 512);
@@ -156,5 +170,5 @@ TEST(RealTimeSafety, OSModeChangesKeepTheAudioThreadWaitingUnderAMillisecond)
     std::printf("run %d: longest wait of the audio thread %.1f us\n", run, audio.LongestWait().count() / 1e3);
     best = std::min(best, audio.LongestWait());
   }
-  EXPECT_LT(best, std::chrono::milliseconds(1));
+  EXPECT_LT(best, kLongestWait);
 }
