@@ -9,10 +9,10 @@
 #include "dsp/Oversampler.h"
 #include "dsp/PeakDisplayCollector.h"
 #include "dsp/PeakEnvelope.h"
-#include "platform/iplug/ISender.h"
 #include "platform/iplug/WDL_String.h"
 #include "platform/os/CriticalSection.h"
 #include "plugin/COfflineOnlineRenderConfig.h"
+#include "plugin/DisplaySenders.h"
 #include "plugin/IExtPDCHandler.h"
 #include "plugin/IMPlugPaths.h"
 #include "plugin/ISheercutEditor.h"
@@ -322,9 +322,9 @@ public:
   // Test and benchmark hook: true sends every sample through the per-sample path, the plain form
   // the block path must match.
   bool mPlainStageProcessing = false;
-  static constexpr int kSpectrumSize = 4096;
-  using PeakDisplaySender = iplug::IBufferSender<5, 32, 1>;
-  using SpectrumSender = iplug::IBufferSender<2, 4, kSpectrumSize>;
+  static constexpr int kSpectrumSize = kSpectrumPacketSize;
+  using PeakDisplaySender = ::PeakDisplaySender;
+  using SpectrumSender = ::SpectrumSender;
 
   struct DCBlocker
   {

@@ -7,6 +7,7 @@
 #include "resources/EmbeddedResources.h"
 #include "ui/SheercutEditorFactory.h"
 #include "ui/controls/ButtonControls.h"
+#include "ui/displays/SpectrumDisplay.h"
 
 using namespace iplug;
 using namespace iplug::igraphics;
@@ -113,6 +114,7 @@ void SheercutEditor::OnIdle()
   ServeUpdateChecks();
   ShowUpdateAvailability(g);
   DeliverDisplayPackets();
+  AnimateSpectrum(g);
 }
 
 void SheercutEditor::ServeUpdateChecks()
@@ -171,4 +173,20 @@ void SheercutEditor::DeliverDisplayPackets()
 {
   DeliverPackets(mPlug, mPlug.mPeakDisplaySender);
   DeliverPackets(mPlug, mPlug.mSpectrumSender);
+}
+
+void SheercutEditor::AnimateSpectrum(IGraphics& g)
+{
+  // The spectrum analyses and draws its curves while display animations are on; off, both curves
+  // freeze and hide (the audio engine sends no packets then).
+  auto* pSpectrum = dynamic_cast<SpectrumDisplayKS*>(g.GetControlWithTag(kCtrlTagSpectrum));
+  if (!pSpectrum)
+    return;
+  const bool animate = mPlug.mDisableDisplayAnimations == 0;
+  for (bool& enabled : pSpectrum->mChannelEnabled)
+    if (enabled != animate)
+    {
+      enabled = animate;
+      pSpectrum->SetDirty(false);
+    }
 }

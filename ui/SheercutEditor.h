@@ -26,8 +26,8 @@ public:
   SheercutEditor(const SheercutEditor&) = delete;
   SheercutEditor& operator=(const SheercutEditor&) = delete;
 
-  // ISheercutEditor: steps 3 to 9 of the idle task (the display and readout steps come with the
-  // displays), and the editor-bound actions (158: the GUI scale follows the editor's scale).
+  // ISheercutEditor: steps 3 to 9 of the idle task and the displays' steps (the readouts come
+  // with the layout), and the editor-bound actions (158: the GUI scale follows the editor's scale).
   void OnIdle() override;
   void OnAction(int action) override;
 
@@ -59,6 +59,7 @@ private:
   void ServeUpdateChecks();
   void ShowUpdateAvailability(iplug::igraphics::IGraphics& g);
   void DeliverDisplayPackets();
+  void AnimateSpectrum(iplug::igraphics::IGraphics& g);
 
   Sheercut& mPlug;
   const bool mWithWindow;

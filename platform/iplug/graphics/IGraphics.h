@@ -168,6 +168,14 @@ public:
   void SetMouseOverIdx(int idx) { mMouseOver = GetControl(idx); }
   IControl* GetMouseOverControl() const { return mMouseOver; }
   IControl* GetCapturedControl() const { return mMouseCapture; }
+  // Host gestures of a press: a press begins the gesture of the slot the control's
+  // GetValIdxForPos names (every slot for kNoValIdx, none for kNoSlotValIdx); a parameter the
+  // pressed control sends during the press that its gesture does not cover joins it here (called
+  // by IControl::SetDirty before the value goes out); the release ends exactly the gestures
+  // begun, once each. [main-thread]
+  void JoinGesture(const IControl& control, int paramIdx);
+  // The parameters whose host gestures are open, in the order they began.
+  const std::vector<int>& GetGestureParams() const { return mGestureParams; }
   // The control that takes a mouse event at (x, y): modal prompts first, then the corner
   // resizer, then the list from the last attached down, skipping hidden, disabled and
   // mouse-ignoring controls. Null when none.
@@ -299,6 +307,10 @@ public:
   // Restricts drawing to bounds inside the current control's area; an empty rectangle lifts the
   // restriction back to that area.
   void PathClipRegion(const IRECT& bounds = IRECT());
+  // Fills and strokes that follow are antialiased on a coarse grid (4 x 4 samples a pixel instead
+  // of the finer default) until switched back: long curves of many short segments draw in about
+  // half the time, with edges that hardly differ. Text keeps its own antialiasing.
+  void PathSetCoarseAntialias(bool coarse);
   void PathTransformSave();
   void PathTransformRestore();
   void PathTransformTranslate(float x, float y);
@@ -328,8 +340,9 @@ private:
   void DrawControl(IControl& control, const IRECT& area);
   IControl* GetModalControl() const;
   void ReleaseMouseOver(IControl* pControl);
-  void BeginGesture(IControl& control);
-  void EndGesture(IControl& control);
+  void BeginGesture(IControl& control, int valIdx);
+  void BeginGestureOfParam(int paramIdx);
+  void EndGestures();
   void SetSource(const IPattern& pattern, const IBlend* pBlend);
   void SetSource(const IColor& color, const IBlend* pBlend);
   void DoStroke(float thickness, const IStrokeOptions* pOptions);
@@ -359,6 +372,10 @@ private:
   std::unique_ptr<IPopupMenu> mPromptMenu;
   IControl* mMouseCapture = nullptr;
   IControl* mMouseOver = nullptr;
+  // The pressed control whose gestures are open (it keeps them through its OnMouseUp), and their
+  // parameters.
+  const IControl* mGestureOwner = nullptr;
+  std::vector<int> mGestureParams;
 
   std::unique_ptr<IPlatformPrompts> mPrompts;
   ResourceLookupFunc mResourceLookup;
