@@ -7,6 +7,7 @@
 #include "platform/iplug/ITimeInfo.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -46,11 +47,23 @@ public:
   virtual void OnBypassChanged() {}
   // [any-thread] the current gain reduction as a linear factor; 1.0 means none.
   virtual double GetGainReduction() { return 1.0; }
-  // Tells the host a new latency; the format wrappers pass it on.
-  virtual void SetLatency(int latency) { mLatency = latency; }
+  // Reports a latency to the host: the value it reads from now on, and the format's own request
+  // to read it again. The format wrappers pass it on. [any-thread]
+  virtual void SetLatency(int latency)
+  {
+    mLatency = latency;
+    mLatencyInForce = latency;
+  }
+  // The delay the plug-in applies from now on, before it is reported: what a host reads (VST3
+  // getLatencySamples, VST2 initialDelay, CLAP latency.get) is never stale, even while the report
+  // waits for its route. No request goes to the host. [any-thread]
+  virtual void SetLatencyInForce(int latency) { mLatencyInForce = latency; }
   virtual void SetTailSize(int tailSize) { mTailSize = tailSize; }
 
+  // The latency last reported.
   int GetLatency() const { return mLatency; }
+  // The latency of the delay applied now: what a host reads.
+  int GetLatencyInForce() const { return mLatencyInForce; }
   int GetTailSize() const { return mTailSize; }
   double GetSampleRate() const { return mSampleRate; }
   int GetBlockSize() const { return mBlockSize; }
@@ -98,7 +111,8 @@ private:
   std::array<std::array<bool, kMaxChannels>, 2> mChannelConnected{};
   double mSampleRate = kDefaultSampleRate;
   int mBlockSize = kDefaultBlockSize;
-  int mLatency = 0;
+  std::atomic<int> mLatency{0};
+  std::atomic<int> mLatencyInForce{0};
   int mTailSize = 0;
   bool mBypassed = false;
   bool mRenderingOffline = false;
