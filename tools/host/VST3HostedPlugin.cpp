@@ -362,6 +362,9 @@ bool VST3HostedPlugin::LoadState(const std::vector<unsigned char>& data)
     return false;
   stream.seek(0, IBStream::kIBSeekSet, nullptr);
   mController->setComponentState(&stream);
+  // The host's own view of the parameters follows the state, as a generic editor's does.
+  for (int i = 0; i < NParams(); ++i)
+    mController->getParamNormalized(ParamIDAt(i));
   return true;
 }
 
