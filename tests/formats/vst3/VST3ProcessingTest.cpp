@@ -214,15 +214,10 @@ TEST_P(VST3LatencyTest, ReportedLatencyIsTheImpulseDelayAndTheHostIsAskedToResta
   }
 
   EXPECT_EQ(static_cast<int>(pPlugin->GetProcessor()->getLatencySamples()), expectedLatency);
-  // A state loaded while active changes the latency under the host, which is asked to restart;
-  // before activation, the host reads the latency when it activates.
   const auto& restarts = pPlugin->GetComponentHandler().mRestarts;
   const bool latencyRestart =
     std::any_of(restarts.begin(), restarts.end(), [](int32 flags) { return (flags & kLatencyChanged) != 0; });
-  if (!c.offline)
-  {
-    EXPECT_EQ(latencyRestart, expectedLatency != 0);
-  }
+  EXPECT_EQ(latencyRestart, expectedLatency != 0);
 
   testutil::Stereo impulse(2, std::vector<double>(4096, 0.0));
   impulse[0][1000] = 1e-3;

@@ -116,7 +116,7 @@ void IPlugVST3::RequestRestart(int32 flags)
 
 void IPlugVST3::SendPendingRestarts()
 {
-  if (!mComponentHandler || mHostChangingState > 0)
+  if (!mComponentHandler)
     return;
   const int32 flags = mPendingRestartFlags.exchange(0);
   if (flags)
@@ -307,7 +307,6 @@ tresult PLUGIN_API IPlugVST3::activateBus(MediaType type, BusDirection dir, int3
 
 tresult PLUGIN_API IPlugVST3::setActive(TBool state)
 {
-  const HostChangingState changing(*this);
   const bool active = state != 0;
   if (active && !mActive)
   {

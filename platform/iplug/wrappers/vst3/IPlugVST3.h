@@ -71,8 +71,7 @@ public:
   // [main-thread] the editor asks the host for another size through the attached view's frame.
   bool EditorResize(int width, int height) override;
   // [any-thread] stores the latency and asks the host to restart (kLatencyChanged): at once on the
-  // main thread, from the next main-thread call or timer tick otherwise (also when the host is
-  // inside setActive or setState).
+  // main thread, from the next main-thread call or timer tick otherwise.
   void SetLatency(int latency) override;
 
   // FUnknown [any-thread] ---------------------------------------------------------------------
@@ -193,21 +192,8 @@ private:
   IPlugVST3View* mView = nullptr;
   bool mViewTicks = false;
 
-  // Restart flags asked for off the main thread, or while the host changes the plug-in's state,
-  // sent from the next main-thread call.
+  // Restart flags asked for off the main thread, sent from the next main-thread call.
   std::atomic<Steinberg::int32> mPendingRestartFlags{0};
-  // While the host is inside setActive or setState, restart requests wait for its next call: a
-  // host answers kLatencyChanged by re-activating the plug-in, which it must not do from inside
-  // those calls (Ardour 7 corrupts its heap when it does). [main-thread]
-  std::atomic<int> mHostChangingState{0};
-  struct HostChangingState
-  {
-    explicit HostChangingState(IPlugVST3& plug) : mPlug(plug) { ++mPlug.mHostChangingState; }
-    ~HostChangingState() { --mPlug.mHostChangingState; }
-    HostChangingState(const HostChangingState&) = delete;
-    HostChangingState& operator=(const HostChangingState&) = delete;
-    IPlugVST3& mPlug;
-  };
   // The host bypass parameter's normalised value as the controller shows it.
   std::atomic<double> mBypassValue{0.0};
   // A bypass state restored by setState, applied by the audio thread before its next block

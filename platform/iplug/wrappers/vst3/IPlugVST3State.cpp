@@ -104,7 +104,6 @@ tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
 {
   if (!state)
     return kInvalidArgument;
-  const HostChangingState changing(*this);
   state->seek(0, IBStream::kIBSeekSet, nullptr);
   IByteChunk chunk;
   if (!ReadStateStream(state, chunk))

@@ -70,18 +70,7 @@ public:
     mResetBlock = GetBlockSize();
     mResetOffline = GetRenderingOffline();
   }
-  void OnActivate(bool active) override
-  {
-    mActivations.push_back(active);
-    if (active && mLatencyAtActivation >= 0)
-      SetLatency(mLatencyAtActivation);
-  }
-  void OnRestoreState() override
-  {
-    IPlugVST3::OnRestoreState();
-    if (mLatencyAtRestore >= 0)
-      SetLatency(mLatencyAtRestore);
-  }
+  void OnActivate(bool active) override { mActivations.push_back(active); }
   void OnBypassChanged() override { mBypassFlips.push_back(GetBypassed()); }
   void OnIdle() override { ++mIdles; }
   void ProcessBlock(sample** inputs, sample** outputs, int nFrames) override
@@ -101,8 +90,6 @@ public:
   bool mResetOffline = false;
   int mIdles = 0;
   ITimeInfo mTimeInfo;
-  int mLatencyAtActivation = -1;
-  int mLatencyAtRestore = -1;
 };
 
 // The host: context, handler and run loop, and one plug-in that it releases at the end.
@@ -289,29 +276,6 @@ TEST(IPlugVST3, LatencyRestartsAreAskedOnTheMainThreadOnly)
   EXPECT_EQ(host.handler.mRestarts, (std::vector<int32>{kLatencyChanged, kLatencyChanged}));
   host.runLoop.Tick();
   EXPECT_EQ(host.handler.mRestarts.size(), 2u);
-}
-
-// A host answers kLatencyChanged by re-activating the plug-in; from inside setActive or setState
-// it must not, so the request waits for the host's next call on the main thread.
-TEST(IPlugVST3, RestartsAskedForInsideSetActiveOrSetStateWaitForTheHostsNextCall)
-{
-  FakeHost host;
-  host.pPlug->mLatencyAtActivation = 64;
-  ASSERT_TRUE(host.SetUp());
-  EXPECT_EQ(host.pPlug->getLatencySamples(), 64u) << "read at activation";
-  EXPECT_TRUE(host.handler.mRestarts.empty());
-  host.pPlug->getParamNormalized(kGain);
-  EXPECT_EQ(host.handler.mRestarts, std::vector<int32>{kLatencyChanged});
-
-  HostMemoryStream saved;
-  ASSERT_EQ(host.pPlug->getState(&saved), kResultOk);
-  host.pPlug->mLatencyAtRestore = 96;
-  HostMemoryStream state(saved.mData);
-  ASSERT_EQ(host.pPlug->setState(&state), kResultOk);
-  EXPECT_EQ(host.pPlug->getLatencySamples(), 96u) << "read right after the state";
-  EXPECT_EQ(host.handler.mRestarts.size(), 1u);
-  host.pPlug->setParamNormalized(kGain, 0.5);
-  EXPECT_EQ(host.handler.mRestarts, (std::vector<int32>{kLatencyChanged, kLatencyChanged}));
 }
 
 TEST(IPlugVST3, TheHostsRunLoopTimerDrivesTheIdleTask)
