@@ -1,14 +1,14 @@
 # Plug-in deliverables. The plug-in class derives from a different framework base in every
 # deliverable, so the plug-in's libraries are compiled once per deliverable with that format's
-# definition. platform/ (knows nothing of Sheercut), dsp/ (standard library only) and resources/
-# (fonts and pictures) are format neutral and shared as they are; every other library the plug-in
-# links is cloned.
+# definition. platform/ (knows nothing of Sheercut), dsp/ (standard library only), presets/ (takes
+# only the parameter ids from plugin/) and resources/ (fonts and pictures) are format neutral and
+# shared as they are; every other library the plug-in links is cloned.
 include_guard(GLOBAL)
 
 function(_sheercut_is_format_neutral target out)
   get_target_property(dir ${target} SOURCE_DIR)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
-  if(rel MATCHES "^(platform|dsp|resources)(/|$)")
+  if(rel MATCHES "^(platform|dsp|presets|resources)(/|$)")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)
@@ -77,7 +77,7 @@ function(_sheercut_clone target suffix definition out)
       list(APPEND absolute_sources ${source})
     endforeach()
     add_library(${clone} STATIC ${absolute_sources})
-    foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+    foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS UNITY_BUILD)
       _sheercut_copy_property(${target} ${clone} ${property})
     endforeach()
     set_target_properties(${clone} PROPERTIES

@@ -6,6 +6,8 @@
 #include "plugin/TextHelpers.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 using namespace iplug;
 
@@ -22,9 +24,15 @@ FILE* OpenWide(const char* pPath, const char16_t* pMode)
   return pFile;
 }
 
+// Opens only a regular file of a size a preset can have, without waiting on anything else the
+// path may name (a FIFO, a device), through the wide-path call.
 bool ParseFile(const char* pPath, TiXmlDocument& doc)
 {
-  FILE* pFile = OpenWide(pPath, u"rb");
+  if (!pPath || !*pPath)
+    return false;
+  char16_t* pWidePath = UTF8String2WideBuffer(WDL_String(pPath));
+  FILE* pFile = pWidePath ? os::OpenRegularFileForReading(pWidePath, presetxml::kMaxTextBytes) : nullptr;
+  FreeWideBuffer(pWidePath);
   if (!pFile)
     return false;
   const bool parsed = ParsePresetXMLFile(pFile, doc);
@@ -94,13 +102,18 @@ bool IXMLPreset::_LoadPresetXML(IPlugAPIBase* pPlug, const char* pPath, WDL_Stri
 
   WDL_String ownVersion;
   FormatPresetXMLVersion(pPlug->GetPluginVersion(), ownVersion);
+  // The values are applied only once the whole list has been read: a stray element among them
+  // refuses the file without applying the values before it.
+  std::vector<std::pair<int, double>> values;
   const bool complete = ForEachPresetXMLParam(content.mFirstParam, [&](const char* pName, double value) {
     const int idx = FindParamByName(pPlug, pName);
     if (idx >= 0)
-      pPlug->GetParam(idx)->Set(pPlug->ConvertParamValue(content.mVersionText, ownVersion.Get(), idx, value));
+      values.emplace_back(idx, pPlug->ConvertParamValue(content.mVersionText, ownVersion.Get(), idx, value));
   });
   if (!complete)
     return false;
+  for (const auto& value : values)
+    pPlug->GetParam(value.first)->Set(value.second);
 
   pPlug->ModifyCurrentPreset(name.Get());
   if (initialLoad)

@@ -17,6 +17,7 @@
 #include "plugin/IMPlugPaths.h"
 #include "plugin/IXMLPreset.h"
 #include "plugin/ParamRamp.h"
+#include "plugin/RelaxedAtomic.h"
 #include "plugin/SheercutBase.h"
 #include "plugin/SheercutConfig.h"
 #include "plugin/SheercutControlTags.h"
@@ -79,20 +80,23 @@ public:
   const StageParams& GetStageParams(int stage) const { return mStageParams[stage]; }
 
   // State and presets ---------------------------------------------------------------------------
-  // [any-thread] The complete state: the state container with every parameter and the A/B store.
-  bool SerializeState(iplug::IByteChunk& chunk) const override { return WriteStateContainer(chunk); }
-  // [any-thread] Reads a state container at startPos; see ReadStateContainer.
-  int UnserializeState(const iplug::IByteChunk& chunk, int startPos) override
-  {
-    return ReadStateContainer(chunk, startPos);
-  }
+  // [any-thread but audio] The complete state: the state container with every parameter and the
+  // A/B store. The three calls hold the state lock.
+  bool SerializeState(iplug::IByteChunk& chunk) const override;
+  // [any-thread but audio] Reads a state container at startPos; see ReadStateContainer.
+  int UnserializeState(const iplug::IByteChunk& chunk, int startPos) override;
+  // [any-thread but audio] What ReadStateContainer would return, changing nothing.
+  int CheckState(const iplug::IByteChunk& chunk, int startPos) const override;
 
   // Appends one complete state container (parameters and A/B store); false when a part of the
   // frame or the parameter text could not be appended.
   bool WriteStateContainer(iplug::IByteChunk& chunk) const;
-  // Reads the container at startPos: the parameters (only the preset parameters while the preset
-  // library's partial-load flag is set), then the A/B store. Returns the position after the
-  // container, startPos when there is none, -1 or the position of the refused field otherwise.
+  // Reads the container at startPos, all or nothing: its frame and both texts are checked before
+  // anything is applied; then the parameters (only the preset parameters while the preset
+  // library's partial-load flag is set) with their change handlers, then the A/B store. Returns
+  // the position after the container; startPos, with nothing changed, when no container starts
+  // there; -1, with nothing changed, for a container that is damaged anywhere or from another
+  // vendor, plug-in or version.
   int ReadStateContainer(const iplug::IByteChunk& chunk, int startPos);
 
   // Builds the factory presets and makes preset slot 0 "Init"; returns their number (26).
@@ -165,8 +169,8 @@ private:
 
 public:
   // Idle requests and change flags.
-  bool mShowAboutRequest = false;
-  bool mUpdateCheckRequest = false;
+  RelaxedAtomic<bool> mShowAboutRequest = false;
+  RelaxedAtomic<bool> mUpdateCheckRequest = false;
 
   // Web links shown by the editor.
   WDL_String mChangeLogURL;
@@ -176,42 +180,44 @@ public:
   // The DSP lock: block processing, reset, activation and every engine reconfiguration.
   os::CriticalSection mCriticalSection;
 
-  bool mGuiScaleChanged = false;
-  bool mTooltipsChanged = false;
-  double mGuiScale = 1.0;
+  RelaxedAtomic<bool> mGuiScaleChanged = false;
+  RelaxedAtomic<bool> mTooltipsChanged = false;
+  RelaxedAtomic<double> mGuiScale = 1.0;
   int32_t mEditorWidth = kEditorWidth;
   int32_t mEditorHeight = kEditorHeight;
 
-  // Settings members, each the mirror of one parameter.
-  int32_t mAutoUpdateCheck = 1;
-  int32_t mShowTooltips = 1;
-  int32_t mParameterAB = 0;
-  int32_t mOSMode = 0;
-  int32_t mOSOfflineMode = 0;
+  // Settings members, each the mirror of one parameter. The parameter handler writes them on
+  // whichever thread delivers a change; the audio thread and the editor read them: each is a
+  // relaxed atomic (a reader wants the latest value, never a torn one, and no order).
+  RelaxedAtomic<int32_t> mAutoUpdateCheck = 1;
+  RelaxedAtomic<int32_t> mShowTooltips = 1;
+  RelaxedAtomic<int32_t> mParameterAB = 0;
+  RelaxedAtomic<int32_t> mOSMode = 0;
+  RelaxedAtomic<int32_t> mOSOfflineMode = 0;
   StageParams mStageParams[kNumClipStages];
-  int32_t mFinisherMode = 0;
-  int32_t mDeltaClipMode = 1;
-  int32_t mDeltaMode = 0;
-  int32_t mMonitorMode = 0;
-  int32_t mDCBlockMode = 0;
-  int32_t mBypassMode = 0;
-  int32_t mEnableMB = 0;
-  int32_t mMBFilterSlope = 0;
-  double mMBOutputVolume = 0.0;
-  double mMBCrossOverFreq1 = 200.0;
-  double mMBCrossOverFreq2 = 3000.0;
-  double mMBCeil = 0.0;
-  int32_t mPeakDisplayMeterScale = 4;
-  int32_t mPeakDisplaySpeed = 2;
-  int32_t mPeakDisplayPause = 0;
-  int32_t mDAWSyncMode = 1;
-  int32_t mSmartSilenceMode = 0;
-  int32_t mInfoViewMode = 0;
-  int32_t mBigViewMode = 0;
-  int32_t mActiveBand = 0;
-  int32_t mDisableDisplayAnimations = 0;
-  int32_t mDisableMeterAnimations = 0;
-  int32_t mDisableResponseAnimations = 0;
+  RelaxedAtomic<int32_t> mFinisherMode = 0;
+  RelaxedAtomic<int32_t> mDeltaClipMode = 1;
+  RelaxedAtomic<int32_t> mDeltaMode = 0;
+  RelaxedAtomic<int32_t> mMonitorMode = 0;
+  RelaxedAtomic<int32_t> mDCBlockMode = 0;
+  RelaxedAtomic<int32_t> mBypassMode = 0;
+  RelaxedAtomic<int32_t> mEnableMB = 0;
+  RelaxedAtomic<int32_t> mMBFilterSlope = 0;
+  RelaxedAtomic<double> mMBOutputVolume = 0.0;
+  RelaxedAtomic<double> mMBCrossOverFreq1 = 200.0;
+  RelaxedAtomic<double> mMBCrossOverFreq2 = 3000.0;
+  RelaxedAtomic<double> mMBCeil = 0.0;
+  RelaxedAtomic<int32_t> mPeakDisplayMeterScale = 4;
+  RelaxedAtomic<int32_t> mPeakDisplaySpeed = 2;
+  RelaxedAtomic<int32_t> mPeakDisplayPause = 0;
+  RelaxedAtomic<int32_t> mDAWSyncMode = 1;
+  RelaxedAtomic<int32_t> mSmartSilenceMode = 0;
+  RelaxedAtomic<int32_t> mInfoViewMode = 0;
+  RelaxedAtomic<int32_t> mBigViewMode = 0;
+  RelaxedAtomic<int32_t> mActiveBand = 0;
+  RelaxedAtomic<int32_t> mDisableDisplayAnimations = 0;
+  RelaxedAtomic<int32_t> mDisableMeterAnimations = 0;
+  RelaxedAtomic<int32_t> mDisableResponseAnimations = 0;
 
   // Audio configuration the engine was set up for.
   struct AudioConfig
@@ -220,7 +226,7 @@ public:
     int32_t blockSize = 0;
     int32_t nInputs = 0;
     int32_t nOutputs = 0;
-    int32_t computedLatency = 0;
+    RelaxedAtomic<int32_t> computedLatency = 0; // also read outside the DSP lock
     int32_t activity = 0;
   };
   AudioConfig mAudioConfig;
@@ -307,9 +313,10 @@ public:
   Crossover3Band mCrossovers[2];
   Oversampler mOversampler;
 
-  bool mMeasurementResetRequest = false;
+  // Requests the audio thread serves at its next block, set from any thread.
+  RelaxedAtomic<bool> mMeasurementResetRequest = false;
   PeakDisplaySender mPeakDisplaySender;
-  bool mPeakDisplayResetRequest = false;
+  RelaxedAtomic<bool> mPeakDisplayResetRequest = false;
   PeakDisplayCollector mPeakDisplayCollector;
   SpectrumSender mSpectrumSender;
   PeakDisplaySender::Data mPeakDisplayPacket;

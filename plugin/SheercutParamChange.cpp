@@ -67,13 +67,13 @@ void Sheercut::OnStageParamChange(int paramIdx, int stage, int baseOffset, bool&
   const int32_t intValue = static_cast<int32_t>(value);
 
   // Stores a changed field; true when it changed.
-  auto storeInt = [&](int32_t& member) {
+  auto storeInt = [&](RelaxedAtomic<int32_t>& member) {
     if (member == intValue)
       return false;
     member = intValue;
     return true;
   };
-  auto storeDouble = [&](double& member) {
+  auto storeDouble = [&](RelaxedAtomic<double>& member) {
     if (member == value)
       return false;
     member = value;
@@ -100,7 +100,7 @@ void Sheercut::OnStageParamChange(int paramIdx, int stage, int baseOffset, bool&
     case kStageLinkCeilPN_mode:
     case kStageLinkTonePN_mode:
     {
-      int32_t* members[] = {&sp.mode, &sp.dualMode, &sp.linkCeilingPN, &sp.linkTonePN};
+      RelaxedAtomic<int32_t>* members[] = {&sp.mode, &sp.dualMode, &sp.linkCeilingPN, &sp.linkTonePN};
       if (storeInt(*members[field - kStageMode]))
       {
         changed = true;
@@ -160,13 +160,13 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
   const double value = pParam ? pParam->Value() : 0.0;
   const int32_t intValue = static_cast<int32_t>(value);
   // Stores a changed int member; true when it changed.
-  auto changedInt = [&](int32_t& member) {
+  auto changedInt = [&](RelaxedAtomic<int32_t>& member) {
     if (member == intValue)
       return false;
     member = intValue;
     return true;
   };
-  auto changedDouble = [&](double& member) {
+  auto changedDouble = [&](RelaxedAtomic<double>& member) {
     if (member == value)
       return false;
     member = value;
@@ -188,6 +188,8 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
     case kParameterAB:
       if (changedInt(mParameterAB) && source == kUI)
       {
+        // The A/B store is the state's: the state lock first, then the DSP lock, as a restore.
+        os::CriticalSectionLock stateLock(GetStateLock());
         os::CriticalSectionLock lock(mCriticalSection);
         Swap();
         UpdateGUI();
@@ -284,8 +286,8 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
   if (ceilingUpdate || stageChanged)
     UpdateCeilingStagesLocked();
 
-  const int latency = ComputeLatency();
-  mAudioConfig.computedLatency = latency;
+  // The latency of the engine as the last set-up left it (the set-up keeps it under the DSP lock).
+  const int latency = mAudioConfig.computedLatency;
   mPendingLatency = latency;
   // What a host reads follows the delay at once; the report takes the host's route.
   SetLatencyInForce(latency);
@@ -324,8 +326,11 @@ void Sheercut::OnAction(int action)
       SetGuiScaleAndResize(GetParam(kGUIScale)->GetMin());
       break;
     case kActionABCopy:
+    {
+      os::CriticalSectionLock stateLock(GetStateLock());
       CopyLiveValues();
       break;
+    }
     case kActionResetMeasurement:
       mMeasurementResetRequest = true;
       mPeakDisplayResetRequest = true;

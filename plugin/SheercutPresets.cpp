@@ -125,6 +125,9 @@ int Sheercut::MakeFactoryPresets()
 
 void Sheercut::RecallListedPreset(const IPreset& preset)
 {
+  // The partial-load flag and preset slot 0 belong to the state: a host saving or restoring on
+  // another thread waits for the recall.
+  os::CriticalSectionLock lock(GetStateLock());
   mPresetLibrary.mPartialLoad = true;
   CopyToFirstPreset(preset);
   RestorePreset(0);
@@ -134,6 +137,7 @@ void Sheercut::RecallListedPreset(const IPreset& preset)
 
 void Sheercut::RecallInitPreset()
 {
+  os::CriticalSectionLock lock(GetStateLock());
   CopyToFirstPreset(mPresetLibrary.mScratchPreset);
   RestorePreset(0);
   InformHostOfPresetChange();

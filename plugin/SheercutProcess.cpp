@@ -249,8 +249,7 @@ void Sheercut::FeedStageFollowers(const double* tap)
   const double afterClip = LargerMagnitude(tap[8], tap[9]);
   if (mPeakDisplayCollector.Collect(afterInput, afterClip))
   {
-    PushPeakDisplayData(mAudioConfig.sampleRate * FactorForModeIndex(mOSMode), mPeakDisplayResetRequest);
-    mPeakDisplayResetRequest = false;
+    PushPeakDisplayData(mAudioConfig.sampleRate * FactorForModeIndex(mOSMode), mPeakDisplayResetRequest.Exchange(false));
     mPeakDisplayPacket.vals[0][0] = static_cast<float>(mPeakDisplayCollector.CompletedMax(1));
     mPeakDisplayPacket.vals[1][0] = static_cast<float>(mPeakDisplayCollector.CompletedMax(0));
     mPeakDisplayHeld = 1;

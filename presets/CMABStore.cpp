@@ -68,18 +68,12 @@ bool CMABStore::CMABStore_Serialize(IByteChunk& chunk) const
   return !text.empty() && chunk.PutStr(text.c_str()) > 0;
 }
 
-int CMABStore::CMABStore_UnSerialize(const IByteChunk& chunk, int startPos)
+int CMABStore::CMABStore_Read(const IByteChunk& chunk, int startPos, std::vector<double>& values) const
 {
-  if (!mOwner)
-    return 0;
-  int32_t length = 0;
-  const int textPos = chunk.Get(&length, startPos);
-  if (textPos < 0)
-    return 0;
-  const bool inside = length >= 1 && length <= chunk.Size() - textPos;
+  values.assign(mValues.Get(), mValues.Get() + NEntries());
   TiXmlDocument doc;
-  if (!ParsePresetXMLText(inside ? reinterpret_cast<const char*>(chunk.GetData() + textPos) : "",
-                          inside ? static_cast<size_t>(length) : 0, doc))
+  const int endPos = mOwner ? ParsePresetXMLChunkText(chunk, startPos, doc) : 0;
+  if (endPos <= 0)
     return 0;
 
   PresetXMLContent content;
@@ -88,18 +82,33 @@ int CMABStore::CMABStore_UnSerialize(const IByteChunk& chunk, int startPos)
                               content))
     return 0;
 
-  const bool complete = ForEachPresetXMLParam(content.mFirstParam, [this](const char* pName, double value) {
+  const bool complete = ForEachPresetXMLParam(content.mFirstParam, [&](const char* pName, double value) {
     for (int i = 0; i < NEntries(); ++i)
     {
       const IParam* pParam = mOwner->GetParam(mIndices.Get()[i]);
       if (pParam && std::strcmp(pParam->GetName(), pName) == 0)
       {
-        mValues.Get()[i] = value;
+        values[static_cast<size_t>(i)] = value;
         return;
       }
     }
   });
-  return complete ? textPos + length : 0;
+  return complete ? endPos : 0;
+}
+
+void CMABStore::SetStoredValues(const std::vector<double>& values)
+{
+  for (int i = 0; i < NEntries() && i < static_cast<int>(values.size()); ++i)
+    mValues.Get()[i] = values[static_cast<size_t>(i)];
+}
+
+int CMABStore::CMABStore_UnSerialize(const IByteChunk& chunk, int startPos)
+{
+  std::vector<double> values;
+  const int endPos = CMABStore_Read(chunk, startPos, values);
+  if (endPos > 0)
+    SetStoredValues(values);
+  return endPos;
 }
 
 void CMABStore::Free()

@@ -13,6 +13,7 @@
 #include "presets/PresetParamTable.h"
 
 #include <cstdint>
+#include <vector>
 
 class CMABStore
 {
@@ -40,9 +41,16 @@ public:
   bool CMABStore_Serialize(iplug::IByteChunk& chunk) const;
 
   // Reads the A/B text at startPos into the stored values, as read (no conversion, rounding or
-  // clamping). Returns the position after the text, or 0 when it is unreadable or refused; a
-  // stray element after some entries keeps those.
+  // clamping), all or nothing. Returns the position after the text, or 0, with the store
+  // unchanged, when it is unreadable or refused.
   int CMABStore_UnSerialize(const iplug::IByteChunk& chunk, int startPos);
+
+  // The first half of CMABStore_UnSerialize, changing nothing: values receives the stored values
+  // with those the text names replaced. Returns the position after the text, or 0 when it is
+  // unreadable or refused (a stray element among the entries refuses it whole).
+  int CMABStore_Read(const iplug::IByteChunk& chunk, int startPos, std::vector<double>& values) const;
+  // The second half: the stored values become values (one per entry).
+  void SetStoredValues(const std::vector<double>& values);
 
   // Releases both arrays.
   void Free();

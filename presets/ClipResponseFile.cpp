@@ -125,20 +125,16 @@ EClipResponseFileResult DecodeClipResponse(const char* pText, size_t length,
 
 EClipResponseFileResult ReadClipResponseFile(const char* pPath, double (&values)[kNumClipResponseParams])
 {
-  FILE* pFile = os::OpenFile(pPath, "rb");
+  // Only a regular file, checked before anything is read: a FIFO or a device is never waited on.
+  os::EFileOpenResult opened;
+  FILE* pFile = os::OpenRegularFileForReading(pPath, kClipResponseMaxFileChars, &opened);
   if (!pFile)
-    return kClipResponseFileCannotOpen;
-
+    return opened == os::EFileOpenResult::kTooLarge ? kClipResponseFileTooLarge : kClipResponseFileCannotOpen;
   struct stat status;
-  if (fstat(fileno(pFile), &status) != 0 || !S_ISREG(status.st_mode))
+  if (fstat(fileno(pFile), &status) != 0 || status.st_size > kClipResponseMaxFileChars)
   {
     std::fclose(pFile);
     return kClipResponseFileCannotOpen;
-  }
-  if (status.st_size > kClipResponseMaxFileChars)
-  {
-    std::fclose(pFile);
-    return kClipResponseFileTooLarge;
   }
 
   // The text up to and including the first line break.

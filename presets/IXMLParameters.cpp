@@ -49,45 +49,55 @@ bool IXMLParameters::SerializePresetParams2XMLString(const IPluginBase* pPlug, c
   return PutText(chunk, doc.PrintToString());
 }
 
-int IXMLParameters::UnSerializeXMLString2Params(IPluginBase* pPlug, const IByteChunk& chunk, int startPos,
-                                                bool partial, const PresetParamEntry* pTable) const
+int IXMLParameters::ReadXMLString2ParamValues(const IPluginBase* pPlug, const IByteChunk& chunk, int startPos,
+                                              bool partial, const PresetParamEntry* pTable,
+                                              PresetXMLParamValues& values) const
 {
-  if (!pPlug)
-    return 0;
-  int32_t length = 0;
-  const int textPos = chunk.Get(&length, startPos);
-  if (textPos < 0)
-    return 0;
-  // A length below 1 or past the chunk's end gives an empty text, which does not parse.
-  const bool inside = length >= 1 && length <= chunk.Size() - textPos;
-  const char* pText = inside ? reinterpret_cast<const char*>(chunk.GetData() + textPos) : "";
+  values = PresetXMLParamValues();
   TiXmlDocument doc;
-  if (!ParsePresetXMLText(pText, inside ? static_cast<size_t>(length) : 0, doc))
+  const int endPos = pPlug ? ParsePresetXMLChunkText(chunk, startPos, doc) : 0;
+  if (endPos <= 0)
     return 0;
 
   PresetXMLContent content;
   const std::string ownName = pPlug->GetPluginName();
-  const bool accepted = CheckPresetXMLDocument(doc, pPlug->GetMfrName(),
-                                               [&ownName](const char* pName) { return ownName == pName; }, content);
-  if (content.mPresetName && pPlug->NPresets() > 0)
-  {
-    IPreset* pSlot = pPlug->GetPreset(0);
-    std::snprintf(pSlot->mName, sizeof(pSlot->mName), "%s", content.mPresetName);
-  }
-  if (!accepted)
+  if (!CheckPresetXMLDocument(doc, pPlug->GetMfrName(), [&ownName](const char* pName) { return ownName == pName; },
+                              content))
     return 0;
-
-  WDL_String ownVersion;
-  FormatPresetXMLVersion(pPlug->GetPluginVersion(), ownVersion);
+  values.mPresetName = content.mPresetName;
+  values.mHasVersionText = content.mVersionText != nullptr;
+  values.mVersionText = content.mVersionText ? content.mVersionText : "";
   const bool complete = ForEachPresetXMLParam(content.mFirstParam, [&](const char* pName, double value) {
     const int idx = FindParamIndexByName(*pPlug, pName);
-    if (idx < 0 || (partial && !IsInPresetParamTable(pTable, idx)))
-      return;
-    pPlug->GetParam(idx)->Set(pPlug->ConvertParamValue(content.mVersionText, ownVersion.Get(), idx, value));
+    if (idx >= 0 && (!partial || IsInPresetParamTable(pTable, idx)))
+      values.mValues.emplace_back(idx, value);
   });
-  if (!complete)
-    return 0;
+  return complete ? endPos : 0;
+}
 
+void IXMLParameters::ApplyParamValues(IPluginBase* pPlug, const PresetXMLParamValues& values) const
+{
+  if (!pPlug)
+    return;
+  if (pPlug->NPresets() > 0)
+  {
+    IPreset* pSlot = pPlug->GetPreset(0);
+    std::snprintf(pSlot->mName, sizeof(pSlot->mName), "%s", values.mPresetName.c_str());
+  }
+  WDL_String ownVersion;
+  FormatPresetXMLVersion(pPlug->GetPluginVersion(), ownVersion);
+  const char* pVersionText = values.mHasVersionText ? values.mVersionText.c_str() : nullptr;
+  for (const auto& value : values.mValues)
+    pPlug->GetParam(value.first)->Set(pPlug->ConvertParamValue(pVersionText, ownVersion.Get(), value.first, value.second));
   pPlug->OnParamReset(kPresetRecall);
-  return textPos + length;
+}
+
+int IXMLParameters::UnSerializeXMLString2Params(IPluginBase* pPlug, const IByteChunk& chunk, int startPos,
+                                                bool partial, const PresetParamEntry* pTable) const
+{
+  PresetXMLParamValues values;
+  const int endPos = ReadXMLString2ParamValues(pPlug, chunk, startPos, partial, pTable, values);
+  if (endPos > 0)
+    ApplyParamValues(pPlug, values);
+  return endPos;
 }

@@ -10,6 +10,19 @@
 #include "platform/iplug/IPluginBase.h"
 #include "presets/PresetParamTable.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
+// A parameter text that passed every check, not applied yet.
+struct PresetXMLParamValues
+{
+  std::string mPresetName;
+  std::string mVersionText; // the "PluginVersion" text, for the conversion hook
+  bool mHasVersionText = false;
+  std::vector<std::pair<int, double>> mValues; // parameter index and value as read, in text order
+};
+
 class IXMLParameters
 {
 public:
@@ -23,13 +36,22 @@ public:
   bool SerializePresetParams2XMLString(const iplug::IPluginBase* pPlug, const double* pValues,
                                        iplug::IByteChunk& chunk, const char* pPresetName) const;
 
-  // Reads the length-prefixed document at startPos and applies it: the "Preset" name goes into
-  // preset slot 0, each named parameter is set (with partial, only those that pTable lists), and
-  // every parameter's change handler runs with kPresetRecall. Returns the position after the
-  // text, or 0 when the text is unreadable or refused (values before a stray element stay set,
-  // and no change handler runs then).
+  // Reads the length-prefixed document at startPos and applies it, all or nothing: the "Preset"
+  // name goes into preset slot 0, each named parameter is set (with partial, only those that
+  // pTable lists), and every parameter's change handler runs with kPresetRecall. Returns the
+  // position after the text, or 0, with nothing changed, when the text is unreadable or refused.
   int UnSerializeXMLString2Params(iplug::IPluginBase* pPlug, const iplug::IByteChunk& chunk, int startPos,
                                   bool partial, const PresetParamEntry* pTable) const;
+
+  // The first half of UnSerializeXMLString2Params: reads and checks the text, changing nothing.
+  // Returns the position after the text, or 0 when it is unreadable or refused (a stray element
+  // among the values refuses it whole).
+  int ReadXMLString2ParamValues(const iplug::IPluginBase* pPlug, const iplug::IByteChunk& chunk, int startPos,
+                                bool partial, const PresetParamEntry* pTable, PresetXMLParamValues& values) const;
+
+  // The second half: the preset name into preset slot 0, each value through the conversion hook
+  // into its parameter, then every parameter's change handler with kPresetRecall.
+  void ApplyParamValues(iplug::IPluginBase* pPlug, const PresetXMLParamValues& values) const;
 };
 
 // The index of the first parameter whose host-visible name equals pName exactly; -1 when none does.

@@ -120,6 +120,51 @@ bool WithinPresetXMLBounds(const char* pText, size_t length)
   return true;
 }
 
+// True when the bytes are well-formed UTF-8: no stray continuation byte, no sequence cut short,
+// no overlong form, no surrogate, nothing above U+10FFFF.
+bool IsValidUTF8(const unsigned char* p, size_t length)
+{
+  size_t i = 0;
+  while (i < length)
+  {
+    const unsigned lead = p[i];
+    if (lead < 0x80)
+    {
+      ++i;
+      continue;
+    }
+    size_t n = 0;
+    unsigned low = 0x80, high = 0xBF; // the range of the first continuation byte
+    if (lead >= 0xC2 && lead <= 0xDF)
+      n = 1;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+      n = 2;
+      low = lead == 0xE0 ? 0xA0 : 0x80;
+      high = lead == 0xED ? 0x9F : 0xBF;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+      n = 3;
+      low = lead == 0xF0 ? 0x90 : 0x80;
+      high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    else
+      return false;
+    if (length - i <= n || p[i + 1] < low || p[i + 1] > high)
+      return false;
+    for (size_t k = 2; k <= n; ++k)
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+        return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+// Zero bytes behind the terminator of the text the parser reads: more than the longest sequence
+// it takes at once.
+constexpr size_t kParseBufferPadding = 8;
+
 } // namespace
 
 bool ParsePresetXMLText(const char* pText, size_t length, TiXmlDocument& doc)
@@ -131,11 +176,24 @@ bool ParsePresetXMLText(const char* pText, size_t length, TiXmlDocument& doc)
   const void* pZero = std::memchr(pText, 0, length);
   if (pZero)
     length = static_cast<size_t>(static_cast<const char*>(pZero) - pText);
-  if (length == 0 || !WithinPresetXMLBounds(pText, length))
+  if (length == 0 || !WithinPresetXMLBounds(pText, length)
+      || !IsValidUTF8(reinterpret_cast<const unsigned char*>(pText), length))
     return false;
-  const std::string text(pText, length);
-  doc.Parse(text.c_str());
+  std::string buffer(pText, length);
+  buffer.append(kParseBufferPadding, '\0');
+  doc.Parse(buffer.c_str());
   return !doc.Error();
+}
+
+int ParsePresetXMLChunkText(const iplug::IByteChunk& chunk, int startPos, TiXmlDocument& doc)
+{
+  doc.Clear();
+  int32_t length = 0;
+  const int textPos = chunk.Get(&length, startPos);
+  if (textPos < 0 || length < 1 || length > chunk.Size() - textPos)
+    return 0;
+  const char* pText = reinterpret_cast<const char*>(chunk.GetData() + textPos);
+  return ParsePresetXMLText(pText, static_cast<size_t>(length), doc) ? textPos + length : 0;
 }
 
 bool ParsePresetXMLFile(FILE* pFile, TiXmlDocument& doc)

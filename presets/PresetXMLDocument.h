@@ -18,6 +18,7 @@
 //
 // [main-thread] or wherever the host saves and restores state; allocates, never on the audio thread.
 
+#include "platform/iplug/IByteChunk.h"
 #include "platform/iplug/WDL_String.h"
 
 #include <tinyxml.h>
@@ -57,10 +58,18 @@ void FormatPresetXMLValue(double value, char (&text)[kPresetXMLValueTextSize]);
 // as it was, when the text does not start with a number.
 bool ParsePresetXMLValue(const char* pText, double& value);
 
-// Parses a document text of length bytes. False for a parse error and for texts no preset document
-// comes near (over kMaxTextBytes, more than kMaxElements tags or kMaxAttributes attributes), which
-// keeps the parser's recursion and its quadratic attribute checks bounded whatever the input.
+// Parses a document text of length bytes (up to its first zero byte). False for a parse error,
+// for a text that is not valid UTF-8 (the parser takes a lead byte's whole sequence at once, so an
+// incomplete one would make it read past the text) and for texts no preset document comes near
+// (over kMaxTextBytes, more than kMaxElements tags or kMaxAttributes attributes), which keeps the
+// parser's recursion and its quadratic attribute checks bounded whatever the input. The parser
+// reads a copy with zero bytes after the terminator.
 bool ParsePresetXMLText(const char* pText, size_t length, TiXmlDocument& doc);
+
+// Parses the text stored at startPos as a 32-bit length and the characters (IByteChunk::PutStr).
+// Returns the position after the text, or 0 when the length cannot be read, the text does not lie
+// inside the chunk or does not parse.
+int ParsePresetXMLChunkText(const iplug::IByteChunk& chunk, int startPos, TiXmlDocument& doc);
 
 // Reads a whole file (at most kMaxTextBytes) and parses it; false when it cannot be read or parsed.
 bool ParsePresetXMLFile(FILE* pFile, TiXmlDocument& doc);

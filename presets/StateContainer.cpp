@@ -90,45 +90,54 @@ void Writer::End()
   mSizePos = mVersionPos = -1;
 }
 
-int Read(const iplug::IByteChunk& chunk, int startPos, const std::function<void(int textPos)>& readParams,
-         const std::function<void(int textPos)>& readAB)
+int Locate(const iplug::IByteChunk& chunk, int startPos, Layout& layout)
 {
+  layout = Layout();
   const int64_t p = startPos;
   if (chunk.Size() == 0 || !TagAt(chunk, startPos, kRIFF))
     return startPos;
 
   int32_t size = 0;
   int32_t version = 0;
-  // A negative size cannot come from a writer; it is refused like a size beyond the chunk.
-  if (!IntAt(chunk, Advance(p, 4), size) || !IntAt(chunk, Advance(p, 8), version) || size < 0)
+  if (!IntAt(chunk, Advance(p, 4), size) || !IntAt(chunk, Advance(p, 8), version) || size < 0 || version != kVersion
+      || !TagAt(chunk, Advance(p, 12), kForm))
     return -1;
-  if (version != kVersion || !TagAt(chunk, Advance(p, 12), kForm))
-    return Advance(p, 12);
-  if (!TagAt(chunk, Advance(p, 16), kParamsTag))
-    return Advance(p, 16);
 
-  int32_t paramsSize = 0;
-  int32_t paramsVersion = 0;
-  if (!IntAt(chunk, Advance(p, 20), paramsSize) || !IntAt(chunk, Advance(p, 24), paramsVersion) || paramsSize < 0)
+  // A sub-chunk at pos: its tag, a size that counts the version, the text's length word and the
+  // text, the version 1 and the length word that agrees. Returns the position after it and its
+  // pad byte, or -1.
+  auto subChunk = [&](int64_t pos, const char (&tag)[5], int& textPos) -> int64_t {
+    int32_t subSize = 0;
+    int32_t subVersion = 0;
+    int32_t textLength = 0;
+    if (!TagAt(chunk, Advance(pos, 0), tag) || !IntAt(chunk, Advance(pos, 4), subSize)
+        || !IntAt(chunk, Advance(pos, 8), subVersion) || !IntAt(chunk, Advance(pos, 12), textLength)
+        || subVersion != kVersion || textLength < 1 || subSize != int64_t(textLength) + 8)
+      return -1;
+    const int64_t end = pos + 8 + subSize + (subSize % 2 != 0 ? 1 : 0);
+    if (end > chunk.Size())
+      return -1;
+    textPos = Advance(pos, 12);
+    return end;
+  };
+
+  int paramTextPos = -1;
+  const int64_t q = subChunk(p + 16, kParamsTag, paramTextPos);
+  if (q < 0)
     return -1;
-  if (paramsSize == 0 || paramsVersion != kVersion)
-    return Advance(p, 28);
-  readParams(Advance(p, 28));
-
-  // The end of the parameter sub-chunk follows from its size alone.
-  const int q = Advance(p, int64_t(24) + paramsSize + (paramsSize % 2 != 0 ? 1 : 0));
-  if (!TagAt(chunk, q, kABTag))
-    return q;
-
-  int32_t abSize = 0;
-  int32_t abVersion = 0;
-  if (!IntAt(chunk, Advance(q, 4), abSize) || !IntAt(chunk, Advance(q, 8), abVersion) || abSize < 0)
+  int abTextPos = -1;
+  // A preset chunk ends after the parameter sub-chunk; a state goes on with the A/B sub-chunk.
+  const int64_t last = TagAt(chunk, Advance(q, 0), kABTag) ? subChunk(q, kABTag, abTextPos) : q;
+  if (last < 0 || p + 8 + size != last)
     return -1;
-  if (abSize == 0 || abVersion != kVersion)
-    return Advance(q, 12);
-  readAB(Advance(q, 12));
+  const int64_t end = last + (size % 2 != 0 ? 1 : 0);
+  if (end > chunk.Size())
+    return -1;
 
-  return Advance(p, int64_t(8) + size + (size % 2 != 0 ? 1 : 0));
+  layout.paramTextPos = paramTextPos;
+  layout.abTextPos = abTextPos;
+  layout.endPos = static_cast<int>(end);
+  return layout.endPos;
 }
 
 } // namespace statecontainer

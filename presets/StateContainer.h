@@ -14,7 +14,6 @@
 #include "platform/iplug/IByteChunk.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace statecontainer {
 
@@ -54,15 +53,21 @@ private:
   int mSubVersionPos = -1;
 };
 
-// Reads the container that starts at startPos. readParams gets the position of the parameter
-// text's length word, readAB that of the A/B text; their results are not looked at. Returns:
-// startPos for an empty chunk or no "RIFF" there; -1 when a size or version field lies beyond the
-// chunk or a size is negative; startPos + 12 for a container version other than 1 or a form tag other than "KRCM";
-// startPos + 16 when "KRCS" is missing; startPos + 28 for a parameter sub-chunk of size 0 or a
-// version other than 1; the position after the parameter sub-chunk when no "KREA" follows; that
-// sub-chunk's start + 12 for an A/B sub-chunk of size 0 or a version other than 1; otherwise
-// startPos + 8 + R (+1 when R is odd).
-int Read(const iplug::IByteChunk& chunk, int startPos, const std::function<void(int textPos)>& readParams,
-         const std::function<void(int textPos)>& readAB);
+// Where the parts of a container lie, once its frame has been checked.
+struct Layout
+{
+  int paramTextPos = -1; // the parameter text's length word
+  int abTextPos = -1;    // the A/B text's length word; -1 in a preset chunk, which has no "KREA"
+  int endPos = -1;       // the position after the container, its pad byte included
+};
+
+// Checks the frame of the container that starts at startPos, reading neither text: the tags and
+// versions, and every size agreeing with what it frames (a sub-chunk's size counts its version,
+// its text's length word and the text; the container size reaches exactly to the end of the last
+// sub-chunk), all of it inside the chunk. Returns layout.endPos for a whole, consistent frame;
+// startPos when no container starts there (an empty chunk, no "RIFF" at that position); -1 for
+// any other frame. A caller that reads the texts before it applies anything takes a container
+// whole or not at all.
+int Locate(const iplug::IByteChunk& chunk, int startPos, Layout& layout);
 
 } // namespace statecontainer

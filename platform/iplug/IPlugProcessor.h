@@ -51,24 +51,26 @@ public:
   // to read it again. The format wrappers pass it on. [any-thread]
   virtual void SetLatency(int latency)
   {
-    mLatency = latency;
-    mLatencyInForce = latency;
+    mLatency.store(latency, std::memory_order_relaxed);
+    mLatencyInForce.store(latency, std::memory_order_relaxed);
   }
   // The delay the plug-in applies from now on, before it is reported: what a host reads (VST3
   // getLatencySamples, VST2 initialDelay, CLAP latency.get) is never stale, even while the report
   // waits for its route. No request goes to the host. [any-thread]
-  virtual void SetLatencyInForce(int latency) { mLatencyInForce = latency; }
+  virtual void SetLatencyInForce(int latency) { mLatencyInForce.store(latency, std::memory_order_relaxed); }
   virtual void SetTailSize(int tailSize) { mTailSize = tailSize; }
 
-  // The latency last reported.
-  int GetLatency() const { return mLatency; }
-  // The latency of the delay applied now: what a host reads.
-  int GetLatencyInForce() const { return mLatencyInForce; }
+  // The latency, the bypass flag and the offline flag are written on one thread (the parameter
+  // handler, the idle task, the audio thread taking a pending change) and read on others.
+  // GetLatency: the latency last reported; GetLatencyInForce: the delay applied now, what a host
+  // reads.
+  int GetLatency() const { return mLatency.load(std::memory_order_relaxed); }
+  int GetLatencyInForce() const { return mLatencyInForce.load(std::memory_order_relaxed); }
   int GetTailSize() const { return mTailSize; }
   double GetSampleRate() const { return mSampleRate; }
   int GetBlockSize() const { return mBlockSize; }
-  bool GetBypassed() const { return mBypassed; }
-  bool GetRenderingOffline() const { return mRenderingOffline; }
+  bool GetBypassed() const { return mBypassed.load(std::memory_order_relaxed); }
+  bool GetRenderingOffline() const { return mRenderingOffline.load(std::memory_order_relaxed); }
   const ITimeInfo& GetTimeInfo() const { return mTimeInfo; }
   double GetTempo() const { return mTimeInfo.mTempo; }
 
@@ -101,8 +103,8 @@ public:
   // Called by the format wrappers with what the host tells them.
   void SetSampleRate(double sampleRate) { mSampleRate = sampleRate; }
   void SetBlockSize(int blockSize) { mBlockSize = blockSize; }
-  void SetBypassed(bool bypassed) { mBypassed = bypassed; }
-  void SetRenderingOffline(bool offline) { mRenderingOffline = offline; }
+  void SetBypassed(bool bypassed) { mBypassed.store(bypassed, std::memory_order_relaxed); }
+  void SetRenderingOffline(bool offline) { mRenderingOffline.store(offline, std::memory_order_relaxed); }
   void SetTimeInfo(const ITimeInfo& timeInfo) { mTimeInfo = timeInfo; }
   void SetChannelConnections(ERoute direction, int firstChannel, int nChannels, bool connected);
 
@@ -114,8 +116,8 @@ private:
   std::atomic<int> mLatency{0};
   std::atomic<int> mLatencyInForce{0};
   int mTailSize = 0;
-  bool mBypassed = false;
-  bool mRenderingOffline = false;
+  std::atomic<bool> mBypassed{false};
+  std::atomic<bool> mRenderingOffline{false};
   ITimeInfo mTimeInfo;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/iplug/IPluginBase.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace iplug {
@@ -60,19 +61,26 @@ bool IPluginBase::SerializeParams(IByteChunk& chunk) const
   return true;
 }
 
+int IPluginBase::CheckParams(const IByteChunk& chunk, int startPos) const
+{
+  const int64_t end = int64_t(startPos) + int64_t(NParams()) * int64_t(sizeof(double));
+  return startPos >= 0 && end <= chunk.Size() ? static_cast<int>(end) : -1;
+}
+
 int IPluginBase::UnserializeParams(const IByteChunk& chunk, int startPos)
 {
+  const int end = CheckParams(chunk, startPos);
+  if (end < 0)
+    return -1;
   int pos = startPos;
-  for (int i = 0; i < NParams() && pos >= 0; ++i)
+  for (int i = 0; i < NParams(); ++i)
   {
     double value = 0.0;
     pos = chunk.Get(&value, pos);
-    if (pos >= 0)
-      GetParam(i)->Set(value);
+    GetParam(i)->Set(value);
   }
-  if (pos >= 0)
-    OnParamReset(kPresetRecall);
-  return pos;
+  OnParamReset(kPresetRecall);
+  return end;
 }
 
 const char* IPluginBase::GetPresetName(int idx) const
@@ -82,6 +90,7 @@ const char* IPluginBase::GetPresetName(int idx) const
 
 void IPluginBase::ModifyCurrentPreset(const char* name)
 {
+  os::CriticalSectionLock lock(mStateLock);
   IPreset* pPreset = GetPreset(mCurrentPresetIdx);
   if (!pPreset)
     return;
@@ -94,6 +103,7 @@ void IPluginBase::ModifyCurrentPreset(const char* name)
 
 bool IPluginBase::RestorePreset(int idx)
 {
+  os::CriticalSectionLock lock(mStateLock);
   IPreset* pPreset = GetPreset(idx);
   if (!pPreset || !pPreset->mInitialized)
     return false;

@@ -4,6 +4,7 @@
 #include "platform/iplug/IGEditorDelegate.h"
 #include "platform/iplug/IPlugConfig.h"
 #include "platform/iplug/IPreset.h"
+#include "platform/os/CriticalSection.h"
 
 #include <memory>
 #include <string>
@@ -43,12 +44,17 @@ public:
 
   // Writes the plug-in's complete state; the base writes every parameter's value.
   virtual bool SerializeState(IByteChunk& chunk) const { return SerializeParams(chunk); }
-  // Reads a state written by SerializeState at startPos; returns the position after it, or a
-  // negative value when the data is refused.
+  // Reads a state written by SerializeState at startPos, all or nothing; returns the position
+  // after it, or a value not past startPos (nothing changed) when the data is refused.
   virtual int UnserializeState(const IByteChunk& chunk, int startPos) { return UnserializeParams(chunk, startPos); }
+  // What UnserializeState would return for the same data, changing nothing: a format checks with
+  // it whatever it must check around the state before anything is applied.
+  virtual int CheckState(const IByteChunk& chunk, int startPos) const { return CheckParams(chunk, startPos); }
 
   bool SerializeParams(IByteChunk& chunk) const;
   int UnserializeParams(const IByteChunk& chunk, int startPos);
+  // The position after the values UnserializeParams would read, or -1 when they do not fit.
+  int CheckParams(const IByteChunk& chunk, int startPos) const;
 
   // The framework's hook after a host restored the state.
   virtual void OnRestoreState() { OnParamReset(kPresetRecall); }
@@ -66,6 +72,12 @@ public:
   // unknown slot, or a state the reader refused or read nothing of.
   bool RestorePreset(int idx);
 
+  // [any-thread but audio] The state lock: hands the state as a whole (what saving and restoring
+  // read and write, the preset slots) over between the host's threads and the editor's. Never
+  // taken on the audio thread; whoever also takes a processing lock takes this one first.
+  // Recursive.
+  os::CriticalSection& GetStateLock() const { return mStateLock; }
+
 protected:
   std::vector<std::unique_ptr<IPreset>> mPresets;
   int mCurrentPresetIdx = 0;
@@ -81,6 +93,7 @@ private:
   bool mStateChunks;
   bool mHasUI;
   int (*mHostLookup)(const char*);
+  mutable os::CriticalSection mStateLock;
   int mHost = -1;
   int mHostVersion = 0;
 };

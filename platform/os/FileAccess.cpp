@@ -3,8 +3,10 @@
 #include "platform/os/CodePage.h"
 
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace os
 {
@@ -74,6 +76,49 @@ FILE* OpenFile(const char16_t* pPath, const char16_t* pMode)
   if (!ToUTF8(pPath, path) || !ToUTF8(pMode, mode))
     return nullptr;
   return OpenFile(path.c_str(), mode.c_str());
+}
+
+FILE* OpenRegularFileForReading(const char* pPath, long long maxBytes, EFileOpenResult* pResult)
+{
+  EFileOpenResult unused;
+  EFileOpenResult& result = pResult ? *pResult : unused;
+  result = EFileOpenResult::kCannotOpen;
+  if (!pPath || !pPath[0])
+    return nullptr;
+  struct stat status;
+  const int fd = open(pPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+  {
+    // Some systems refuse to open a folder for reading: it is no regular file either way.
+    if (stat(pPath, &status) == 0 && !S_ISREG(status.st_mode))
+      result = EFileOpenResult::kNotRegular;
+    return nullptr;
+  }
+  FILE* pFile = nullptr;
+  if (fstat(fd, &status) != 0)
+    result = EFileOpenResult::kCannotOpen;
+  else if (!S_ISREG(status.st_mode))
+    result = EFileOpenResult::kNotRegular;
+  else if (status.st_size > maxBytes)
+    result = EFileOpenResult::kTooLarge;
+  // A regular file never makes a read wait; the stream reads in the ordinary blocking mode.
+  else if (fcntl(fd, F_SETFL, O_RDONLY) == 0 && (pFile = fdopen(fd, "rb")) != nullptr)
+    result = EFileOpenResult::kOpened;
+  if (!pFile)
+    close(fd);
+  return pFile;
+}
+
+FILE* OpenRegularFileForReading(const char16_t* pPath, long long maxBytes, EFileOpenResult* pResult)
+{
+  std::string path;
+  if (!ToUTF8(pPath, path))
+  {
+    if (pResult)
+      *pResult = EFileOpenResult::kCannotOpen;
+    return nullptr;
+  }
+  return OpenRegularFileForReading(path.c_str(), maxBytes, pResult);
 }
 
 } // namespace os

@@ -25,4 +25,20 @@ bool CreateDirectoryIfMissing(const char* pPath);
 FILE* OpenFile(const char* pPath, const char* pMode);
 FILE* OpenFile(const char16_t* pPath, const char16_t* pMode);
 
+/** Why OpenRegularFileForReading gave no file. */
+enum class EFileOpenResult
+{
+  kOpened,
+  kCannotOpen, // missing, no permission, or a path that names nothing a file can be opened from
+  kNotRegular, // a folder, a FIFO, a device or a socket
+  kTooLarge    // more than the bound the caller gave
+};
+
+/** Opens an existing regular file for reading ("rb") without ever waiting on what the path names:
+ * the open does not block (a FIFO without a writer would hold a plain open forever), and the
+ * type and size are checked on the opened file before anything is read. Null, with the reason in
+ * pResult, for anything but a regular file of at most maxBytes bytes. */
+FILE* OpenRegularFileForReading(const char* pPath, long long maxBytes, EFileOpenResult* pResult = nullptr);
+FILE* OpenRegularFileForReading(const char16_t* pPath, long long maxBytes, EFileOpenResult* pResult = nullptr);
+
 } // namespace os

@@ -2,6 +2,7 @@
 // a VST2 .so, lists its parameters, sets parameters by name, renders an audio file through it,
 // saves and restores its state, reports its latency and shows its editor in an X11 window.
 
+#include "platform/os/FileAccess.h"
 #include "tools/host/HostEditorWindow.h"
 #include "tools/host/HostRunLoop.h"
 #include "tools/host/HostedPlugin.h"
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,13 +139,32 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
   return true;
 }
 
-bool ReadFile(const std::string& path, std::vector<unsigned char>& data)
+// No state of any plug-in comes near this; a file that claims more is not read.
+constexpr long long kMaxStateFileBytes = 64LL * 1024 * 1024;
+
+// Reads a whole state file; false, with the reason in error, for anything but a readable regular
+// file of at most kMaxStateFileBytes (a folder, a FIFO, a device is refused at once).
+bool ReadStateFile(const std::string& path, std::vector<unsigned char>& data, std::string& error)
 {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
+  os::EFileOpenResult opened;
+  FILE* pFile = os::OpenRegularFileForReading(path.c_str(), kMaxStateFileBytes, &opened);
+  if (!pFile)
+  {
+    error = opened == os::EFileOpenResult::kNotRegular ? ": not a regular file"
+            : opened == os::EFileOpenResult::kTooLarge ? ": too large for a state"
+                                                        : "";
     return false;
-  data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  }
+  data.clear();
+  unsigned char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0 && data.size() + n <= kMaxStateFileBytes)
+    data.insert(data.end(), buffer, buffer + n);
+  const bool ok = !std::ferror(pFile) && n == 0;
+  std::fclose(pFile);
+  if (!ok)
+    error = ": read error";
+  return ok;
 }
 
 bool WriteFile(const std::string& path, const std::vector<unsigned char>& data)
@@ -263,9 +282,10 @@ int main(int argc, char** argv)
   if (!options.loadStatePath.empty())
   {
     std::vector<unsigned char> state;
-    if (!ReadFile(options.loadStatePath, state))
+    std::string reason;
+    if (!ReadStateFile(options.loadStatePath, state, reason))
     {
-      std::fprintf(stderr, "sheercut-host: cannot read %s\n", options.loadStatePath.c_str());
+      std::fprintf(stderr, "sheercut-host: cannot read %s%s\n", options.loadStatePath.c_str(), reason.c_str());
       return 1;
     }
     if (!pPlugin->LoadState(state))

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -96,6 +97,10 @@ bool EqualIgnoringAsciiCase(const char* a, const char* b)
   return *a == *b;
 }
 
+// Zero bytes behind the end of the text the parser reads, the terminator included: more than the
+// longest sequence it takes at once.
+constexpr size_t kParsePadding = 8;
+
 } // namespace
 
 XmlCTree* XmlCTree_Parse(const char* text, int length, const char* docName)
@@ -106,10 +111,24 @@ XmlCTree* XmlCTree_Parse(const char* text, int length, const char* docName)
   if (std::memchr(text, '\0', static_cast<size_t>(length) + 1) != text + length)
     return nullptr;
 
+  // The parser takes a UTF-8 lead byte's whole sequence at once, also one the text cuts short at
+  // its end: it reads a copy with zero bytes behind the terminator, never past the caller's text.
+  std::string padded;
+  try
+  {
+    padded.reserve(static_cast<size_t>(length) + kParsePadding);
+    padded.assign(text, static_cast<size_t>(length));
+    padded.append(kParsePadding - 1, '\0');
+  }
+  catch (const std::bad_alloc&)
+  {
+    return nullptr;
+  }
+
   TiXmlDocument* pDocument = new (std::nothrow) TiXmlDocument(docName != nullptr ? docName : "");
   if (pDocument == nullptr)
     return nullptr;
-  pDocument->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+  pDocument->Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
   if (pDocument->Error())
   {
     delete pDocument;

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace clip_stage_test {
+
 namespace {
 
 constexpr double kRate = 48000.0;
@@ -238,3 +240,5 @@ TEST(ClipStage, UnmeteredStagesIgnoreMeterInput)
   EXPECT_EQ(stage.InputMeter().Mean(), 0.0);
   EXPECT_EQ(stage.Process(0.5), std::pow(10.0, -40.0 / 20));
 }
+
+} // namespace clip_stage_test

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace saturator_test {
+
 namespace {
 
 // One shaper of either kind, written straight from the definition.
@@ -239,3 +241,5 @@ TEST(Saturator, LongSilenceLeavesNoDenormals)
     }
   }
 }
+
+} // namespace saturator_test

@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+namespace stage_meter_test {
+
 namespace {
 
 constexpr double kRate = 1000.0; // 400-value window, 100-value blocks
@@ -360,3 +362,5 @@ TEST(StageMeter, ResetClearsEverything)
   EXPECT_DOUBLE_EQ(m.Mean(), 0.5);
   EXPECT_DOUBLE_EQ(m.LongTermMean(), (0.125 + 0.25 + 0.375 + 0.5) / 4);
 }
+
+} // namespace stage_meter_test

@@ -12,6 +12,8 @@
 
 using filtertest::Complex;
 
+namespace crossover_test {
+
 namespace {
 
 struct BandResponses
@@ -422,3 +424,5 @@ TEST(Crossover3Band, LongSilenceNeverLeavesDenormals)
       }
   }
 }
+
+} // namespace crossover_test

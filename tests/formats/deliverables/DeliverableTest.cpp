@@ -5,6 +5,7 @@
 #include "plugin/Sheercut.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/PluginModule.h"
+#include "util/DamagedStates.h"
 #include "util/Signals.h"
 #include "util/StateText.h"
 
@@ -253,6 +254,36 @@ TEST_P(DeliverableTest, TruncatedStateIsRefusedAndForeignDataChangesNothing)
   mPlugin->LoadState({});
   mPlugin->LoadState({'x', 'y', 'z'});
   EXPECT_EQ(mPlugin->GetParamValue(kMBCeil_dBFS), before);
+}
+
+// Every damaged form of a state, framed as the format frames it: refused, and the instance's
+// parameters and A/B store (what it saves next) exactly as they were.
+TEST_P(DeliverableTest, DamagedStatesAreRefusedAndChangeNothing)
+{
+  std::vector<unsigned char> saved;
+  ASSERT_TRUE(mPlugin->SaveState(saved));
+  const size_t header = IsClap() ? 0 : 8;
+  const std::vector<unsigned char> frame(saved.begin(), saved.begin() + static_cast<long>(header));
+  auto framed = [&](const std::vector<unsigned char>& container) {
+    std::vector<unsigned char> state = frame;
+    state.insert(state.end(), container.begin(), container.end());
+    return state;
+  };
+
+  // The instance holds a state of its own; the damage is done to another one.
+  ASSERT_TRUE(mPlugin->LoadState(framed(testutil::DistinctStateContainer(mHeadless, 1))));
+  std::vector<unsigned char> before;
+  ASSERT_TRUE(mPlugin->SaveState(before));
+  const auto damaged = testutil::MakeDamagedStates(testutil::DistinctStateContainer(mHeadless, 2));
+  ASSERT_GT(damaged.size(), 40u);
+  for (const auto& state : damaged)
+  {
+    SCOPED_TRACE(state.what);
+    EXPECT_FALSE(mPlugin->LoadState(framed(state.bytes)));
+    std::vector<unsigned char> after;
+    ASSERT_TRUE(mPlugin->SaveState(after));
+    EXPECT_TRUE(after == before);
+  }
 }
 
 TEST_P(DeliverableTest, OutputMatchesTheHeadlessInstance)

@@ -11,9 +11,12 @@
 #include <sstream>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+namespace host_tool_test {
 
 namespace {
 
@@ -39,7 +42,8 @@ struct RunResult
 // Runs the tool with the arguments (each single-quoted for the shell).
 RunResult RunHost(const std::vector<std::string>& args)
 {
-  std::string command = "'" SHEERCUT_HOST_TOOL "'";
+  // A run that hangs ends after a minute with a failure (exit code 124) instead of holding the test.
+  std::string command = "timeout -k 5 60 '" SHEERCUT_HOST_TOOL "'";
   for (const std::string& arg : args)
     command += " '" + arg + "'";
   command += " 2>&1";
@@ -171,6 +175,8 @@ TEST_P(HostToolTest, RefusesBadRequestsWithAReason)
   const std::string truncated = mFolder / "truncated.bin";
   ASSERT_EQ(RunHost({GetParam().path, "--save-state", truncated}).exitCode, 0);
   ASSERT_EQ(truncate(truncated.c_str(), GetParam().label == std::string("VST2") ? 13 : 5), 0);
+  const std::string fifo = mFolder / "state.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case
   {
     std::vector<std::string> args;
@@ -183,6 +189,11 @@ TEST_P(HostToolTest, RefusesBadRequestsWithAReason)
     {{GetParam().path, "--set", "OS mode=4x"}, 1, "cannot be set by a host"},
     {{GetParam().path, "--set", "novalue"}, 2, "NAME=TEXT"},
     {{GetParam().path, "--load-state", missing}, 1, "cannot read"},
+    // Never read as a state, and never waited on: a folder, a FIFO no one writes to, an endless
+    // device.
+    {{GetParam().path, "--load-state", mFolder.Path()}, 1, "not a regular file"},
+    {{GetParam().path, "--load-state", fifo}, 1, "not a regular file"},
+    {{GetParam().path, "--load-state", "/dev/zero"}, 1, "not a regular file"},
     {{GetParam().path, "--load-state", truncated}, 1, "refused the state"},
     {{GetParam().path, "--render", missing, mFolder / "out.wav"}, 1, "cannot read"},
     {{GetParam().path, "--block", "0"}, 2, "bad block size"},
@@ -196,3 +207,5 @@ TEST_P(HostToolTest, RefusesBadRequestsWithAReason)
     EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
   }
 }
+
+} // namespace host_tool_test

@@ -3,6 +3,7 @@
 // bank files a host hands over when the VST3 build replaces the VST2 build.
 
 #include "tests/formats/vst3/VST3TestHost.h"
+#include "util/DamagedStates.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
@@ -238,6 +239,41 @@ TEST(VST3State, StreamsThatEndEarlyOrHoldSomethingElseAreRefused)
   }
   auto pTarget = MakeInstance();
   EXPECT_EQ(pTarget->GetComponent()->setState(nullptr), kInvalidArgument);
+}
+
+// Every damaged form of a state, and states whose bypass word is cut: refused with an error, and
+// the parameters, the A/B store and the host bypass (what the instance saves next) exactly as
+// they were. A damaged container's end is never taken as the place of the bypass word.
+TEST(VST3State, DamagedStatesAreRefusedAndChangeNothing)
+{
+  Sheercut headless{iplug::InstanceInfo{}};
+  const Bytes bypassOff = {0, 0, 0, 0};
+  const Bytes bypassOn = {1, 0, 0, 0};
+  auto pTarget = MakeInstance();
+  ASSERT_TRUE(pTarget);
+  ASSERT_TRUE(pTarget->LoadState(Concat({testutil::DistinctStateContainer(headless, 1), bypassOff})));
+  const Bytes before = SaveState(*pTarget);
+  ASSERT_EQ(Bytes(before.end() - 4, before.end()), bypassOff);
+
+  const Bytes other = testutil::DistinctStateContainer(headless, 2);
+  std::vector<testutil::DamagedState> cases = testutil::MakeDamagedStates(other);
+  ASSERT_GT(cases.size(), 40u);
+  for (auto& c : cases)
+    c.bytes = Concat({c.bytes, bypassOn});
+  for (size_t kept : {0, 1, 3})
+    cases.push_back({"bypass word cut to " + std::to_string(kept) + " bytes",
+                     Concat({other, Bytes(bypassOn.begin(), bypassOn.begin() + static_cast<long>(kept))})});
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    HostMemoryStream stream(c.bytes);
+    EXPECT_EQ(pTarget->GetComponent()->setState(&stream), kResultFalse);
+    EXPECT_TRUE(SaveState(*pTarget) == before);
+  }
+  // The intact state with the whole word loads, bypass and all.
+  HostMemoryStream stream(Concat({other, bypassOn}));
+  EXPECT_EQ(pTarget->GetComponent()->setState(&stream), kResultOk);
+  EXPECT_EQ(SaveState(*pTarget), Concat({other, bypassOn}));
 }
 
 TEST(VST3State, WavelabStreamsWhoseReadsReportFailureStillLoad)

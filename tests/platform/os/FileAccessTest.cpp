@@ -1,5 +1,6 @@
 #include "platform/os/FileAccess.h"
 
+#include "util/FifoGuard.h"
 #include "util/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +75,46 @@ TEST(FileAccess, WidePathsReachTheSameFiles)
   EXPECT_EQ(os::OpenFile(static_cast<const char16_t*>(nullptr), u"rb"), nullptr);
   EXPECT_EQ(os::OpenFile(u"", u"rb"), nullptr);
   EXPECT_EQ(os::OpenFile(wideFile.c_str(), u""), nullptr);
+}
+
+// Only a regular file of at most the bound opens; nothing else the path may name is waited on.
+TEST(FileAccess, RegularFileOpeningRefusesEverythingElseAtOnce)
+{
+  testutil::TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  ASSERT_TRUE(temp.WriteFile("ten", "0123456789"));
+  const std::string fifo = temp / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct
+  {
+    std::string path;
+    long long maxBytes;
+    os::EFileOpenResult expected;
+  } cases[] = {
+    {temp / "ten", 10, os::EFileOpenResult::kOpened},
+    {temp / "ten", 9, os::EFileOpenResult::kTooLarge},
+    {temp / "missing", 10, os::EFileOpenResult::kCannotOpen},
+    {"", 10, os::EFileOpenResult::kCannotOpen},
+    {temp.Path(), 10, os::EFileOpenResult::kNotRegular},
+    {fifo, 10, os::EFileOpenResult::kNotRegular},
+    {"/dev/zero", 10, os::EFileOpenResult::kNotRegular},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.path);
+    os::EFileOpenResult result = os::EFileOpenResult::kOpened;
+    FILE* pFile = nullptr;
+    EXPECT_TRUE(testutil::FinishesWithoutWaitingOn(
+      fifo, [&] { pFile = os::OpenRegularFileForReading(c.path.c_str(), c.maxBytes, &result); }));
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(pFile != nullptr, c.expected == os::EFileOpenResult::kOpened);
+    if (pFile)
+    {
+      char text[16] = {};
+      EXPECT_EQ(std::fread(text, 1, sizeof(text), pFile), 10u);
+      EXPECT_STREQ(text, "0123456789");
+      std::fclose(pFile);
+    }
+  }
+  EXPECT_EQ(os::OpenRegularFileForReading(u"", 10), nullptr);
 }

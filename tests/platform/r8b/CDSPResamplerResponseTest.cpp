@@ -18,6 +18,8 @@
 #include "platform/r8b/CDSPResampler24_44k.h"
 #include "util/Signals.h"
 
+namespace resampler_response_test {
+
 namespace {
 
 using r8b::CDSPResampler24_44k;
@@ -166,3 +168,5 @@ TEST(CDSPResamplerResponse, DownsamplerIsFlatAndRejectsAliases)
 }
 
 } // namespace
+
+} // namespace resampler_response_test

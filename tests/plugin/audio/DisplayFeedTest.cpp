@@ -8,6 +8,8 @@
 
 using namespace testutil;
 
+namespace display_feed_test {
+
 namespace {
 
 constexpr double kRate = 48000.0;
@@ -108,3 +110,5 @@ TEST(DisplayFeed, DisabledAnimationsQueueNothing)
   EXPECT_EQ(plug->mSpectrumSender.ElementsAvailable(), 0u);
   EXPECT_EQ(plug->mPeakDisplaySender.ElementsAvailable(), 0u);
 }
+
+} // namespace display_feed_test

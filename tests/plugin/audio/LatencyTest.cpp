@@ -8,6 +8,8 @@
 
 using namespace testutil;
 
+namespace latency_test {
+
 namespace {
 
 constexpr double kRate = 48000.0;
@@ -160,3 +162,5 @@ TEST(Latency, ResetWithNewRateOrBlockSizeBetweenBlocks)
     EXPECT_EQ(plug->GetLatency(), plug->ComputeLatency());
   }
 }
+
+} // namespace latency_test

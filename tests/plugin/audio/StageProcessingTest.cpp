@@ -9,6 +9,8 @@
 
 using namespace testutil;
 
+namespace stage_processing_test {
+
 namespace {
 
 constexpr double kRate = 48000.0;
@@ -188,3 +190,5 @@ TEST(StageProcessing, DcBlockerRemovesAnOffset)
     ASSERT_NEAR(out[0][i], y, 1e-12) << i;
   }
 }
+
+} // namespace stage_processing_test

@@ -1,6 +1,7 @@
 #include "presets/ClipResponseFile.h"
 
 #include "ClpText.h"
+#include "util/FifoGuard.h"
 #include "util/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -292,6 +294,21 @@ TEST_F(ClipResponseFileIOTest, RefusesWhatIsNoReadableClipResponseFile)
   {
     Values values;
     EXPECT_EQ(ReadClipResponseFile(c.path.c_str(), values), c.expected) << c.path;
+  }
+}
+
+// A FIFO no one writes to and an endless device are refused at once, never waited on or read.
+TEST_F(ClipResponseFileIOTest, PathsThatAreNoRegularFilesAreRefusedAtOnce)
+{
+  const std::string fifo = mFolder / "fifo.clp";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")})
+  {
+    Values values;
+    EClipResponseFileResult result = kClipResponseFileOK;
+    EXPECT_TRUE(testutil::FinishesWithoutWaitingOn(fifo, [&] { result = ReadClipResponseFile(path.c_str(), values); }))
+      << path;
+    EXPECT_EQ(result, kClipResponseFileCannotOpen) << path;
   }
 }
 

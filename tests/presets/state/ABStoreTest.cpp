@@ -141,7 +141,9 @@ TEST_F(ABStoreTest, RefusedTextsLeaveTheStoreAlone)
   const std::vector<double> before = ABValues(*mPlug);
   for (const std::string& text :
        {Document("<Preset name=\"AB\">", params, "Other"), Document("<Preset name=\"AB\">", params, "Kestrune", "X"),
-        Document("<Preset x=\"1\" name=\"AB\">", params), std::string("<not xml"), std::string()})
+        Document("<Preset x=\"1\" name=\"AB\">", params), std::string("<not xml"), std::string(),
+        std::string("<?xml version=\"1.0\" ?><a b=\"\xF0"),
+        Document("<Preset name=\"AB\">", params + "            <Other />\n" + ParamLine("Clip2 tone P", "5"))})
   {
     EXPECT_EQ(mPlug->CMABStore_UnSerialize(ChunkOf(LengthPrefixed(text)), 0), 0);
     EXPECT_EQ(ABValues(*mPlug), before);

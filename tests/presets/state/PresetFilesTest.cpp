@@ -3,6 +3,7 @@
 #include "PresetTestSupport.h"
 
 #include "presets/PresetXMLDocument.h"
+#include "util/FifoGuard.h"
 
 #include <fstream>
 #include <sstream>
@@ -130,6 +131,11 @@ TEST_F(PresetFilesTest, RefusedFilesAfterTheReset)
     {"other vendor", Document("<Preset name=\"P\">", ParamLine("Clip0 ceiling P", "-2"), "Other")},
     {"attribute before name", Document("<Preset a=\"1\" name=\"P\">", ParamLine("Clip0 ceiling P", "-2"))},
     {"not XML", "Sheercut"},
+    {"stray element after a value",
+     Document("<Preset name=\"P\">", ParamLine("Clip0 ceiling P", "-2") + ParamLine("GUI scale", "2") + "<Other />\n")},
+    // The parser would read past a text that ends inside a UTF-8 sequence.
+    {"text ending inside a UTF-8 sequence", "<?xml version=\"1.0\" ?><a b=\"\xF0"},
+    {"overlong UTF-8 in the preset name", PresetFile("P\xC0\xAF", {{"Clip0 ceiling P", "-2"}})},
   };
   for (const Case& c : cases)
   {
@@ -145,6 +151,28 @@ TEST_F(PresetFilesTest, RefusedFilesAfterTheReset)
   EXPECT_FALSE(mPlug->LoadPresetFile((mHome.Folder() / "missing.krs").c_str()));
   EXPECT_EQ(mPlug->GetParam(kClip0Ceiling_dBFS)->Value(), 0.0);
   EXPECT_FALSE(mPlug->LoadPresetFile(""));
+}
+
+// A path that names no regular file is refused at once, never read or waited on; the preset
+// parameters are reset first as for any other refused file.
+TEST_F(PresetFilesTest, PathsThatAreNoRegularFilesAreRefusedAtOnce)
+{
+  const std::string fifo = mHome.Folder() / "fifo.krs";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, mHome.Folder().Path(), std::string("/dev/zero")})
+  {
+    SCOPED_TRACE(path);
+    mPlug->GetParam(kClip0Ceiling_dBFS)->Set(-7.0);
+    bool loaded = true;
+    EXPECT_TRUE(testutil::FinishesWithoutWaitingOn(fifo, [&] { loaded = mPlug->LoadPresetFile(path.c_str()); }));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(mPlug->GetParam(kClip0Ceiling_dBFS)->Value(), 0.0);
+    std::vector<double> values(kNumParams, 0.0);
+    WDL_String name;
+    EXPECT_TRUE(testutil::FinishesWithoutWaitingOn(
+      fifo, [&] { loaded = mPlug->LoadPresetXML2ParamArray(mPlug.get(), path.c_str(), values.data(), name); }));
+    EXPECT_FALSE(loaded);
+  }
 }
 
 TEST_F(PresetFilesTest, SaveFailsWhereNoFileCanBeMade)

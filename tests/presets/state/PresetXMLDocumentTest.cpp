@@ -185,6 +185,34 @@ TEST(PresetXMLDocument, ParsesAFullDocumentAndRefusesWhatNoPresetNeeds)
   EXPECT_TRUE(ParsePresetXMLText(zero.data(), zero.size(), doc));
 }
 
+// Only well-formed UTF-8 reaches the parser, which takes a lead byte's whole sequence at once.
+TEST(PresetXMLDocument, TextsThatAreNotUTF8AreRefused)
+{
+  const struct
+  {
+    const char* what;
+    std::string text;
+    bool accepted;
+  } cases[] = {
+    {"two-, three- and four-byte sequences", "<a b=\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"/>", true},
+    {"ends after a four-byte lead", "<?xml version=\"1.0\" ?><a b=\"\xF0", false},
+    {"ends inside a three-byte sequence", "<a b=\"\xE2\x82", false},
+    {"sequence cut by a quote", "<a b=\"\xE2\x82\"/>", false},
+    {"lone continuation byte", "<a b=\"\x80\"/>", false},
+    {"overlong slash", "<a b=\"\xC0\xAF\"/>", false},
+    {"overlong three-byte form", "<a b=\"\xE0\x80\xAF\"/>", false},
+    {"surrogate", "<a b=\"\xED\xA0\x80\"/>", false},
+    {"above U+10FFFF", "<a b=\"\xF4\x90\x80\x80\"/>", false},
+    {"byte that never occurs", "<a b=\"\xFF\"/>", false},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    TiXmlDocument doc;
+    EXPECT_EQ(ParsePresetXMLText(c.text.data(), c.text.size(), doc), c.accepted);
+  }
+}
+
 // The structural checks, each failure with how far the document got.
 TEST(PresetXMLDocument, StructuralChecks)
 {

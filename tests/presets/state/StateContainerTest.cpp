@@ -1,8 +1,8 @@
 // The state container: layout, round trips, the refusals, and every kind of damaged input.
 
 #include "PresetTestSupport.h"
+#include "util/DamagedStates.h"
 
-#include <set>
 
 using namespace presettest;
 
@@ -125,8 +125,9 @@ TEST_F(StateContainerTest, ContainerAfterAWrapperHeaderAndBeforeATrailer)
   EXPECT_EQ(trailer, 1);
 }
 
-// Each damage in the table: which fields it touches, what the reader returns, and what it applied.
-TEST_F(StateContainerTest, RefusalsFollowTheFailureTable)
+// What the reader returns for each kind of input, and what it applied: a container is taken
+// whole, a preset chunk without the A/B store, anything else not at all.
+TEST_F(StateContainerTest, ReaderTakesAContainerWholeOrNotAtAll)
 {
   FillState(*mPlug, 3);
   const iplug::IByteChunk good = Written(*mPlug);
@@ -137,25 +138,13 @@ TEST_F(StateContainerTest, RefusalsFollowTheFailureTable)
   ASSERT_EQ(bytes.substr(q, 4), "KREA");
   const int end = static_cast<int>(bytes.size());
 
-  auto withInt = [&](int pos, int32_t v) {
-    std::string b = bytes;
+  auto withInt = [&](const std::string& from, int pos, int32_t v) {
+    std::string b = from;
     std::memcpy(&b[pos], &v, 4);
     return b;
   };
-  auto withTag = [&](int pos, const char* tag) {
-    std::string b = bytes;
-    std::memcpy(&b[pos], tag, 4);
-    return b;
-  };
-  // A/B text from another plug-in: swap the name inside the A/B text only.
-  std::string foreignAB = bytes;
-  const size_t abName = foreignAB.find("<PluginName>Sheercut</PluginName>", q);
-  ASSERT_NE(abName, std::string::npos);
-  foreignAB.replace(abName + 12, 8, "Sheerkut");
-  std::string foreignParams = bytes;
-  const size_t paramName = foreignParams.find("<PluginName>Sheercut</PluginName>");
-  ASSERT_LT(paramName, static_cast<size_t>(q));
-  foreignParams.replace(paramName + 12, 8, "Sheerkut");
+  // A preset chunk: the parameter sub-chunk only, the container size ending with it.
+  const std::string presetChunk = withInt(bytes.substr(0, q), 4, q - 8);
 
   struct Case
   {
@@ -166,25 +155,17 @@ TEST_F(StateContainerTest, RefusalsFollowTheFailureTable)
     bool abSet;
   } cases[] = {
     {"intact", bytes, end, true, true},
+    {"preset chunk", presetChunk, q, true, false},
     {"empty chunk", "", 0, false, false},
-    {"other first tag", withTag(0, "RIFX"), 0, false, false},
-    {"container version 2", withInt(8, 2), 12, false, false},
-    {"other form tag", withTag(12, "KRCX"), 12, false, false},
-    {"other parameter tag", withTag(16, "KRCT"), 16, false, false},
-    {"parameter size 0", withInt(20, 0), 28, false, false},
-    {"parameter version 2", withInt(24, 2), 28, false, false},
-    {"negative parameter size", withInt(20, -8), -1, false, false},
-    {"negative container size", withInt(4, -2), -1, false, false},
-    {"ends inside the container size", bytes.substr(0, 6), -1, false, false},
-    {"ends inside the parameter version", bytes.substr(0, 26), -1, false, false},
-    {"ends right after KREA", bytes.substr(0, q + 4), -1, true, false},
-    {"preset chunk: no KREA", bytes.substr(0, q), q, true, false},
-    {"other tag instead of KREA", withTag(q, "KREB"), q, true, false},
-    {"A/B size 0", withInt(q + 4, 0), q + 12, true, false},
-    {"A/B version 2", withInt(q + 8, 2), q + 12, true, false},
-    {"A/B text from another plug-in", foreignAB, end, true, false},
-    {"parameter text from another plug-in", foreignParams, end, false, true},
-    {"container size disagreeing", withInt(4, 100), 108, true, true},
+    {"other first tag", "RIFX" + bytes.substr(4), 0, false, false},
+    {"container version 2", withInt(bytes, 8, 2), -1, false, false},
+    {"parameter version 2", withInt(bytes, 24, 2), -1, false, false},
+    {"A/B version 2", withInt(bytes, q + 8, 2), -1, false, false},
+    {"ends right after KREA", bytes.substr(0, q + 4), -1, false, false},
+    {"parameter sub-chunk only, container size still reaching further", bytes.substr(0, q), -1, false, false},
+    {"container size 2 bytes short", withInt(bytes, 4, end - 10), -1, false, false},
+    {"container size 2 bytes long", withInt(bytes, 4, end - 6), -1, false, false},
+    {"followed by a format's trailer", bytes + "tail", end, true, true},
   };
   for (const Case& c : cases)
   {
@@ -192,11 +173,41 @@ TEST_F(StateContainerTest, RefusalsFollowTheFailureTable)
     auto plug = MakePlug();
     const std::vector<double> params = ParamValues(*plug);
     const std::vector<double> ab = ABValues(*plug);
-    EXPECT_EQ(plug->ReadStateContainer(ChunkOf(c.bytes), 0), c.result);
+    const iplug::IByteChunk chunk = ChunkOf(c.bytes);
+    EXPECT_EQ(plug->CheckState(chunk, 0), c.result);
+    EXPECT_EQ(ParamValues(*plug), params) << "checking changes nothing";
+    EXPECT_EQ(plug->ReadStateContainer(chunk, 0), c.result);
     EXPECT_EQ(ParamValues(*plug) == ParamValues(*mPlug), c.paramsSet);
     EXPECT_EQ(ParamValues(*plug) == params, !c.paramsSet);
     EXPECT_EQ(ABValues(*plug) == ABValues(*mPlug), c.abSet);
     EXPECT_EQ(ABValues(*plug) == ab, !c.abSet);
+  }
+}
+
+// Every damaged form of a state, read where a format's header leaves it: refused (a result not
+// past the start), with the parameters, the A/B store and preset slot 0's name as they were.
+TEST_F(StateContainerTest, DamagedStatesAreRefusedAndChangeNothing)
+{
+  FillState(*mPlug, 13);
+  const std::string bytes = BytesOf(Written(*mPlug));
+  const auto damaged = testutil::MakeDamagedStates(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  ASSERT_GT(damaged.size(), 40u);
+  auto plug = MakePlug();
+  FillState(*plug, 17);
+  std::snprintf(plug->GetPreset(0)->mName, iplug::kMaxPresetNameLen, "%s", "Before");
+  const std::vector<double> params = ParamValues(*plug);
+  const std::vector<double> ab = ABValues(*plug);
+  for (const auto& state : damaged)
+  {
+    SCOPED_TRACE(state.what);
+    for (int start : {0, 8})
+    {
+      const iplug::IByteChunk chunk = ChunkOf(std::string(start, 'h') + std::string(state.bytes.begin(), state.bytes.end()));
+      EXPECT_LE(plug->ReadStateContainer(chunk, start), start);
+      EXPECT_EQ(ParamValues(*plug), params);
+      EXPECT_EQ(ABValues(*plug), ab);
+      EXPECT_STREQ(plug->GetPreset(0)->mName, "Before");
+    }
   }
 }
 
@@ -210,32 +221,26 @@ TEST_F(StateContainerTest, ReaderStartsOnlyWhereAContainerFitsInside)
   }
 }
 
-// Every truncation of a valid container: no read outside the bytes, a result from the table, and
-// either nothing or all of the parameters applied.
+// Every truncation of a valid container: no read outside the bytes, and nothing applied until
+// the whole container is there.
 TEST_F(StateContainerTest, EveryPrefixOfAValidContainer)
 {
   FillState(*mPlug, 5);
   const std::string bytes = BytesOf(Written(*mPlug));
-  int32_t k = 0;
-  std::memcpy(&k, &bytes[20], 4);
-  const int q = 24 + k + (k % 2);
-  const std::set<int> results = {-1, 0, 12, 16, 28, q, q + 12, static_cast<int>(bytes.size())};
-
   auto plug = MakePlug();
   const std::vector<double> defaults = ParamValues(*plug);
-  const std::vector<double> full = ParamValues(*mPlug);
-  for (size_t length = 0; length <= bytes.size(); ++length)
+  const std::vector<double> ab = ABValues(*plug);
+  for (size_t length = 0; length < bytes.size(); ++length)
   {
-    for (int i = 0; i < kNumParams; ++i)
-      plug->GetParam(i)->Set(defaults[i]);
     // Each prefix lives in a buffer of exactly its length, so a read past it is caught.
     const iplug::IByteChunk chunk = ChunkOf(bytes.substr(0, length));
     const int result = plug->ReadStateContainer(chunk, 0);
-    ASSERT_EQ(results.count(result), 1u) << "length " << length << " gave " << result;
-    const std::vector<double> now = ParamValues(*plug);
-    ASSERT_TRUE(now == defaults || now == full) << "length " << length;
-    ASSERT_EQ(now == full, static_cast<int>(length) >= 24 + k) << "length " << length;
+    ASSERT_EQ(result, length < 4 ? 0 : -1) << "length " << length;
+    ASSERT_EQ(ParamValues(*plug), defaults) << "length " << length;
+    ASSERT_EQ(ABValues(*plug), ab) << "length " << length;
   }
+  EXPECT_EQ(plug->ReadStateContainer(ChunkOf(bytes), 0), static_cast<int>(bytes.size()));
+  EXPECT_EQ(ParamValues(*plug), ParamValues(*mPlug));
 }
 
 // A bounded, repeatable storm of damage: byte flips, random sizes and truncations.
@@ -270,8 +275,13 @@ TEST_F(StateContainerTest, RandomMutationsNeverReadOutsideTheChunk)
         break;
     }
     const iplug::IByteChunk chunk = ChunkOf(b);
+    const std::vector<double> before = ParamValues(*plug);
     const int result = plug->ReadStateContainer(chunk, 0);
-    ASSERT_GE(result, -1) << "iteration " << iteration;
+    ASSERT_TRUE(result == -1 || result == 0 || result == static_cast<int>(b.size())) << "iteration " << iteration;
+    if (result <= 0)
+    {
+      ASSERT_EQ(ParamValues(*plug), before) << "iteration " << iteration;
+    }
     ASSERT_NE(plug->NEntries(), 0);
   }
 }

@@ -101,7 +101,9 @@ TEST_F(XMLParametersTest, RefusedTextsLeaveTheParametersAlone)
     {"attribute before the name", Document("<Preset id=\"3\" name=\"Other\">", params), false},
     {"no Parameter", "<PresetXMLTree><PluginVendor>Kestrune</PluginVendor><PluginName>Sheercut</PluginName>"
                      "<PluginVersion/><Preset name=\"Other\"/></PresetXMLTree>",
-     true},
+     false},
+    {"ends inside a UTF-8 sequence", "<?xml version=\"1.0\" ?><a b=\"\xF0", false},
+    {"stray element after a value", Document("<Preset name=\"Other\">", params + "            <Other />\n"), false},
   };
   for (const Case& c : cases)
   {
@@ -113,12 +115,14 @@ TEST_F(XMLParametersTest, RefusedTextsLeaveTheParametersAlone)
   }
 }
 
-TEST_F(XMLParametersTest, StrayElementKeepsTheValuesBeforeIt)
+// A text is applied whole or not at all: a stray element refuses the values before it too, and
+// no change handler runs.
+TEST_F(XMLParametersTest, StrayElementRefusesTheWholeText)
 {
   const std::string params = ParamLine("Clip0 ceiling P", "-6") + "            <Other />\n" +
                              ParamLine("Clip0 tone P", "30");
   EXPECT_EQ(Read(Document("<Preset name=\"x\">", params)), 0);
-  EXPECT_EQ(mPlug->GetParam(kClip0Ceiling_dBFS)->Value(), -6.0);
+  EXPECT_EQ(mPlug->GetParam(kClip0Ceiling_dBFS)->Value(), 0.0);
   EXPECT_EQ(mPlug->GetParam(kClip0Tone_pct)->Value(), 0.0);
 }
 

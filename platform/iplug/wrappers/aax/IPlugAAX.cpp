@@ -429,15 +429,9 @@ AAX_Result IPlugAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* pChun
   IByteChunk data;
   if (pChunk->fSize > 0 && data.PutBytes(pChunk->fData, pChunk->fSize) != pChunk->fSize)
     return AAX_ERROR_INCORRECT_CHUNK_SIZE;
-  // A refused state must not leave the instance half loaded: the current state comes back.
-  IByteChunk previous;
-  const bool saved = SerializeState(previous);
-  if (UnserializeState(data, 0) < 0)
-  {
-    if (saved)
-      UnserializeState(previous, 0);
+  // A state the plug-in does not take (nothing read, or refused) changed nothing.
+  if (UnserializeState(data, 0) <= 0)
     return AAX_ERROR_INCORRECT_CHUNK_SIZE;
-  }
 
   PostAllParamsToHost();
   OnRestoreState();

@@ -475,7 +475,8 @@ bool IPlugCLAP::LoadState(const clap_istream_t* pStream)
     if (!chunk.PutBytes(piece, static_cast<int>(nRead)))
       return false;
   }
-  if (UnserializeState(chunk, 0) < 0)
+  // A state the plug-in does not take (nothing read, or refused) changed nothing.
+  if (UnserializeState(chunk, 0) <= 0)
     return false;
   OnRestoreState();
   return true;

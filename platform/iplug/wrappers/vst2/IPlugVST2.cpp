@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace iplug {
 
@@ -341,6 +342,7 @@ VstIntPtr IPlugVST2::GetChunk(void** ppData, bool isBank)
 {
   if (!ppData)
     return 0;
+  os::CriticalSectionLock lock(GetStateLock());
   IByteChunk& chunk = isBank ? mBankChunk : mProgramChunk;
   chunk.Clear();
   const int32_t magic = vst2::kChunkMagic;
@@ -373,29 +375,41 @@ VstIntPtr IPlugVST2::GetChunk(void** ppData, bool isBank)
 
 int IPlugVST2::UnserializeBank(const IByteChunk& chunk, int pos)
 {
-  for (int i = 0; i < NPresets() && pos >= 0; ++i)
+  // Every program record is checked before a slot or a parameter changes.
+  struct Record
   {
-    IPreset* pPreset = GetPreset(i);
     WDL_String name;
-    pos = chunk.GetStr(name, pos);
+    bool initialized = false;
+    int statePos = 0;
+    int endPos = 0;
+  };
+  std::vector<Record> records(static_cast<size_t>(NPresets()));
+  for (Record& record : records)
+  {
     uint8_t initialized = 0;
+    pos = chunk.GetStr(record.name, pos);
     if (pos >= 0)
       pos = chunk.Get(&initialized, pos);
     if (pos < 0)
-      break;
-    if (initialized)
-    {
-      pos = UnserializeState(chunk, pos);
-      if (pos < 0)
-        break;
-      pPreset->mChunk.Clear();
-      SerializeState(pPreset->mChunk);
-    }
-    pPreset->mInitialized = initialized != 0;
-    std::snprintf(pPreset->mName, sizeof(pPreset->mName), "%s", name.Get());
+      return -1;
+    record.initialized = initialized != 0;
+    record.statePos = pos;
+    if (record.initialized && (pos = CheckState(chunk, record.statePos)) <= record.statePos)
+      return -1;
+    record.endPos = pos;
   }
-  if (pos >= 0)
-    RestorePreset(GetCurrentPresetIdx());
+
+  for (int i = 0; i < NPresets(); ++i)
+  {
+    const Record& record = records[static_cast<size_t>(i)];
+    IPreset* pPreset = GetPreset(i);
+    pPreset->mChunk.Clear();
+    if (record.initialized)
+      pPreset->mChunk.PutBytes(chunk.GetData() + record.statePos, record.endPos - record.statePos);
+    pPreset->mInitialized = record.initialized;
+    std::snprintf(pPreset->mName, sizeof(pPreset->mName), "%s", record.name.Get());
+  }
+  RestorePreset(GetCurrentPresetIdx());
   return pos;
 }
 
@@ -403,6 +417,7 @@ VstIntPtr IPlugVST2::SetChunk(const void* pData, VstIntPtr size, bool isBank)
 {
   if (!pData || size <= 0 || size > 0x7FFFFFFF)
     return 0;
+  os::CriticalSectionLock lock(GetStateLock());
   IByteChunk& chunk = isBank ? mBankChunk : mProgramChunk;
   chunk.Clear();
   if (!chunk.PutBytes(pData, static_cast<int>(size)))
@@ -413,22 +428,15 @@ VstIntPtr IPlugVST2::SetChunk(const void* pData, VstIntPtr size, bool isBank)
   int32_t magic = 0;
   if (chunk.Get(&magic, 0) > 0 && magic == vst2::kChunkMagic)
     pos = chunk.Get(&version, 4) > 0 ? 8 : -1;
-
-  if (pos >= 0)
-  {
-    if (isBank && version >= vst2::kChunkVersion)
-    {
-      pos = UnserializeBank(chunk, pos);
-    }
-    else
-    {
-      pos = UnserializeState(chunk, pos);
-      if (pos >= 0)
-        ModifyCurrentPreset();
-    }
-  }
   if (pos < 0)
     return 0;
+
+  // A chunk the plug-in does not take (nothing read, or refused) changed nothing.
+  const int end = isBank && version >= vst2::kChunkVersion ? UnserializeBank(chunk, pos) : UnserializeState(chunk, pos);
+  if (end <= pos)
+    return 0;
+  if (!isBank || version < vst2::kChunkVersion)
+    ModifyCurrentPreset();
   OnRestoreState();
   return 1;
 }
@@ -531,13 +539,17 @@ VstIntPtr IPlugVST2::Dispatch(int opcode, int index, VstIntPtr value, void* pDat
     case effSetProgramName:
       if (pText)
       {
+        os::CriticalSectionLock lock(GetStateLock());
         if (IPreset* pPreset = GetPreset(GetCurrentPresetIdx()))
           std::snprintf(pPreset->mName, sizeof(pPreset->mName), "%.*s", vst2::kProgramNameCapacity - 1, pText);
       }
       return 0;
     case effGetProgramName:
+    {
+      os::CriticalSectionLock lock(GetStateLock());
       CopyToHostBuffer(pText, vst2::kProgramNameCapacity, GetPresetName(GetCurrentPresetIdx()));
       return 0;
+    }
     case effGetParamLabel:
       if (const IParam* pParam = GetParam(index))
         CopyToHostBuffer(pText, vst2::kParamTextCapacity, pParam->GetLabel());
@@ -617,7 +629,10 @@ VstIntPtr IPlugVST2::Dispatch(int opcode, int index, VstIntPtr value, void* pDat
     case effGetProgramNameIndexed:
       if (index < 0 || index >= NPresets())
         return 0;
-      CopyToHostBuffer(pText, vst2::kProgramNameCapacity, GetPresetName(index));
+      {
+        os::CriticalSectionLock lock(GetStateLock());
+        CopyToHostBuffer(pText, vst2::kProgramNameCapacity, GetPresetName(index));
+      }
       return 1;
     case effGetInputProperties:
     case effGetOutputProperties:

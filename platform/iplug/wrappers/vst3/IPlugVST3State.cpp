@@ -118,22 +118,16 @@ tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
     return ok ? kResultOk : kResultFalse;
   }
 
-  const int end = UnserializeState(chunk, 0);
-  if (end <= 0)
+  // The bypass word lies right behind the container, which must have been checked whole before
+  // its end can be trusted; a state that does not carry the whole word changes nothing.
+  const int end = CheckState(chunk, 0);
+  if (end <= 0 || chunk.Size() - end < 4)
     return kResultFalse;
-
-  // The bypass word after the container, read from the stream at the container's end.
-  const bool keepFailedReads = GetHost() == vst3host::kWavelab || GetHost() == vst3host::kWavelabElements;
-  int64 position = 0;
-  if (state->seek(end, IBStream::kIBSeekSet, &position) != kResultOk || position != end)
+  const uint8_t* pWord = chunk.GetData() + end;
+  const int32_t bypass = static_cast<int32_t>(uint32_t(pWord[0]) | (uint32_t(pWord[1]) << 8)
+                                              | (uint32_t(pWord[2]) << 16) | (uint32_t(pWord[3]) << 24));
+  if (UnserializeState(chunk, 0) != end)
     return kResultFalse;
-  uint8_t word[4] = {};
-  int32 nRead = 0;
-  const tresult result = state->read(word, 4, &nRead);
-  if (nRead != 4 || (result != kResultOk && !keepFailedReads))
-    return kResultFalse;
-  const int32_t bypass = static_cast<int32_t>(uint32_t(word[0]) | (uint32_t(word[1]) << 8) | (uint32_t(word[2]) << 16)
-                                              | (uint32_t(word[3]) << 24));
   const int bypassed = bypass != 0 ? 1 : 0;
   mBypassValue = bypassed;
   // The audio thread takes the flag before its next block.

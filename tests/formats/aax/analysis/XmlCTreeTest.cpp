@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 XmlCTree* Parse(const std::string& text, const char* docName = nullptr)
@@ -97,6 +100,29 @@ TEST(XmlCTree, RefusesTextsOfAnotherLengthAndTextsThatDoNotParse)
   ASSERT_NE(pTree, nullptr);
   EXPECT_STREQ(pTree->pDocument->Value(), "");
   Dispose(pTree);
+}
+
+// A text whose last bytes start a UTF-8 sequence, placed so that its terminator is the last
+// readable byte before an unmapped page: the parser takes the whole sequence at once, so it would
+// read into that page if it read the caller's text.
+TEST(XmlCTree, TextEndingInsideAUTF8SequenceIsNotReadPastItsEnd)
+{
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  void* pPages = mmap(nullptr, static_cast<size_t>(2 * pageSize), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                      -1, 0);
+  ASSERT_NE(pPages, MAP_FAILED);
+  char* pGuard = static_cast<char*>(pPages) + pageSize;
+  ASSERT_EQ(mprotect(pGuard, static_cast<size_t>(pageSize), PROT_NONE), 0);
+  for (const std::string& text : {std::string("<?xml version=\"1.0\" ?><a b=\"\xF0"), std::string("<a>\xE2\x82"),
+                                   std::string("<?xml version=\"1.0\" ?><a>\xF4")})
+  {
+    char* pText = pGuard - text.size() - 1;
+    std::memcpy(pText, text.c_str(), text.size() + 1);
+    XmlCTree* pTree = XmlCTree_Parse(pText, static_cast<int>(text.size()), nullptr);
+    if (pTree)
+      Dispose(pTree);
+  }
+  munmap(pPages, static_cast<size_t>(2 * pageSize));
 }
 
 TEST(XmlCTree, AttributeLookupIgnoresTheCaseOfAToZOnly)

@@ -3,7 +3,9 @@
 // host double, then everything is unloaded.
 
 #include "util/AAXTestHost.h"
+#include "plugin/Sheercut.h"
 #include "util/AllocationCounter.h"
+#include "util/DamagedStates.h"
 #include "util/StateText.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -320,6 +323,45 @@ TEST_F(AAXDeliverableTest, StateRoundTripThroughTheChunk)
   }
   for (const auto& change : changes)
     EXPECT_NEAR(second->GetParam(FindParamID(*second, change.first)), change.second, 1e-3) << change.first;
+}
+
+// A chunk record holding the container, as a host hands it back.
+std::vector<unsigned char> ChunkRecord(const std::vector<unsigned char>& container)
+{
+  std::vector<unsigned char> record(AAX_ChunkRecordSize(container.size()), 0);
+  auto* pChunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
+  pChunk->fSize = static_cast<int32_t>(container.size());
+  pChunk->fChunkID = kSheercutID;
+  if (!container.empty())
+    std::memcpy(pChunk->fData, container.data(), container.size());
+  return record;
+}
+
+// Every damaged form of a state: refused with an error code, and the instance's parameters and
+// A/B store (what it saves next) exactly as they were; the host hears of no change.
+TEST_F(AAXDeliverableTest, DamagedStatesAreRefusedAndChangeNothing)
+{
+  Sheercut headless{iplug::InstanceInfo{}};
+  auto host = mBundle.MakeInstance(1);
+  ASSERT_EQ(host->LoadChunk(kSheercutID, ChunkRecord(testutil::DistinctStateContainer(headless, 1))), AAX_SUCCESS);
+  const auto before = host->SaveChunk(kSheercutID);
+  ASSERT_FALSE(before.empty());
+  int32_t changesBefore = 0;
+  host->Params()->GetNumberOfChanges(&changesBefore);
+  const size_t setRequestsBefore = host->mSetRequests.size();
+
+  const auto damaged = testutil::MakeDamagedStates(testutil::DistinctStateContainer(headless, 2));
+  ASSERT_GT(damaged.size(), 40u);
+  for (const auto& state : damaged)
+  {
+    SCOPED_TRACE(state.what);
+    EXPECT_NE(host->LoadChunk(kSheercutID, ChunkRecord(state.bytes)), AAX_SUCCESS);
+    EXPECT_TRUE(host->SaveChunk(kSheercutID) == before);
+  }
+  int32_t changesAfter = 0;
+  host->Params()->GetNumberOfChanges(&changesAfter);
+  EXPECT_EQ(changesAfter, changesBefore);
+  EXPECT_EQ(host->mSetRequests.size(), setRequestsBefore);
 }
 
 TEST_F(AAXDeliverableTest, LatencyIsToldAtInitializeAndStaysWhileNothingChangesIt)

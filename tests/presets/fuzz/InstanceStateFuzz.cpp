@@ -1,0 +1,88 @@
+// Fuzzes a whole instance's state restore as a host calls it (UnserializeState on an active
+// instance), then renders one block. An input that starts with "RIFF" is the state as it is; any
+// other input is an edit script applied to a valid state. Afterwards every parameter lies in its
+// range and the block's output is finite; a refused state changed no parameter and no A/B value.
+
+#include "FuzzEdits.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBlockSize = 64;
+
+// The block rendered after each restore.
+struct FuzzBlock
+{
+  std::vector<double> mInput[2];
+  std::vector<double> mOutput[2];
+} gBlock;
+
+// Every parameter and every A/B value, in that order.
+std::vector<double> Snapshot(const Sheercut& plug)
+{
+  std::vector<double> values;
+  for (int i = 0; i < plug.NParams(); ++i)
+    values.push_back(plug.GetParam(i)->Value());
+  for (int i = 0; i < plug.NEntries(); ++i)
+    values.push_back(plug.GetStoredValue(i));
+  return values;
+}
+
+void Restore(const std::vector<uint8_t>& bytes)
+{
+  Sheercut& plug = *fuzzedits::Target().mPlug;
+  iplug::IByteChunk chunk;
+  chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
+  const std::vector<double> before = Snapshot(plug);
+  const int result = plug.UnserializeState(chunk, 0);
+  fuzzedits::Require(result <= chunk.Size());
+  if (result <= 0)
+    fuzzedits::Require(Snapshot(plug) == before);
+  for (int i = 0; i < plug.NParams(); ++i)
+  {
+    const iplug::IParam* pParam = plug.GetParam(i);
+    fuzzedits::Require(pParam->Value() >= pParam->GetMin() && pParam->Value() <= pParam->GetMax());
+  }
+
+  double* in[2] = {gBlock.mInput[0].data(), gBlock.mInput[1].data()};
+  double* out[2] = {gBlock.mOutput[0].data(), gBlock.mOutput[1].data()};
+  plug.HostProcess(in, out, kBlockSize);
+  for (const auto& channel : gBlock.mOutput)
+    for (double x : channel)
+      fuzzedits::Require(std::isfinite(x));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  fuzzedits::UseNoDataFolder();
+  fuzzedits::FuzzTarget& state = fuzzedits::Target();
+  state.mPlug = std::make_unique<Sheercut>(iplug::InstanceInfo{});
+  // A low rate keeps the oversampling factors a state may choose quick to set up and run.
+  state.mPlug->HostReset(8000.0, kBlockSize, 2, 2);
+  for (int c = 0; c < 2; ++c)
+  {
+    gBlock.mInput[c].resize(kBlockSize);
+    gBlock.mOutput[c].resize(kBlockSize);
+    for (int i = 0; i < kBlockSize; ++i)
+      gBlock.mInput[c][static_cast<size_t>(i)] = 1.5 * std::sin(0.3 * i + c);
+  }
+  fuzzedits::MoveEveryParam(*state.mPlug, true);
+  for (int i = 0; i < state.mPlug->NEntries(); ++i)
+    state.mPlug->SetStoredValue(i, 0.25 * i);
+  iplug::IByteChunk chunk;
+  state.mPlug->SerializeState(chunk);
+  state.mValid.assign(chunk.GetData(), chunk.GetData() + chunk.Size());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
+{
+  Restore(fuzzedits::InputOrEdits(fuzzedits::Target().mValid, pData, size, {"RIFF"}));
+  return 0;
+}
