@@ -185,24 +185,21 @@ TEST(JuceHost, LatencyAfterAStateLoadIsTheImpulseDelay)
   {
     const char* label;
     std::vector<std::string> steps;
+    std::vector<std::string> latencies;
   } cases[] = {
     {"state, then activation",
-     {"state:OS mode=2", "activate", "latency", "delay", "deactivate", "activate", "latency", "delay"}},
+     {"state:OS mode=2", "activate", "latency", "delay", "deactivate", "activate", "latency", "delay"},
+     {latency, latency}},
     {"activation, then state",
-     {"activate", "latency", "state:OS mode=2", "latency", "delay", "deactivate", "activate", "latency", "delay"}},
+     {"activate", "latency", "state:OS mode=2", "latency", "delay", "deactivate", "activate", "latency", "delay"},
+     {"0", latency, latency}},
   };
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.label);
     const RunResult run = RunJuceHost(c.steps);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto latencies = Findings(run.output, "latency");
-    if (latencies.size() == 3)
-    {
-      EXPECT_EQ(latencies.front(), "0") << "before the state";
-      latencies.erase(latencies.begin());
-    }
-    EXPECT_EQ(latencies, std::vector<std::string>(2, latency)) << run.output;
+    EXPECT_EQ(Findings(run.output, "latency"), c.latencies) << run.output;
     EXPECT_EQ(Findings(run.output, "delay"), std::vector<std::string>(2, latency)) << run.output;
   }
 }
