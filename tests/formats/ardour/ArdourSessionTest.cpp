@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -292,8 +293,9 @@ protected:
 
   // Exports the session's first second into a new folder and returns the WAV file. Ardour 7.3's
   // headless export corrupts Ardour's own heap in about one run in four, with no plug-in in the
-  // session at all, and Ardour then dies during or after the export: such a run is repeated, a
-  // few times at most. Every other step of the test counts at its first run.
+  // session at all; the script leaves before the session's teardown, where Ardour mostly dies of
+  // it, and a run that dies all the same (about one in twenty) is repeated, a few times at most.
+  // Every other step of the test counts at its first run.
   fs::path Export(const std::string& name)
   {
     const fs::path folder = mFolder / name;
@@ -302,6 +304,8 @@ protected:
     {
       fs::remove_all(folder);
       fs::create_directories(folder);
+      if (attempt > 0)
+        std::cout << "Ardour died exporting (exit " << result.exitCode << "): export repeated\n";
       result = Ardour({"export", mSession.string(), kSessionName, folder.string()});
     }
     EXPECT_EQ(result.exitCode, 0) << result.output;
