@@ -11,7 +11,7 @@
 --
 -- ITEMS, in order: "set:LABEL=VALUE" sets a parameter as Ardour's controls do (VST3 plain values,
 -- VST2 normalised ones), "get:LABEL" prints one, "latency" prints the latency Ardour reads for the
--- plug-in. "insert" and "check" save and close the session at the end, "export" does neither.
+-- plug-in. "insert" and "check" save the session at the end, "export" does not.
 -- Findings are printed one to a line: "latency N", "value LABEL=V", "take START LENGTH".
 
 local kRate = 48000
@@ -127,12 +127,11 @@ elseif command == "export" then
   assert(export:set_preset(kPresetId), "no export preset")
   assert(export:check_outputs(), "nothing to export")
   assert(export:run_export(), "the export failed")
-  -- The file is complete. Ardour 7.3 often corrupts its heap while it exports headless (with no
-  -- plug-in in the session too) and then dies as it frees the export's objects with the session:
-  -- the step ends here, with nothing to save. Every other step closes its session.
+  -- Ardour 7.3 often corrupts its heap while it exports headless (with no plug-in in the session
+  -- too), and then dies as it frees the export's objects with the session: this says how far it got.
   print("exported")
   io.stdout:flush()
-  os.exit(0)
+  close_session()
 else
   error("unknown command " .. tostring(command))
 end

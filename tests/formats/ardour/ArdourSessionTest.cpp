@@ -6,6 +6,7 @@
 // folder, scan cache and export preset.
 
 #include "plugin/PluginHarness.h"
+#include "util/Program.h"
 #include "util/StateText.h"
 #include "util/TempFolder.h"
 
@@ -13,9 +14,6 @@
 
 #include <glib.h>
 #include <sndfile.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,8 +26,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -50,7 +46,7 @@ constexpr int kOversamplingMode = 2;
 // Every run of Ardour gets this long.
 constexpr const char* kRunTimeoutSeconds = "120";
 // Runs of an export step at most (see ArdourSessionTest::Export).
-constexpr int kExportAttempts = 4;
+constexpr int kExportAttempts = 6;
 
 struct Format
 {
@@ -68,68 +64,11 @@ void PrintTo(const Format& format, std::ostream* pOut)
 const Format kFormats[] = {{"VST3", "vst3", SHEERCUT_VST3_BUNDLE, SHEERCUT_ARDOUR_VST3_SCANNER},
                            {"VST2", "vst2", SHEERCUT_VST2_PATH, SHEERCUT_ARDOUR_VST2_SCANNER}};
 
-struct RunResult
-{
-  int exitCode = -1;
-  std::string output; // standard output and error
-};
-
-// Runs a program with exactly the given environment and collects what it prints.
-RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env)
-{
-  RunResult result;
-  int fds[2];
-  if (pipe(fds) != 0)
-    return result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> argv, envp;
-  for (const auto& arg : args)
-    argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  for (const auto& var : env)
-    envp.push_back(const_cast<char*>(var.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned == 0)
-  {
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(fds[0], buffer, sizeof(buffer))) > 0)
-      result.output.append(buffer, static_cast<size_t>(n));
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-      result.exitCode = WEXITSTATUS(status);
-  }
-  close(fds[0]);
-  return result;
-}
-
-// The lines ArdourSession.lua prints as "key rest".
-std::vector<std::string> Findings(const std::string& output, const std::string& key)
-{
-  std::vector<std::string> found;
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line))
-  {
-    if (line.rfind(key + " ", 0) == 0)
-      found.push_back(line.substr(key.size() + 1));
-  }
-  return found;
-}
-
 // The values printed for a parameter ("value LABEL=V"), in order.
 std::vector<double> PrintedValues(const std::string& output, const std::string& label)
 {
   std::vector<double> values;
-  for (const auto& finding : Findings(output, "value"))
+  for (const auto& finding : testutil::Findings(output, "value"))
   {
     if (finding.rfind(label + "=", 0) == 0)
       values.push_back(std::stod(finding.substr(label.size() + 1)));
@@ -276,36 +215,39 @@ protected:
     // Ardour's scanners find their libraries in their own folder.
     auto env = mEnv;
     env.push_back("LD_LIBRARY_PATH=" + fs::path(GetParam().scanner).parent_path().string());
-    const RunResult scan = RunProgram({"timeout", kRunTimeoutSeconds, GetParam().scanner, "-q", "-f", target.string()}, env);
+    const testutil::ProgramRun scan =
+      testutil::RunProgram({"timeout", kRunTimeoutSeconds, GetParam().scanner, "-q", "-f", target.string()}, env);
     ASSERT_EQ(scan.exitCode, 0) << scan.output;
   }
 
   bool IsVST3() const { return std::string(GetParam().type) == "vst3"; }
 
-  RunResult Ardour(std::vector<std::string> args)
+  testutil::ProgramRun Ardour(std::vector<std::string> args)
   {
     args.insert(args.begin(), {"timeout", kRunTimeoutSeconds, SHEERCUT_ARDOUR_LUA,
                                std::string(SHEERCUT_ARDOUR_SCRIPT_DIR) + "/ArdourSession.lua"});
-    return RunProgram(args, mEnv);
+    return testutil::RunProgram(args, mEnv);
   }
 
   fs::path SessionFile() const { return mSession / (std::string(kSessionName) + ".ardour"); }
 
   // Exports the session's first second into a new folder and returns the WAV file. Ardour 7.3's
   // headless export corrupts Ardour's own heap in about one run in four, with no plug-in in the
-  // session at all; the script leaves before the session's teardown, where Ardour mostly dies of
-  // it, and a run that dies all the same (about one in twenty) is repeated, a few times at most.
-  // Every other step of the test counts at its first run.
+  // session at all, and Ardour then dies, mostly as it frees the export with the session (leaving
+  // before that hangs Ardour's exit): such a run is repeated, a few times at most. Every other step
+  // of the test counts at its first run.
   fs::path Export(const std::string& name)
   {
     const fs::path folder = mFolder / name;
-    RunResult result;
+    testutil::ProgramRun result;
     for (int attempt = 0; attempt < kExportAttempts && result.exitCode != 0; ++attempt)
     {
       fs::remove_all(folder);
       fs::create_directories(folder);
       if (attempt > 0)
-        std::cout << "Ardour died exporting (exit " << result.exitCode << "): export repeated\n";
+        std::cout << "Ardour died exporting (exit " << result.exitCode << ", "
+                  << (result.output.find("\nexported\n") != std::string::npos ? "after" : "before")
+                  << " the export returned): export repeated\n";
       result = Ardour({"export", mSession.string(), kSessionName, folder.string()});
     }
     EXPECT_EQ(result.exitCode, 0) << result.output;
@@ -346,9 +288,9 @@ TEST_P(ArdourSessionTest, LatencyValuesAndExportsAsArdourHasThem)
   ASSERT_GT(expectedLatency, 0);
 
   // A take recorded from the backend's silent input, then given the test signal.
-  const RunResult record = Ardour({"record", mSession.string(), kSessionName, "1.1"});
+  const testutil::ProgramRun record = Ardour({"record", mSession.string(), kSessionName, "1.1"});
   ASSERT_EQ(record.exitCode, 0) << record.output;
-  const auto takes = Findings(record.output, "take");
+  const auto takes = testutil::Findings(record.output, "take");
   ASSERT_EQ(takes.size(), 1u) << record.output;
   EXPECT_EQ(takes[0].substr(0, 2), "0 ") << "the take starts the session";
   int recorded = 0;
@@ -366,11 +308,11 @@ TEST_P(ArdourSessionTest, LatencyValuesAndExportsAsArdourHasThem)
   const std::string ceiling = "Clip0 ceiling P";
   const double inputValue = ControlValue(kClip0InputVolume_dB, kInputVolumeDb);
   const double ceilingValue = ControlValue(kClip0Ceiling_dBFS, kCeilingDbfs);
-  const RunResult insert =
+  const testutil::ProgramRun insert =
     Ardour({"insert", mSession.string(), kSessionName, GetParam().type, "set:" + inputVolume + "=" + Number(inputValue),
             "set:" + ceiling + "=" + Number(ceilingValue), "latency"});
   ASSERT_EQ(insert.exitCode, 0) << insert.output;
-  EXPECT_EQ(Findings(insert.output, "latency"), std::vector<std::string>{"0"}) << "no oversampling yet";
+  EXPECT_EQ(testutil::Findings(insert.output, "latency"), std::vector<std::string>{"0"}) << "no oversampling yet";
 
   // "OS mode" cannot be automated: a user sets it in the plug-in, and it reaches the session
   // through the saved state, here edited in the saved session. Ardour keeps a VST3 plug-in's state
@@ -391,10 +333,10 @@ TEST_P(ArdourSessionTest, LatencyValuesAndExportsAsArdourHasThem)
   // Ardour shows the VST2 build's every parameter; of the VST3 build only those it can automate.
   if (vst2)
     check.insert(check.end(), {"get:OS mode", "set:OS mode=1", "get:OS mode", "latency"});
-  const RunResult first = Ardour(check);
+  const testutil::ProgramRun first = Ardour(check);
   ASSERT_EQ(first.exitCode, 0) << first.output;
   const std::string latency = std::to_string(expectedLatency);
-  EXPECT_EQ(Findings(first.output, "latency"),
+  EXPECT_EQ(testutil::Findings(first.output, "latency"),
             std::vector<std::string>(vst2 ? 2 : 1, latency)) << first.output;
   // VST3 values are plain and exact (Ardour keeps them in single precision, normalised); VST2
   // values are normalised.
@@ -438,10 +380,11 @@ TEST_P(ArdourSessionTest, LatencyValuesAndExportsAsArdourHasThem)
   }
 
   // Opened again: the same latency and values, and the same export to the last bit.
-  const RunResult second = Ardour(check);
+  const testutil::ProgramRun second = Ardour(check);
   ASSERT_EQ(second.exitCode, 0) << second.output;
-  EXPECT_EQ(Findings(second.output, "latency"), Findings(first.output, "latency")) << second.output;
-  EXPECT_EQ(Findings(second.output, "value"), Findings(first.output, "value")) << second.output;
+  EXPECT_EQ(testutil::Findings(second.output, "latency"), testutil::Findings(first.output, "latency"))
+    << second.output;
+  EXPECT_EQ(testutil::Findings(second.output, "value"), testutil::Findings(first.output, "value")) << second.output;
   SF_INFO info2;
   EXPECT_EQ(ReadWav(Export("export-2"), info2), output);
 }

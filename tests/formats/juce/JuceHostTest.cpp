@@ -4,90 +4,37 @@
 // parameter that cannot be automated leaves. It drives no idle call and no timer.
 
 #include "plugin/PluginHarness.h"
+#include "util/Program.h"
 #include "util/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 256;
 
-struct RunResult
-{
-  int exitCode = -1;
-  std::string output; // standard output and error
-};
-
-// Runs the JUCE host on the built bundle with these steps, in a private home folder.
-RunResult RunJuceHost(const std::vector<std::string>& steps)
+// Runs the JUCE host on the built bundle with these steps, in a private home folder, for a minute
+// at most.
+testutil::ProgramRun RunJuceHost(const std::vector<std::string>& steps)
 {
   static testutil::TempFolder home;
-  std::vector<std::string> args = {SHEERCUT_JUCE_HOST, SHEERCUT_VST3_BUNDLE};
+  std::vector<std::string> args = {"timeout", "60", SHEERCUT_JUCE_HOST, SHEERCUT_VST3_BUNDLE};
   args.insert(args.end(), steps.begin(), steps.end());
   std::vector<std::string> env = {"HOME=" + home.Path(), "LANG=C"};
   if (const char* dataHome = std::getenv("XDG_DATA_HOME"))
     env.push_back(std::string("XDG_DATA_HOME=") + dataHome);
-
-  RunResult result;
-  int fds[2];
-  if (pipe(fds) != 0)
-    return result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> argv, envp;
-  for (const auto& arg : args)
-    argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  for (const auto& var : env)
-    envp.push_back(const_cast<char*>(var.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned == 0)
-  {
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(fds[0], buffer, sizeof(buffer))) > 0)
-      result.output.append(buffer, static_cast<size_t>(n));
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-      result.exitCode = WEXITSTATUS(status);
-  }
-  close(fds[0]);
-  return result;
+  return testutil::RunProgram(args, env);
 }
 
-// The lines the host printed as "key rest", in order.
-std::vector<std::string> Findings(const std::string& output, const std::string& key)
-{
-  std::vector<std::string> found;
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line))
-  {
-    if (line.rfind(key + " ", 0) == 0)
-      found.push_back(line.substr(key.size() + 1));
-  }
-  return found;
-}
+using testutil::Findings;
 
 std::vector<std::string> Fields(const std::string& line)
 {
@@ -118,7 +65,7 @@ int EngineLatency(int osMode)
 
 TEST(JuceHost, ScansTheBundleAndListsEveryParameterWithItsTexts)
 {
-  const RunResult run = RunJuceHost({"params"});
+  const testutil::ProgramRun run = RunJuceHost({"params"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto plugins = Findings(run.output, "plugin");
   ASSERT_EQ(plugins.size(), 1u) << run.output;
@@ -197,7 +144,7 @@ TEST(JuceHost, LatencyAfterAStateLoadIsTheImpulseDelay)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.label);
-    const RunResult run = RunJuceHost(c.steps);
+    const testutil::ProgramRun run = RunJuceHost(c.steps);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(Findings(run.output, "latency"), c.latencies) << run.output;
     EXPECT_EQ(Findings(run.output, "delay"), std::vector<std::string>(2, latency)) << run.output;
@@ -212,7 +159,7 @@ TEST(JuceHost, HostChangeOfOSModeKeepsTheValueInForce)
   const iplug::IParam& osMode = *reference.GetParam(kOSMode);
   const double inForce = osMode.ToNormalized(1); // "2x"
   const int expected = EngineLatency(1);
-  const RunResult run =
+  const testutil::ProgramRun run =
     RunJuceHost({"state:OS mode=1", "activate", "get:OS mode", "set:OS mode=" + Number(osMode.ToNormalized(3)),
                  "get:OS mode", "latency", "delay", "saved:OS mode"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
