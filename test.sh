@@ -32,7 +32,7 @@ cmake --build build/tsan -j"$jobs" --target "${tsan_targets[@]}"
 norandom=()
 setarch "$(uname -m)" -R true 2> /dev/null && norandom=(setarch "$(uname -m)" -R)
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  "${norandom[@]}" ctest --test-dir build/tsan -R '^(ThreadedUse|IPlugQueue|CriticalSection)' --output-on-failure \
+  "${norandom[@]}" ctest --test-dir build/tsan -R '^(ThreadedUse|IPlugQueue|IParamChangeSet|CriticalSection)' --output-on-failure \
     -j"$jobs" --no-tests=error
 
 # The fuzz targets, where clang's libFuzzer is at hand: a bounded, repeatable run of each. The

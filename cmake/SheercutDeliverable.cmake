@@ -1,14 +1,15 @@
 # Plug-in deliverables. The plug-in class derives from a different framework base in every
 # deliverable, so the plug-in's libraries are compiled once per deliverable with that format's
 # definition. platform/ (knows nothing of Sheercut), dsp/ (standard library only), presets/ (takes
-# only the parameter ids from plugin/) and resources/ (fonts and pictures) are format neutral and
-# shared as they are; every other library the plug-in links is cloned.
+# only the parameter ids from plugin/), resources/ (fonts and pictures) and the editor's controls
+# and displays (ui/controls, ui/displays: no control knows the plug-in class) are format neutral
+# and shared as they are; every other library the plug-in links is cloned.
 include_guard(GLOBAL)
 
 function(_sheercut_is_format_neutral target out)
   get_target_property(dir ${target} SOURCE_DIR)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
-  if(rel MATCHES "^(platform|dsp|presets|resources)(/|$)")
+  if(rel MATCHES "^(platform|dsp|presets|resources|ui/controls|ui/displays)(/|$)")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)
@@ -132,6 +133,10 @@ function(sheercut_add_deliverable target)
   list(JOIN D_EXPORTS "; " exported)
   file(WRITE ${version_script} "{\n  global: ${exported};\n  local: *;\n};\n")
   target_link_options(${target} PRIVATE -Wl,--version-script=${version_script})
+  # Never unloaded, once loaded: the editor leaves things in libraries that outlive the module
+  # (GObject types librsvg registers, callbacks in cairo's font caches, the font library of the
+  # text layer). A host that unloads the plug-in and loads it again gets the same copy back.
+  target_link_options(${target} PRIVATE -Wl,-z,nodelete)
   if(NOT SHEERCUT_SANITIZE)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()

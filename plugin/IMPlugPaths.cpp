@@ -96,22 +96,57 @@ void IMPlugPaths::ShowAbout()
   ShowMessageBox(text.Get(), "About");
 }
 
+bool IMPlugPaths::MakeUpdateCheckURL(WDL_String& url, const char* pProductName)
+{
+  if (MakeVersionCheckURL(url, mVersionCheckSite.Get(), pProductName))
+    return true;
+  std::snprintf(mMessage, sizeof(mMessage), "%s", "The version-check address is too long");
+  return false;
+}
+
 bool IMPlugPaths::CheckForUpdate(const char* pProductName)
 {
   WDL_String url;
   mResultCode = -1;
   mMessage[0] = '\0';
   int code = kVersionCheckFailed;
-  if (MakeVersionCheckURL(url, mVersionCheckSite.Get(), pProductName))
+  if (MakeUpdateCheckURL(url, pProductName))
   {
     int curlResult = -1;
     code = FetchAndCompareVersion(url.Get(), mMessage, curlResult, mVersionCheckTransferLimitMs);
     mResultCode = curlResult;
   }
-  else
+  return FinishManualCheck(code);
+}
+
+bool IMPlugPaths::StartUpdateCheck(const char* pProductName, bool manual)
+{
+  if (mUpdateCheckWorker.IsBusy())
+    return false;
+  WDL_String url;
+  if (!MakeUpdateCheckURL(url, pProductName))
+    url.Set(""); // the worker's transfer then fails like one without a service
+  return mUpdateCheckWorker.Start(url.Get(), mVersionCheckTransferLimitMs, manual);
+}
+
+bool IMPlugPaths::ServeUpdateCheck(int& code, bool& manual)
+{
+  CUpdateCheckWorker::Result result;
+  if (!mUpdateCheckWorker.TakeResult(result))
+    return false;
+  code = result.code;
+  manual = result.manual;
+  if (manual)
   {
-    std::snprintf(mMessage, sizeof(mMessage), "%s", "The version-check address is too long");
+    mResultCode = result.curlResult;
+    std::snprintf(mMessage, sizeof(mMessage), "%s", result.errorText);
+    FinishManualCheck(code);
   }
+  return true;
+}
+
+bool IMPlugPaths::FinishManualCheck(int code)
+{
   mUpdateCheckMessage = GetVersionCheckMessage(code);
   ShowMessageBox(mUpdateCheckMessage, "Check for update");
   return code == kVersionCheckUpdate;
@@ -119,7 +154,7 @@ bool IMPlugPaths::CheckForUpdate(const char* pProductName)
 
 void IMPlugPaths::ShowMessageBox(const char* pText, const char* pTitle)
 {
-  // The editor's message box arrives with the editor graphics; until then there is no box to show.
-  (void) pText;
-  (void) pTitle;
+  // The box belongs to the editor: without its graphics there is none to show.
+  if (mMessageBoxFunc && mOwner && mOwner->GetUI())
+    mMessageBoxFunc(pText, pTitle);
 }

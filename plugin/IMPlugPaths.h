@@ -7,16 +7,16 @@
 //   <local application data>/Sheercut/<format>   the format folder
 //
 // A mixin of the plug-in class without virtual functions; the plug-in sets mOwner and then calls
-// InitPaths in its constructor. Everything here runs on the main (editor) thread.
+// InitPaths in its constructor. Everything here runs on the main (editor) thread; the version
+// checks of the idle task fetch on a thread of their own.
 
 #include "platform/iplug/WDL_String.h"
 #include "plugin/SheercutBase.h"
+#include "plugin/UpdateCheckWorker.h"
 #include "plugin/VersionCheck.h"
 
 #include <cstdint>
-
-// The maker's web address shown in the About box.
-constexpr const char* kMfrWebAddress = "https://kestrune.example";
+#include <functional>
 
 class IMPlugPaths
 {
@@ -52,6 +52,21 @@ public:
    * the transfer. [main-thread] */
   bool CheckForUpdate(const char* pProductName);
 
+  /** The idle task's checks, automatic (manual false) and manual, fetching on a thread of their
+   * own, one at a time: starts one for the product; false, starting nothing, while an earlier
+   * check runs or waits to be served. [main-thread] */
+  bool StartUpdateCheck(const char* pProductName, bool manual);
+  /** A started check has not been served yet. [main-thread] */
+  bool IsUpdateCheckBusy() const { return mUpdateCheckWorker.IsBusy(); }
+  /** Serves a finished check: a manual one ends as CheckForUpdate does (error text, result code,
+   * message, message box). True with the check's result code and kind, once per finished check;
+   * false while none has finished. [main-thread] */
+  bool ServeUpdateCheck(int& code, bool& manual);
+
+  // The editor's message box with an OK button and no completion function (text, title); the
+  // editor installs it. Without it nothing is shown.
+  std::function<void(const char* pText, const char* pTitle)> mMessageBoxFunc;
+
   // Transfer error text and result code of the last version check ("" and -1 before one).
   char mMessage[kVersionCheckErrorTextSize] = {};
   int32_t mResultCode = -1;
@@ -67,6 +82,12 @@ public:
   const char* mUpdateCheckMessage = nullptr;
 
 private:
-  // The editor's message box with an OK button and no completion function; nothing without one.
+  // The version-check address for the product; false, with the reason in mMessage, when it
+  // cannot be made.
+  bool MakeUpdateCheckURL(WDL_String& url, const char* pProductName);
+  // The end of a manual check: its message, in the editor's message box; true for an update.
+  bool FinishManualCheck(int code);
   void ShowMessageBox(const char* pText, const char* pTitle);
+
+  CUpdateCheckWorker mUpdateCheckWorker;
 };

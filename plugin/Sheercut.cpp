@@ -45,7 +45,7 @@ int LookUpHostID(const char* hostName)
 
 } // namespace
 
-Sheercut::Sheercut(const InstanceInfo& info)
+Sheercut::Sheercut(const InstanceInfo& info, SheercutEditorFactory makeEditor)
 : SheercutFormatBase(info, MakeSheercutConfig(kSheercutChannelIO, LookUpHostID))
 , COfflineOnlineRenderConfig(0, true)
 {
@@ -81,9 +81,21 @@ Sheercut::Sheercut(const InstanceInfo& info)
   LoadDefaultPreset();
 
   mGuiScale = GetParam(kGUIScale)->Value();
+
+  InitEditorFuncs(makeEditor);
 }
 
-Sheercut::~Sheercut() = default;
+Sheercut::~Sheercut()
+{
+  // The controls go before the editor half and the members they may show.
+  CloseWindow();
+}
+
+void Sheercut::InitEditorFuncs(SheercutEditorFactory makeEditor)
+{
+  if (makeEditor)
+    mEditor = makeEditor(*this);
+}
 
 void Sheercut::InitParams()
 {

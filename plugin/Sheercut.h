@@ -15,6 +15,7 @@
 #include "plugin/COfflineOnlineRenderConfig.h"
 #include "plugin/IExtPDCHandler.h"
 #include "plugin/IMPlugPaths.h"
+#include "plugin/ISheercutEditor.h"
 #include "plugin/IXMLPreset.h"
 #include "plugin/ParamRamp.h"
 #include "plugin/RelaxedAtomic.h"
@@ -27,12 +28,19 @@
 #include "presets/PresetLibrary.h"
 #include "presets/ClipResponseFileList.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Preset categories in group order 0..5.
 extern const char* const kPresetCategoryNames[6];
+
+// Process-wide (one each per deliverable): the automatic update check has run in this process;
+// the last check, automatic or manual, found a newer version. [main-thread]
+extern std::atomic<bool> gAutoUpdateCheckDone;
+extern std::atomic<bool> gUpdateAvailable;
 
 class Sheercut final : public SheercutFormatBase,
                        public IMPlugPaths,
@@ -43,7 +51,10 @@ class Sheercut final : public SheercutFormatBase,
                        public COfflineOnlineRenderConfig
 {
 public:
-  explicit Sheercut(const iplug::InstanceInfo& info);
+  // With makeEditor, the plug-in has an editor: the factory makes the editor half (ui/) as the
+  // constructor's last step. Without, it has none (the audio engine's tests and tools).
+  explicit Sheercut(const iplug::InstanceInfo& info, SheercutEditorFactory makeEditor = nullptr);
+  // Closes an editor that is still open first.
   ~Sheercut() override;
 
   // [any-thread] no gain reduction is reported.
@@ -67,6 +78,19 @@ public:
   // [main-thread] every parameter's change handler after a state load, a preset recall or a
   // reset; then the latency is reported to every identified host but Pro Tools.
   void OnParamReset(iplug::EParamSource source) override;
+  // [main-thread] the editor opened: its controls take every parameter's value. / It closed.
+  void OnUIOpen() override;
+  void OnUIClose() override;
+
+  // [any-thread] Asks for the editor's visibility groups and display settings to follow the
+  // parameters. Only a flag is raised here (callers run on the audio thread, inside the DSP lock,
+  // or on a host's thread): the next idle tick regroups the controls on the editor thread.
+  void UpdateGUI() { mGUIUpdatePending.store(true, std::memory_order_release); }
+  // [main-thread] Takes the request UpdateGUI raised: true when there was one.
+  bool TakeGUIUpdateRequest() { return mGUIUpdatePending.exchange(false, std::memory_order_acquire); }
+
+  // The editor half, null for a plug-in without an editor.
+  ISheercutEditor* GetEditorHalf() const { return mEditor.get(); }
 
   // Sets a parameter to a plain value as the editor would: informs the host, runs OnParamChange
   // with kUI and updates the editor. Nothing happens when the value is already current.
@@ -135,9 +159,8 @@ private:
   void InitDSP();
   // Finisher and safety stages, crossover frequencies and computed latency from their parameters.
   void UpdateCeilingStages();
-  // The editor's visibility and display settings follow the parameters (only while an editor
-  // exists).
-  void UpdateGUI();
+  // The constructor's last step: the editor half, when the deliverable has one.
+  void InitEditorFuncs(SheercutEditorFactory makeEditor);
   // Reports a latency to an identified host.
   void ApplyLatency(int latency);
   // Reports the pending latency when it differs from the one reported, except to Pro Tools.
@@ -334,4 +357,8 @@ public:
   PresetLibrary mPresetLibrary;
 
   bool mUIOpen = false;
+
+private:
+  std::unique_ptr<ISheercutEditor> mEditor;
+  std::atomic<bool> mGUIUpdatePending{false};
 };

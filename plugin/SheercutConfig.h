@@ -7,6 +7,9 @@
 constexpr const char* kPluginName = "Sheercut";
 constexpr const char* kMfrName = "Kestrune";
 constexpr const char* kPluginVersionStr = "1.0.3";
+// The maker's web address: the About box, the plug-in menu's links and every format's identity.
+constexpr const char* kMfrWebAddress = "https://kestrune.example";
+constexpr const char* kMfrEmail = "support@kestrune.example";
 constexpr int kPluginVersion = 1 * 65536 + 0 * 256 + 3;
 constexpr int kUniqueID = iplug::MakeFourCC('K', 'S', '8', '4');
 constexpr int kMfrID = iplug::MakeFourCC('K', 'S', 'T', 'R');

@@ -13,14 +13,15 @@ inline os::CriticalSection& InstanceMutex()
   return gInstanceMutex;
 }
 
-// [main-thread] A new instance, or null when its construction failed (the host then gets no
-// instance rather than an exception through its C interface).
-inline Sheercut* CreateSheercut(const iplug::InstanceInfo& info)
+// [main-thread] A new instance with the editor half the factory makes (the deliverables hand in
+// MakeSheercutEditor), or null when its construction failed (the host then gets no instance rather
+// than an exception through its C interface).
+inline Sheercut* CreateSheercut(const iplug::InstanceInfo& info, SheercutEditorFactory makeEditor)
 {
   os::CriticalSectionLock lock(InstanceMutex());
   try
   {
-    return new Sheercut(info);
+    return new Sheercut(info, makeEditor);
   }
   catch (...)
   {

@@ -4,6 +4,9 @@
 
 #include "plugin/HostIdentification.h"
 
+std::atomic<bool> gAutoUpdateCheckDone{false};
+std::atomic<bool> gUpdateAvailable{false};
+
 void Sheercut::OnIdle()
 {
   // A latency computed by the parameter handler reaches every identified host from here, except
@@ -12,4 +15,15 @@ void Sheercut::OnIdle()
 
   if (!mUIOpen)
     return;
+  // Everything else works on the open editor: its half of the plug-in does it.
+  if (mEditor)
+    mEditor->OnIdle();
 }
+
+void Sheercut::OnUIOpen()
+{
+  SendCurrentParamValuesFromDelegate();
+  mUIOpen = true;
+}
+
+void Sheercut::OnUIClose() { mUIOpen = false; }

@@ -48,14 +48,6 @@ void Sheercut::SetParamAndInform(int paramIdx, double value)
   SendParameterValueFromDelegate(paramIdx, pParam->Value(), false);
 }
 
-void Sheercut::UpdateGUI()
-{
-  // The editor's groups follow the view and stage settings; without an editor there is nothing
-  // to show or hide.
-  if (!GetUI())
-    return;
-}
-
 void Sheercut::OnStageParamChange(int paramIdx, int stage, int baseOffset, bool& changed)
 {
   const int field = paramIdx - baseOffset - kClipStageBase;
@@ -353,8 +345,10 @@ void Sheercut::OnAction(int action)
         UpdateGUI();
       break;
     default:
-      // The preset-file, GUI-scale and clip-response actions that work through the editor's menus
-      // and dialogs do nothing while no editor exists.
+      // The preset-file, GUI-scale and clip-response actions that work through the editor's
+      // scale, menus and dialogs belong to the editor half; they do nothing while no editor exists.
+      if (hasEditor && mEditor)
+        mEditor->OnAction(action);
       break;
   }
 }

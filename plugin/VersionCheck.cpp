@@ -45,8 +45,15 @@ void WriteErrorText(char* pErrorText, const char* pText)
     std::snprintf(pErrorText, kVersionCheckErrorTextSize, "%s", pText);
 }
 
+// The transfer library's progress callback: a non-zero answer ends the transfer.
+int AbortWhenAsked(void* pAbort, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+  return static_cast<const std::atomic<bool>*>(pAbort)->load() ? 1 : 0;
+}
+
 // The transfer itself, between the library's global set-up and clean-up.
-int Fetch(CURL* pCurl, const char* pURL, char* pErrorText, int& curlResult, long transferLimitMs)
+int Fetch(CURL* pCurl, const char* pURL, char* pErrorText, int& curlResult, long transferLimitMs,
+          const std::atomic<bool>* pAbort)
 {
   std::string answer;
   curl_easy_setopt(pCurl, CURLOPT_URL, pURL);
@@ -60,6 +67,12 @@ int Fetch(CURL* pCurl, const char* pURL, char* pErrorText, int& curlResult, long
   curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, "http,https");
   // An error page (status 400 and above) is a failed transfer, not an answer.
   curl_easy_setopt(pCurl, CURLOPT_FAILONERROR, 1L);
+  if (pAbort)
+  {
+    curl_easy_setopt(pCurl, CURLOPT_XFERINFOFUNCTION, AbortWhenAsked);
+    curl_easy_setopt(pCurl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(pAbort));
+    curl_easy_setopt(pCurl, CURLOPT_NOPROGRESS, 0L);
+  }
 
   const CURLcode code = curl_easy_perform(pCurl);
   curlResult = static_cast<int>(code);
@@ -126,7 +139,8 @@ bool ParseVersionNumber(const char* pText, long long& version)
   return true;
 }
 
-int FetchAndCompareVersion(const char* pURL, char* pErrorText, int& curlResult, long transferLimitMs)
+int FetchAndCompareVersion(const char* pURL, char* pErrorText, int& curlResult, long transferLimitMs,
+                           const std::atomic<bool>* pAbort)
 {
   if (pErrorText)
     pErrorText[0] = '\0';
@@ -134,7 +148,7 @@ int FetchAndCompareVersion(const char* pURL, char* pErrorText, int& curlResult, 
   int result = kVersionCheckNoHandle;
   if (CURL* pCurl = curl_easy_init())
   {
-    result = Fetch(pCurl, pURL ? pURL : "", pErrorText, curlResult, transferLimitMs);
+    result = Fetch(pCurl, pURL ? pURL : "", pErrorText, curlResult, transferLimitMs, pAbort);
     curl_easy_cleanup(pCurl);
   }
   curl_global_cleanup();

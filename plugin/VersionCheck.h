@@ -2,10 +2,13 @@
 // The online version check: one HTTP GET of the maker's version-check service, whose answer begins
 // with the newest version as "major.minor.patch", compared with this plug-in's own version.
 //
-// [main-thread] Blocks the calling (editor) thread for the length of the transfer: at most the
-// connection time-out plus the overall transfer limit. Never call it on the audio thread.
+// [any-thread but the audio thread] Blocks the calling thread for the length of the transfer: at
+// most the overall transfer limit, or until the caller's abort flag is raised. The plug-in runs it
+// on a thread of its own (CUpdateCheckWorker), never on the editor or the audio thread.
 
 #include "platform/iplug/WDL_String.h"
+
+#include <atomic>
 
 // Where the service lives and how long a check may take.
 constexpr const char* kVersionCheckSite = "https://versioncheck.kestrune.example";
@@ -42,9 +45,11 @@ bool ParseVersionNumber(const char* pText, long long& version);
  * library's error text for its result into pErrorText (kVersionCheckErrorTextSize chars, may be
  * null) and its result code into curlResult. Answers with an HTTP status outside 200..299 count
  * as failed transfers. transferLimitMs bounds the whole transfer (a value <= 0 gives the default
- * limit, never none). Returns an EVersionCheckResult. */
+ * limit, never none). Raising *pAbort (when given) ends the transfer within about a second as a
+ * failed one. Returns an EVersionCheckResult. */
 int FetchAndCompareVersion(const char* pURL, char* pErrorText, int& curlResult,
-                           long transferLimitMs = kVersionCheckTransferLimitMs);
+                           long transferLimitMs = kVersionCheckTransferLimitMs,
+                           const std::atomic<bool>* pAbort = nullptr);
 
 /** The message the manual check shows for a result code ("Unknown" for any other code). */
 const char* GetVersionCheckMessage(int result);

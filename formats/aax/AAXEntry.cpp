@@ -6,6 +6,7 @@
 #include "platform/iplug/wrappers/aax/IPlugAAXDescribe.h"
 #include "platform/iplug/wrappers/aax/IPlugAAXEditor.h"
 #include "plugin/SheercutCreation.h"
+#include "ui/SheercutEditorFactory.h"
 
 #include <new>
 
@@ -44,7 +45,7 @@ namespace iplug {
 
 IPlugAAX* MakePlug(const AAXInstanceInfo& info)
 {
-  return CreateSheercut(info);
+  return CreateSheercut(info, MakeSheercutEditor);
 }
 
 } // namespace iplug

@@ -3,6 +3,7 @@
 
 #include "platform/clap/Clap.h"
 #include "plugin/SheercutCreation.h"
+#include "ui/SheercutEditorFactory.h"
 
 #include <cstring>
 #include <memory>
@@ -14,9 +15,9 @@
 namespace {
 
 constexpr const char* kPluginId = "com.Kestrune.Sheercut";
-constexpr const char* kMakerURL = "https://www.kestrune.com";
-constexpr const char* kMakerURLWithSlash = "https://www.kestrune.com/";
 constexpr const char* kDescription = "A Clap audio effect";
+// The manual and support addresses: the maker's web address as a folder.
+const std::string kMakerURLWithSlash = std::string(kMfrWebAddress) + "/";
 const char* const kFeatures[] = {"audio-effect", "equalizer", nullptr};
 
 // The plug-in file's path, as given to init.
@@ -32,9 +33,9 @@ std::unique_ptr<clap_plugin_descriptor_t> MakeDescriptor()
   pDescriptor->id = kPluginId;
   pDescriptor->name = kPluginName;
   pDescriptor->vendor = kMfrName;
-  pDescriptor->url = kMakerURL;
-  pDescriptor->manual_url = kMakerURLWithSlash;
-  pDescriptor->support_url = kMakerURLWithSlash;
+  pDescriptor->url = kMfrWebAddress;
+  pDescriptor->manual_url = kMakerURLWithSlash.c_str();
+  pDescriptor->support_url = kMakerURLWithSlash.c_str();
   pDescriptor->version = kPluginVersionStr;
   pDescriptor->description = kDescription;
   pDescriptor->features = kFeatures;
@@ -99,7 +100,7 @@ namespace iplug {
 
 IPlugCLAP* MakePlug(const CLAPInstanceInfo& info)
 {
-  return CreateSheercut(info);
+  return CreateSheercut(info, MakeSheercutEditor);
 }
 
 } // namespace iplug

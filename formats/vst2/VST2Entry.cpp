@@ -2,6 +2,7 @@
 // under the process-wide instance lock and hand the host its AEffect record.
 
 #include "plugin/SheercutCreation.h"
+#include "ui/SheercutEditorFactory.h"
 
 #define SHEERCUT_EXPORT __attribute__((visibility("default")))
 
@@ -9,7 +10,7 @@ namespace iplug {
 
 IPlugVST2* MakePlug(const VST2InstanceInfo& info)
 {
-  return CreateSheercut(info);
+  return CreateSheercut(info, MakeSheercutEditor);
 }
 
 } // namespace iplug

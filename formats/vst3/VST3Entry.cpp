@@ -6,6 +6,7 @@
 #include "formats/vst3/VST3Identity.h"
 #include "platform/iplug/wrappers/vst3/CPluginFactory.h"
 #include "plugin/SheercutCreation.h"
+#include "ui/SheercutEditorFactory.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 
@@ -69,8 +70,8 @@ PFactoryInfo MakeFactoryInfo()
 {
   PFactoryInfo info; // zero-filled
   iplug::CopyToFixedField(info.vendor, PFactoryInfo::kNameSize, kMfrName);
-  iplug::CopyToFixedField(info.url, PFactoryInfo::kURLSize, kMakerURL);
-  iplug::CopyToFixedField(info.email, PFactoryInfo::kEmailSize, kMakerEmail);
+  iplug::CopyToFixedField(info.url, PFactoryInfo::kURLSize, kMfrWebAddress);
+  iplug::CopyToFixedField(info.email, PFactoryInfo::kEmailSize, kMfrEmail);
   info.flags = PFactoryInfo::kUnicode;
   return info;
 }
@@ -102,7 +103,7 @@ namespace iplug {
 
 IPlugVST3* MakePlug(const VST3InstanceInfo& info)
 {
-  return CreateSheercut(info);
+  return CreateSheercut(info, MakeSheercutEditor);
 }
 
 } // namespace iplug

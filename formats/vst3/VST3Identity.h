@@ -18,7 +18,5 @@ inline Steinberg::FUID CompatibilityClassUID()
                          static_cast<Steinberg::uint32>(kUniqueID));
 }
 
-constexpr const char* kMakerURL = "https://www.kestrune.com";
-constexpr const char* kMakerEmail = "support@kestrune.com";
 constexpr const char* kSubCategories = "Fx|Dynamics";
 constexpr const char* kSdkVersionText = "VST 3.7.11";

@@ -21,7 +21,20 @@ bool IPlugAPIBase::ApplyHostParameterChange(int paramIdx, double value, int samp
     return pParam->Constrain(value) == pParam->Value();
   pParam->Set(value);
   OnParamChange(paramIdx, kHost, sampleOffset);
+  // The editor learns the value on its own thread, at the next timer tick.
+  InformEditorOfParamChangeFromHost(paramIdx);
   return true;
+}
+
+void IPlugAPIBase::SendParamChangesFromHostToEditor()
+{
+  // Taken also while no editor exists, so that a later editor starts from a clean slate (it
+  // takes every current value when it opens).
+  const bool hasEditor = GetUI() != nullptr;
+  mParamsForEditor.Take([this, hasEditor](int paramIdx) {
+    if (hasEditor)
+      SendParameterValueFromDelegate(paramIdx, GetParam(paramIdx)->GetNormalized(), true);
+  });
 }
 
 } // namespace iplug

@@ -2,6 +2,7 @@
 // The plug-in as a format wrapper drives it: parameter changes that must reach the host, preset
 // notifications and the editor timer that runs the idle task.
 
+#include "platform/iplug/IParamChangeSet.h"
 #include "platform/iplug/IPluginBase.h"
 
 namespace iplug {
@@ -9,12 +10,13 @@ namespace iplug {
 class IPlugAPIBase : public IPluginBase
 {
 public:
-  IPlugAPIBase(const Config& config, EAPI api) : IPluginBase(config, api) {}
+  IPlugAPIBase(const Config& config, EAPI api) : IPluginBase(config, api), mParamsForEditor(config.nParams) {}
 
   // Sets a parameter from the plug-in or its editor: stores it, tells the host, then runs
   // OnParamChange with the source kUI. [main-thread]
   void SetParameterValue(int paramIdx, double normalizedValue);
-  // A host's change of one parameter to a plain value: stored, then OnParamChange with kHost.
+  // A host's change of one parameter to a plain value: stored, then OnParamChange with kHost, and
+  // the editor follows at its next tick.
   // A parameter the host must not automate keeps the value in force instead; the result is false
   // when the host's value differs from it, and the wrapper then tells the host that value back
   // through its format, so that what the host shows and saves is what the plug-in does.
@@ -48,16 +50,34 @@ public:
     return needsPlatformResize && EditorResize(viewWidth, viewHeight);
   }
 
+  // Host to editor: the host changed a parameter (automation, its own control of it). The
+  // editor's controls take the parameter's value at the next timer tick, on the editor thread;
+  // the caller's thread never touches the editor. [any-thread]
+  void InformEditorOfParamChangeFromHost(int paramIdx) { mParamsForEditor.Mark(paramIdx); }
+  // Every parameter may have changed (a state or preset load): the editor follows at the next tick.
+  void OnParamReset(EParamSource source) override
+  {
+    IPluginBase::OnParamReset(source);
+    mParamsForEditor.MarkAll();
+  }
+
   // The plug-in's idle task. [main-thread]
   virtual void OnIdle() {}
   // One tick of the editor timer (every kIdleTimerIntervalMs), called by whatever drives the host's
-  // user-interface thread: a host timer, a run loop, or a test. The idle task runs, then the open
-  // editor redraws what became dirty. [main-thread]
+  // user-interface thread: a host timer, a run loop, or a test. The editor's controls take the
+  // values the host changed, the idle task runs, then the open editor redraws what became dirty.
+  // [main-thread]
   void OnTimer()
   {
+    SendParamChangesFromHostToEditor();
     OnIdle();
     OnEditorTimer();
   }
+
+private:
+  void SendParamChangesFromHostToEditor();
+
+  IParamChangeSet mParamsForEditor;
 };
 
 } // namespace iplug

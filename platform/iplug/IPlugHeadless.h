@@ -25,8 +25,9 @@ public:
   // Host side ---------------------------------------------------------------------------------
   // Identifies the host now, as a format does once it learns the host's name.
   void HostIdentify(const char* hostName, int version = 0) { SetHost(hostName, version); }
-  // Host automation of one parameter, delivered like a format delivers it before a block. A
-  // parameter that cannot be automated keeps its value and the plug-in informs the host of it.
+  // Host automation of one parameter, delivered like a format delivers it before a block; the
+  // editor follows at the next timer tick. A parameter that cannot be automated keeps its value
+  // and the plug-in informs the host of it.
   void HostSetParameter(int paramIdx, double normalizedValue, int sampleOffset = 0);
   // The host's reset: new sample rate, block size and connected channels, then OnReset.
   void HostReset(double sampleRate, int blockSize, int nInputs = 2, int nOutputs = 2);

@@ -70,7 +70,8 @@ public:
     // The server picks a free display number and writes it to the inherited descriptor.
     // -terminate: the server ends when its last client goes, so a test that dies on the way
     // (a sanitizer abort) leaves no server behind; mKeeper is the client that lasts.
-    mPid = Spawn({xvfbPath, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+    // The screen holds an editor of 960 x 720 at scale 2.
+    mPid = Spawn({xvfbPath, "-displayfd", std::to_string(fds[1]), "-screen", "0", "2048x1536x24", "-nolisten", "tcp",
                   "-terminate"});
     close(fds[1]);
     std::string number;

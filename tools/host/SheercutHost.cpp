@@ -41,8 +41,9 @@ constexpr const char* kUsage =
   "  --offline                tell the plug-in that it renders offline\n"
   "  --latency                print the latency the plug-in reports\n"
   "  --editor SECONDS         show the editor in a window for SECONDS (or until it is closed) and\n"
-  "                           print each parameter the editor changes; needs an X11 display\n"
-  "  --screenshot FILE        save the editor's window as a PNG file before it closes\n"
+  "                           print each parameter the editor changes; needs an X11 display;\n"
+  "                           repeated, the editor opens again after it closed\n"
+  "  --screenshot FILE        save the window of the --editor before it as a PNG file before it closes\n"
   "  --save-state FILE        save the state (last)\n";
 
 struct Options
@@ -56,8 +57,13 @@ struct Options
   std::string renderIn;
   std::string renderOut;
   RenderOptions render;
-  double editorSeconds = -1.0; // < 0: no editor
-  std::string screenshotPath;
+  // Each time the editor opens: for how long, and where its screenshot goes ("" for none).
+  struct EditorRun
+  {
+    double seconds = 0.0;
+    std::string screenshotPath;
+  };
+  std::vector<EditorRun> editorRuns;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
@@ -113,28 +119,32 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
     }
     else if (arg == "--render" && next(options.renderIn) && next(options.renderOut))
       continue;
-    else if (arg == "--screenshot" && next(options.screenshotPath))
-      continue;
+    else if (arg == "--screenshot" && next(value))
+    {
+      if (options.editorRuns.empty() || !options.editorRuns.back().screenshotPath.empty())
+      {
+        error = "--screenshot needs an --editor before it";
+        return false;
+      }
+      options.editorRuns.back().screenshotPath = value;
+    }
     else if (arg == "--editor" && next(value))
     {
       char* end = nullptr;
-      options.editorSeconds = std::strtod(value.c_str(), &end);
-      if (*end || !(options.editorSeconds >= 0.0 && options.editorSeconds <= 86400.0))
+      Options::EditorRun run;
+      run.seconds = std::strtod(value.c_str(), &end);
+      if (*end || !(run.seconds >= 0.0 && run.seconds <= 86400.0))
       {
         error = "bad editor time: " + value;
         return false;
       }
+      options.editorRuns.push_back(run);
     }
     else
     {
       error = "unknown or incomplete option: " + arg;
       return false;
     }
-  }
-  if (!options.screenshotPath.empty() && options.editorSeconds < 0.0)
-  {
-    error = "--screenshot needs --editor";
-    return false;
   }
   return true;
 }
@@ -204,7 +214,7 @@ int ReportLatency(HostedPlugin& plugin)
 
 // Shows the editor in a window of its own for the given time, serving the plug-in's descriptors
 // and timers, and prints each parameter change the host hears from it.
-bool RunEditor(HostedPlugin& plugin, const Options& options, std::string& error)
+bool RunEditor(HostedPlugin& plugin, const Options& options, const Options::EditorRun& run, std::string& error)
 {
   if (!plugin.HasEditor())
   {
@@ -246,13 +256,13 @@ bool RunEditor(HostedPlugin& plugin, const Options& options, std::string& error)
   std::printf("editor: open %d x %d\n", window.Width(), window.Height());
   std::fflush(stdout);
   loop.AddFD(window.GetEventFD(), [&window]() { window.ProcessEvents(); });
-  loop.Run(std::chrono::milliseconds(static_cast<long long>(options.editorSeconds * 1000.0)),
+  loop.Run(std::chrono::milliseconds(static_cast<long long>(run.seconds * 1000.0)),
            [&window]() { return !window.IsCloseRequested(); });
 
   bool ok = true;
-  if (!options.screenshotPath.empty() && !window.SaveAsPNG(options.screenshotPath))
+  if (!run.screenshotPath.empty() && !window.SaveAsPNG(run.screenshotPath))
   {
-    error = "cannot save the screenshot to " + options.screenshotPath;
+    error = "cannot save the screenshot to " + run.screenshotPath;
     ok = false;
   }
   plugin.CloseEditor();
@@ -319,10 +329,13 @@ int main(int argc, char** argv)
     }
   }
 
-  if (options.editorSeconds >= 0.0 && !RunEditor(*pPlugin, options, error))
+  for (const Options::EditorRun& run : options.editorRuns)
   {
-    std::fprintf(stderr, "sheercut-host: %s\n", error.c_str());
-    return 1;
+    if (!RunEditor(*pPlugin, options, run, error))
+    {
+      std::fprintf(stderr, "sheercut-host: %s\n", error.c_str());
+      return 1;
+    }
   }
 
   if (options.list)

@@ -121,6 +121,8 @@ public:
   ICornerResizerControl* GetCornerResizer() const { return mCornerResizer.get(); }
   IPopupMenuControl* GetPopupMenuControl() const { return mPopupControl.get(); }
   ITextEntryControl* GetTextEntryControl() const { return mTextEntryControl.get(); }
+  // The message box, once one was shown (null before).
+  IMessageBoxControl* GetMessageBoxControl() const { return mMessageBoxControl.get(); }
   bool IsPopupMenuOpen() const;
   bool IsTextEntryOpen() const;
   bool IsMessageBoxOpen() const;

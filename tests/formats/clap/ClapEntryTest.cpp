@@ -83,8 +83,8 @@ TEST_F(ClapEntryTest, FactoryDescribesOnePlugIn)
   EXPECT_STREQ(pDescriptor->vendor, "Kestrune");
   EXPECT_STREQ(pDescriptor->version, "1.0.3");
   EXPECT_STREQ(pDescriptor->description, "A Clap audio effect");
-  ASSERT_NE(pDescriptor->url, nullptr);
-  EXPECT_GT(std::strlen(pDescriptor->url), 0u);
+  // The maker's one web address, as in the About box.
+  EXPECT_STREQ(pDescriptor->url, "https://kestrune.example");
   EXPECT_EQ(std::string(pDescriptor->manual_url), std::string(pDescriptor->url) + "/");
   EXPECT_EQ(std::string(pDescriptor->support_url), std::string(pDescriptor->url) + "/");
   std::vector<std::string> features;
@@ -132,7 +132,7 @@ TEST_F(ClapEntryTest, RepeatedInitKeepsOneDescriptorAndDeinitRemovesIt)
   EXPECT_NE(mFactory->get_plugin_descriptor(mFactory, 0), nullptr);
 }
 
-TEST_F(ClapEntryTest, InstanceIsStereoOnlyAndOffersItsExtensions)
+TEST_F(ClapEntryTest, InstanceIsStereoOnlyAndOffersItsExtensionsAndItsEditor)
 {
   std::string error;
   auto pModule = PluginModule::Load(SHEERCUT_CLAP_PATH, error);
@@ -142,16 +142,18 @@ TEST_F(ClapEntryTest, InstanceIsStereoOnlyAndOffersItsExtensions)
   const clap_plugin_t* pPlugin = hosted.GetClapPlugin();
 
   for (const char* id : {CLAP_EXT_AUDIO_PORTS, CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_LATENCY, CLAP_EXT_RENDER,
-                         CLAP_EXT_TIMER_SUPPORT})
+                         CLAP_EXT_TIMER_SUPPORT, "clap.gui", CLAP_EXT_POSIX_FD_SUPPORT})
     EXPECT_NE(pPlugin->get_extension(pPlugin, id), nullptr) << id;
-  EXPECT_EQ(pPlugin->get_extension(pPlugin, "clap.gui"), nullptr); // no editor yet
-  EXPECT_EQ(pPlugin->get_extension(pPlugin, CLAP_EXT_POSIX_FD_SUPPORT), nullptr);
-  EXPECT_FALSE(hosted.HasEditor());
+  // The editor, at the base size times the stored GUI scale (1.0 by default).
+  EXPECT_TRUE(hosted.HasEditor());
   HostRunLoop loop;
   HostEditorContext context;
   context.pLoop = &loop;
   int w = 0, h = 0;
-  EXPECT_FALSE(hosted.CreateEditor(context, w, h));
+  ASSERT_TRUE(hosted.CreateEditor(context, w, h));
+  EXPECT_EQ(w, 960);
+  EXPECT_EQ(h, 720);
+  hosted.CloseEditor();
   EXPECT_EQ(loop.NTimers() + loop.NFDs(), 0);
 
   const auto* pPorts = static_cast<const clap_plugin_audio_ports_t*>(pPlugin->get_extension(pPlugin, CLAP_EXT_AUDIO_PORTS));

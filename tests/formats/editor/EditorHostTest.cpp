@@ -3,23 +3,17 @@
 // reaches the host as a parameter change through the format's own call, and the screenshot the
 // host saves shows the editor with the switch on.
 
+#include "formats/editor/HostToolRun.h"
 #include "platform/iplug/x11/DemoPlug.h"
 #include "util/TempFolder.h"
-#include "util/XServer.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 using namespace iplug::igraphics;
+using namespace hosttoolrun;
 
 namespace {
 
@@ -46,38 +40,6 @@ std::vector<ProbeCase> ProbeCases()
   cases.push_back({"VST2", EDITOR_PROBE_VST2_PATH});
 #endif
   return cases;
-}
-
-std::string ReadText(const std::string& path)
-{
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::string BaseName(const std::string& path)
-{
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The window's id once a window with this exact title exists, or "" after the time runs out.
-std::string FindWindow(const std::string& title, const std::string& folder)
-{
-  const std::string out = folder + "/search.txt";
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < end)
-  {
-    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int result = Wait(Spawn({SHEERCUT_XDOTOOL, "search", "--name", "^" + title + "$"}, fd));
-    close(fd);
-    const std::string id = ReadText(out);
-    if (result == 0 && !id.empty())
-      return id.substr(0, id.find('\n'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return "";
 }
 
 class EditorHostTest : public testing::TestWithParam<ProbeCase>
@@ -131,23 +93,16 @@ TEST_P(EditorHostTest, ClickInTheEmbeddedEditorReachesTheHostAndTheScreenshotSho
   }
   EXPECT_NE(listed.find("\"on"), std::string::npos) << output;
 
-  cairo_surface_t* pImage = cairo_image_surface_create_from_png(screenshot.c_str());
-  ASSERT_EQ(cairo_surface_status(pImage), CAIRO_STATUS_SUCCESS) << screenshot;
-  EXPECT_EQ(cairo_image_surface_get_width(pImage), x11demo::kEditorW);
-  EXPECT_EQ(cairo_image_surface_get_height(pImage), x11demo::kEditorH);
-  const unsigned char* pData = cairo_image_surface_get_data(pImage);
-  const int stride = cairo_image_surface_get_stride(pImage);
-  auto pixel = [&](float x, float y) {
-    const uint32_t argb = reinterpret_cast<const uint32_t*>(pData + static_cast<int>(y) * stride)[static_cast<int>(x)];
-    return IColor(255, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255);
-  };
-  const IColor on = pixel(x11demo::kSwitchRECT.MW(), x11demo::kSwitchRECT.MH());
+  const Screenshot image(screenshot);
+  ASSERT_TRUE(image.Valid()) << screenshot;
+  EXPECT_EQ(image.Width(), x11demo::kEditorW);
+  EXPECT_EQ(image.Height(), x11demo::kEditorH);
+  const IColor on = image.At(x11demo::kSwitchRECT.MW(), x11demo::kSwitchRECT.MH());
   EXPECT_EQ(on.R, x11demo::kColorSwitchOn.R);
   EXPECT_EQ(on.G, x11demo::kColorSwitchOn.G);
   EXPECT_EQ(on.B, x11demo::kColorSwitchOn.B);
-  const IColor panel = pixel(5.f, 5.f);
+  const IColor panel = image.At(5.f, 5.f);
   EXPECT_EQ(panel.G, x11demo::kColorPanel.G);
-  cairo_surface_destroy(pImage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EditorHostTest, testing::ValuesIn(ProbeCases()),

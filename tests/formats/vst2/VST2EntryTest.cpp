@@ -57,8 +57,8 @@ TEST_F(VST2EntryTest, IdentityComesFromThePlugInsConfiguration)
   EXPECT_EQ(mEffect->numPrograms, 1);
   EXPECT_EQ(mEffect->numInputs, 2);
   EXPECT_EQ(mEffect->numOutputs, 2);
-  // Replacing, double replacing, program chunks, mono; the editor flag comes with the editor.
-  EXPECT_EQ(mEffect->flags, 16 | 4096 | 32 | 8);
+  // Has editor, replacing, double replacing, program chunks, mono.
+  EXPECT_EQ(mEffect->flags, 1 | 16 | 4096 | 32 | 8);
   EXPECT_EQ(mEffect->initialDelay, 0);
   EXPECT_EQ(mEffect->float1, 1.f);
   EXPECT_EQ(mPlugin->Dispatch(effGetVendorVersion), 1030);
@@ -158,13 +158,18 @@ TEST_F(VST2EntryTest, HostBypassIsAcceptedEveryTimeAndAudioKeepsFlowing)
   EXPECT_EQ(mEffect->numParams, 149);
 }
 
-TEST_F(VST2EntryTest, NoEditorIsOfferedYetAndEditorCallsAreRefused)
+TEST_F(VST2EntryTest, TheEditorIsOfferedAtItsSizeAndAWindowThatDoesNotExistOpensNothing)
 {
-  EXPECT_EQ(mEffect->flags & effFlagsHasEditor, 0);
-  EXPECT_FALSE(mPlugin->HasEditor());
+  EXPECT_EQ(mEffect->flags & effFlagsHasEditor, effFlagsHasEditor);
+  EXPECT_TRUE(mPlugin->HasEditor());
   ERect* pRect = nullptr;
-  EXPECT_EQ(mPlugin->Dispatch(effEditGetRect, 0, 0, &pRect), 0);
-  EXPECT_EQ(pRect, nullptr);
+  ASSERT_EQ(mPlugin->Dispatch(effEditGetRect, 0, 0, &pRect), 1);
+  ASSERT_NE(pRect, nullptr);
+  EXPECT_EQ(pRect->left, 0);
+  EXPECT_EQ(pRect->top, 0);
+  EXPECT_EQ(pRect->right, 960);
+  EXPECT_EQ(pRect->bottom, 720);
+  // No X window has this id (or there is no display at all): the editor stays closed.
   EXPECT_EQ(mPlugin->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t{0x2400007})), 0);
   EXPECT_EQ(mPlugin->Dispatch(effEditIdle), 0);
   EXPECT_EQ(mPlugin->Dispatch(effEditClose), 0);

@@ -5,6 +5,7 @@
 #include "tests/formats/vst3/VST3TestHost.h"
 #include "tools/host/HostRunLoop.h"
 
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstchannelcontextinfo.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -97,8 +98,9 @@ TEST(VST3Factory, FactoryInformation)
   EXPECT_TRUE(ZeroFilledAfterText(info.vendor, sizeof(info.vendor)));
   EXPECT_TRUE(ZeroFilledAfterText(info.url, sizeof(info.url)));
   EXPECT_TRUE(ZeroFilledAfterText(info.email, sizeof(info.email)));
-  EXPECT_GT(std::strlen(info.url), 0u);
-  EXPECT_GT(std::strlen(info.email), 0u);
+  // The maker's one web address, as in the About box.
+  EXPECT_STREQ(info.url, "https://kestrune.example");
+  EXPECT_STREQ(info.email, "support@kestrune.example");
 }
 
 TEST(VST3Factory, ClassRecordsOfTheAudioModuleAndTheCompatibilityClass)
@@ -373,7 +375,6 @@ TEST(VST3Interfaces, ExtensionsAnswerAndGainReductionIsZeroDb)
     ASSERT_NE(pInterface, nullptr);
     static_cast<FUnknown*>(pInterface)->release();
   }
-  EXPECT_EQ(pPlugin->GetController()->createView("editor"), nullptr);
 
   void* pInterface = nullptr;
   ASSERT_EQ(pComponent->queryInterface(kGainReductionInfoIID.toTUID(), &pInterface), kResultOk);
@@ -399,17 +400,28 @@ TEST(VST3Interfaces, ExtensionsAnswerAndGainReductionIsZeroDb)
   pGainReduction->release();
 }
 
-TEST(VST3Editor, TheDeliverableOffersNoEditorViewYet)
+TEST(VST3Editor, TheDeliverableOffersItsEditorViewAtTheEditorsSize)
 {
   auto pPlugin = MakeInstance();
   ASSERT_TRUE(pPlugin);
-  EXPECT_EQ(pPlugin->GetController()->createView(ViewType::kEditor), nullptr);
-  EXPECT_FALSE(pPlugin->HasEditor());
+  IPlugView* pView = pPlugin->GetController()->createView(ViewType::kEditor);
+  ASSERT_NE(pView, nullptr);
+  ViewRect rect;
+  ASSERT_EQ(pView->getSize(&rect), kResultOk);
+  EXPECT_EQ(rect.getWidth(), 960);
+  EXPECT_EQ(rect.getHeight(), 720);
+  EXPECT_EQ(pView->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+  pView->release();
+
+  EXPECT_TRUE(pPlugin->HasEditor());
   sheercut_host::HostRunLoop loop;
   sheercut_host::HostEditorContext context;
   context.pLoop = &loop;
   int w = 0, h = 0;
-  EXPECT_FALSE(pPlugin->CreateEditor(context, w, h));
+  ASSERT_TRUE(pPlugin->CreateEditor(context, w, h));
+  EXPECT_EQ(w, 960);
+  EXPECT_EQ(h, 720);
+  // No X window has this id (or there is no display at all): nothing opens.
   EXPECT_FALSE(pPlugin->AttachEditor(1));
   pPlugin->CloseEditor();
 }

@@ -188,6 +188,9 @@ AAX_Result IPlugAAX::Uninitialize()
 
 AAX_Result IPlugAAX::TimerWakeup()
 {
+  // The host watches no descriptor of the editor's: its waiting events are served here.
+  if (IsEditorOpen())
+    ProcessEditorEvents();
   OnTimer();
   return AAX_SUCCESS;
 }

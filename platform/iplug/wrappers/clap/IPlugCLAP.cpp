@@ -18,8 +18,6 @@ constexpr size_t kParamsToHostSlots = 1024;
 constexpr uint32_t kMaxScratchFrames = 65536;
 // A state is read from the host's stream in pieces of this size.
 constexpr int kStateReadPiece = 256;
-// Host parameter changes that may wait for the editor between two timer ticks.
-constexpr size_t kParamsToEditorSlots = 1024;
 
 extern const clap_plugin_t kClapPluginTemplate;
 
@@ -69,7 +67,6 @@ IPlugCLAP::IPlugCLAP(const CLAPInstanceInfo& info, const Config& config)
 , mClapPlugin(kClapPluginTemplate)
 , mHost(info.pHost)
 , mParamsToHost(kParamsToHostSlots)
-, mParamsToEditor(kParamsToEditorSlots)
 {
   mClapPlugin.desc = info.pDescriptor;
   mClapPlugin.plugin_data = this;
@@ -240,14 +237,10 @@ void IPlugCLAP::ApplyInputEvents(const clap_input_events_t* pIn, const clap_outp
     const int paramIdx = static_cast<int>(pEvent->param_id);
     if (pEvent->param_id >= static_cast<clap_id>(NParams()))
       continue;
+    // The editor learns an applied value on the main thread, at the next timer tick; a parameter
+    // that keeps its value in force answers the host with it.
     if (!ApplyHostParameterChange(paramIdx, pEvent->value, static_cast<int>(pHeader->time)))
-    {
-      // The parameter keeps its value in force, and the host hears it back.
       PushParamValue(pOut, paramIdx, GetParam(paramIdx)->Value());
-      continue;
-    }
-    // The editor learns the value on the main thread, at the next timer tick.
-    mParamsToEditor.Push(paramIdx);
   }
 }
 
@@ -497,12 +490,6 @@ void IPlugCLAP::OnClapTimer(clap_id timerId)
 {
   if (timerId != mTimerId || mTimerId == CLAP_INVALID_ID)
     return;
-  int paramIdx = 0;
-  while (mParamsToEditor.Pop(paramIdx))
-  {
-    if (IsEditorOpen())
-      SendParameterValueFromDelegate(paramIdx, GetParam(paramIdx)->GetNormalized(), true);
-  }
   // Without the host watching the editor's descriptor, its events are served here.
   if (IsEditorOpen() && mGuiRegisteredFd < 0)
     ProcessEditorEvents();

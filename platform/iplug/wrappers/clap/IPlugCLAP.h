@@ -122,9 +122,6 @@ private:
   std::atomic<int> mPendingRenderMode{-1};
 
   IPlugQueue<ParamToHost> mParamsToHost;
-  // Parameters the host changed, for the editor; written where the host's events are applied
-  // (process, or flush, never both at once), read by the timer on the main thread.
-  IPlugQueue<int> mParamsToEditor;
 
   // Per-block scratch, sized by Activate: the block's inputs (always copied, so that a host
   // buffer shared between input and output is safe), and outputs for 32-bit or missing channels.

@@ -172,8 +172,9 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
     return kResultOk;
   }
   // The host sends the same value to the processor side through the parameter queues, where
-  // OnParamChange runs; here only the stored value follows.
+  // OnParamChange runs; here only the stored value follows, and the editor at its next tick.
   pParam->Set(plain);
+  InformEditorOfParamChangeFromHost(static_cast<int>(id));
   return kResultOk;
 }
 

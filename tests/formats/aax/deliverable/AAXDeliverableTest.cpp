@@ -1,6 +1,14 @@
 // Sheercut.aaxplugin as a host sees it: the bundle's shared object is loaded, asked for its
 // effect description, and its instances are created, rendered, saved and restored through the
-// host double, then everything is unloaded.
+// host double, then everything is unloaded. Where a virtual X server is at hand (SHEERCUT_XVFB),
+// the editor view opens in a host window of the test's.
+
+#if defined(SHEERCUT_XVFB)
+#include "util/XServer.h" // before GoogleTest: see there
+#include "tools/host/HostEditorWindow.h"
+#include "util/PngPixels.h"
+#include "util/TempFolder.h"
+#endif
 
 #include "util/AAXTestHost.h"
 #include "plugin/Sheercut.h"
@@ -13,11 +21,14 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testutil::AAXCollectionDouble;
@@ -415,6 +426,52 @@ TEST_F(AAXDeliverableTest, LatencyAfterAStateLoadIsTheImpulseDelay)
   EXPECT_EQ(peak - out[0].begin(), kImpulseAt + latency);
 }
 
+TEST_F(AAXDeliverableTest, TheEditorViewHasTheEditorsSizeAndAWindowThatDoesNotExistOpensNothing)
+{
+  auto host = mBundle.MakeInstance(1);
+  ASSERT_NE(host->GUI(), nullptr);
+  ASSERT_EQ(host->mGUIInitResult, AAX_SUCCESS);
+  int32_t width = 0, height = 0;
+  ASSERT_EQ(host->GUI()->GetViewSize(&width, &height), AAX_SUCCESS);
+  EXPECT_EQ(width, 960);
+  EXPECT_EQ(height, 720);
+  // No X window has this id (or there is no display at all).
+  EXPECT_NE(host->GUI()->CreateViewContents(reinterpret_cast<void*>(uintptr_t{0x1fffffe})), AAX_SUCCESS);
+  EXPECT_NE(host->GUI()->CreateViewContents(nullptr), AAX_SUCCESS);
+  EXPECT_EQ(host->GUI()->DeleteViewContents(), AAX_SUCCESS);
+  EXPECT_EQ(host->Params()->TimerWakeup(), AAX_SUCCESS);
+}
+
+#if defined(SHEERCUT_XVFB)
+TEST_F(AAXDeliverableTest, TheEditorViewOpensInTheHostsWindowAndTheTimerServesIt)
+{
+  if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
+    GTEST_SKIP() << "the virtual X server did not start";
+  auto host = mBundle.MakeInstance(1);
+  int32_t width = 0, height = 0;
+  ASSERT_EQ(host->GUI()->GetViewSize(&width, &height), AAX_SUCCESS);
+  sheercut_host::HostEditorWindow window;
+  std::string error;
+  ASSERT_TRUE(window.Create("aax view", width, height, error)) << error;
+  window.Show();
+  ASSERT_EQ(host->GUI()->CreateViewContents(reinterpret_cast<void*>(uintptr_t{window.GetWindowID()})), AAX_SUCCESS);
+  for (int i = 0; i < 10; ++i)
+  {
+    EXPECT_EQ(host->Params()->TimerWakeup(), AAX_SUCCESS);
+    window.ProcessEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  testutil::TempFolder folder;
+  const std::string path = folder / "view.png";
+  ASSERT_TRUE(window.SaveAsPNG(path));
+  const testutil::PngPixels image(path);
+  ASSERT_TRUE(image.Valid());
+  EXPECT_EQ(image.At(480, 10), iplug::igraphics::IColor(255, 40, 42, 44)); // the editor's top bar
+  EXPECT_EQ(image.At(480, 700), iplug::igraphics::IColor(255, 20, 22, 24));
+  EXPECT_EQ(host->GUI()->DeleteViewContents(), AAX_SUCCESS);
+}
+#endif
+
 TEST(AAXDeliverable, LoadsProcessesAndUnloadsRepeatedly)
 {
   for (int round = 0; round < 3; ++round)
@@ -434,4 +491,27 @@ TEST(AAXDeliverable, LoadsProcessesAndUnloadsRepeatedly)
   }
 }
 
+TEST(AAXDeliverable, TheEditorIsMadeAgainAfterTheBundleWasUnloadedAndLoaded)
+{
+  // Each round lays the editor out (its pictures drawn by the SVG library), whether or not a
+  // window opens, and unloads the bundle at its end, as a host that rescans its plug-ins does.
+  for (int round = 0; round < 3; ++round)
+  {
+    LoadedBundle bundle;
+    ASSERT_TRUE(bundle.Loaded()) << bundle.Error();
+    auto host = bundle.MakeInstance(1);
+    ASSERT_NE(host->GUI(), nullptr);
+    host->GUI()->CreateViewContents(reinterpret_cast<void*>(uintptr_t{0x1fffffe}));
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(host->GUI()->GetViewSize(&width, &height), AAX_SUCCESS) << round;
+    EXPECT_EQ(width, 960) << round;
+  }
+}
+
 } // namespace
+
+#if defined(SHEERCUT_XVFB)
+// Under LeakSanitizer: cairo and fontconfig keep their per-display records and font caches to the
+// end of the process; the editor draws with them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libcairo.so\nleak:libfontconfig.so\n"; }
+#endif

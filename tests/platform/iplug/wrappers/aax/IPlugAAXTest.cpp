@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <thread>
 
 using namespace testplug;
 using testutil::AAXCollectionDouble;
@@ -372,6 +373,74 @@ TEST_F(IPlugAAXTest, IdleCallsAndTheEditorObject)
   ASSERT_EQ(host->GUI()->GetViewSize(&width, &height), AAX_SUCCESS);
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IPlugAAXTest, TheViewOpensTheEditorInTheHostsWindowAtItsScaledSize)
+{
+  auto host = MakeInstance(1);
+  mPlug->EnableEditor(2.f);
+  AAX_IEffectGUI* pGUI = host->GUI();
+  int32_t width = 0, height = 0;
+  ASSERT_EQ(pGUI->GetViewSize(&width, &height), AAX_SUCCESS);
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 960);
+
+  // No parent, or one that names no window: nothing opens and nothing is left behind.
+  EXPECT_NE(pGUI->CreateViewContents(nullptr), AAX_SUCCESS);
+  EXPECT_NE(pGUI->CreateViewContents(reinterpret_cast<void*>(uintptr_t{0x600001})), AAX_SUCCESS);
+  EXPECT_FALSE(mPlug->IsEditorOpen());
+  EXPECT_EQ(mPlug->GetUI(), nullptr);
+
+  const uintptr_t parent = 0x500001;
+  mPlug->mWindowLog.existingParents.insert(parent);
+  ASSERT_EQ(pGUI->CreateViewContents(reinterpret_cast<void*>(parent)), AAX_SUCCESS);
+  EXPECT_TRUE(mPlug->IsEditorOpen());
+  EXPECT_EQ(mPlug->mWindowLog.openedIn, std::vector<uintptr_t>{parent});
+  EXPECT_NE(pGUI->CreateViewContents(reinterpret_cast<void*>(parent)), AAX_SUCCESS); // one view at a time
+
+  // The timer wake-up serves the window's events, the idle task and the editor's tick.
+  const int idles = mPlug->mIdles;
+  host->Params()->TimerWakeup();
+  EXPECT_EQ(mPlug->mWindowLog.eventRounds, 1);
+  EXPECT_EQ(mPlug->mWindowLog.ticks, 1);
+  EXPECT_EQ(mPlug->mIdles, idles + 1);
+
+  EXPECT_EQ(pGUI->DeleteViewContents(), AAX_SUCCESS);
+  EXPECT_FALSE(mPlug->IsEditorOpen());
+  EXPECT_EQ(mPlug->mWindowLog.closes, 1);
+  host->Params()->TimerWakeup();
+  EXPECT_EQ(mPlug->mWindowLog.eventRounds, 1);
+
+  // A view the host leaves open closes with the editor object, before the instance goes.
+  ASSERT_EQ(pGUI->CreateViewContents(reinterpret_cast<void*>(parent)), AAX_SUCCESS);
+  pGUI->Uninitialize();
+  EXPECT_FALSE(mPlug->IsEditorOpen());
+  EXPECT_EQ(mPlug->mWindowLog.closes, 2);
+}
+
+TEST_F(IPlugAAXTest, HostChangesReachTheEditorsControlsAtTheNextWakeUpOnTheMainThread)
+{
+  auto host = MakeInstance(1);
+  mPlug->EnableEditor(1.f);
+  const uintptr_t parent = 0x500001;
+  mPlug->mWindowLog.existingParents.insert(parent);
+  ASSERT_EQ(host->GUI()->CreateViewContents(reinterpret_cast<void*>(parent)), AAX_SUCCESS);
+  testutil::ThreadProbeControl* pProbe = mPlug->Probe();
+  ASSERT_NE(pProbe, nullptr);
+  pProbe->mValues.clear();
+  pProbe->mThreads.clear();
+
+  std::thread([&] {
+    EXPECT_EQ(host->Params()->UpdateParameterNormalizedValue("1", 0.75, AAX_eUpdateSource_Unspecified), AAX_SUCCESS);
+  }).join();
+  EXPECT_TRUE(pProbe->mValues.empty());
+  host->Params()->TimerWakeup();
+  EXPECT_EQ(pProbe->mValues, std::vector<double>{0.75});
+  EXPECT_TRUE(pProbe->AllOn(std::this_thread::get_id()));
 }
 
 } // namespace

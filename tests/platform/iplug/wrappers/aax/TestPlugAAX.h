@@ -2,13 +2,17 @@
 // A small plug-in on IPlugAAX that records what reaches it, and its description through the
 // framework's DescribeEffect into the host double.
 
+#include "platform/iplug/graphics/IGraphics.h"
 #include "platform/iplug/wrappers/aax/IPlugAAX.h"
 #include "platform/iplug/wrappers/aax/IPlugAAXDescribe.h"
 #include "platform/iplug/wrappers/aax/IPlugAAXEditor.h"
 
 #include "util/AAXTestHost.h"
+#include "util/ThreadProbeControl.h"
 
+#include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,7 @@ inline Config MakeTestConfig()
   config.uniqueID = static_cast<int>(kTestUniqueID);
   config.plugWidth = 640;
   config.plugHeight = 480;
+  config.plugHasUI = true; // an editor once the test gives it a make-graphics function
   config.hostLookup = LookUpTestHost;
   return config;
 }
@@ -57,6 +62,47 @@ struct ParamChange
   int paramIdx;
   EParamSource source;
   double value;
+};
+
+// What happened to the editor's window.
+struct WindowLog
+{
+  std::set<uintptr_t> existingParents; // the native window ids that name a window
+  std::vector<uintptr_t> openedIn;
+  int closes = 0;
+  int eventRounds = 0;
+  int ticks = 0;
+};
+
+// Graphics with a stand-in window: it opens inside the parents the test declares to exist.
+class FakeWindowGraphics final : public igraphics::IGraphics
+{
+public:
+  FakeWindowGraphics(IGEditorDelegate& dlg, int w, int h, float scale, WindowLog& log)
+  : IGraphics(dlg, w, h, scale)
+  , mLog(log)
+  {
+  }
+  void* OpenWindow(void* pParent) override
+  {
+    const uintptr_t parent = reinterpret_cast<uintptr_t>(pParent);
+    if (!mLog.existingParents.count(parent))
+      return nullptr;
+    mLog.openedIn.push_back(parent);
+    mOpen = true;
+    return reinterpret_cast<void*>(parent + 1);
+  }
+  void CloseWindow() override
+  {
+    mLog.closes += mOpen ? 1 : 0;
+    mOpen = false;
+  }
+  void ProcessEvents() override { ++mLog.eventRounds; }
+  void OnTimerTick() override { ++mLog.ticks; }
+
+private:
+  WindowLog& mLog;
+  bool mOpen = false;
 };
 
 class TestPlug final : public IPlugAAX
@@ -111,6 +157,19 @@ public:
   }
   void OnRestoreState() override { ++mRestores; }
 
+  // An editor at the configured size times scale, holding a probe of the gain.
+  void EnableEditor(float scale)
+  {
+    mMakeGraphicsFunc = [this, scale]() { return new FakeWindowGraphics(*this, 640, 480, scale, mWindowLog); };
+    mLayoutFunc = [](igraphics::IGraphics* pGraphics) {
+      pGraphics->AttachControl(new testutil::ThreadProbeControl(kGain));
+    };
+  }
+  testutil::ThreadProbeControl* Probe() const
+  {
+    return GetUI() ? static_cast<testutil::ThreadProbeControl*>(GetUI()->GetControl(0)) : nullptr;
+  }
+
   std::vector<ParamChange> mChanges;
   std::vector<bool> mActivations;
   std::vector<int> mBlocks;
@@ -122,6 +181,7 @@ public:
   double mGainReduction = 1.0;
   bool mRefuseToSave = false;
   int mExtraStateBytes = 0;
+  WindowLog mWindowLog;
 };
 
 // The instance most recently made by the creation callback.

@@ -6,6 +6,7 @@
 #include "platform/iplug/graphics/IGraphics.h"
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
 #include "platform/iplug/wrappers/clap/IPlugCLAP.h"
+#include "util/ThreadProbeControl.h"
 #include "util/XServer.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace iplug;
@@ -62,13 +64,6 @@ Config MakeConfig(bool hasUI)
   return config;
 }
 
-// A control that only holds the value it is given.
-class ValueControl : public IControl
-{
-public:
-  ValueControl(const IRECT& bounds, int paramIdx) : IControl(bounds, paramIdx) {}
-  void Draw(IGraphics& g) override { (void) g; }
-};
 
 class GuiPlug final : public IPlugCLAP
 {
@@ -87,7 +82,7 @@ public:
     };
     mLayoutFunc = [](IGraphics* pGraphics) {
       if (pGraphics->NControls() == 0)
-        pGraphics->AttachControl(new ValueControl(IRECT(10.f, 10.f, 60.f, 60.f), kGain), kGainCtrlTag);
+        pGraphics->AttachControl(new testutil::ThreadProbeControl(kGain, IRECT(10.f, 10.f, 60.f, 60.f)), kGainCtrlTag);
     };
   }
   void ProcessBlock(sample** inputs, sample** outputs, int nFrames) override
@@ -471,6 +466,37 @@ TEST_F(IPlugCLAPGuiTest, EditorParameterChangesReachAHostThatIsNotProcessingThro
   ASSERT_EQ(out.mValues.size(), 1u);
   EXPECT_EQ(out.mValues[0].param_id, static_cast<clap_id>(kGain));
   EXPECT_DOUBLE_EQ(out.mValues[0].value, 12.0); // 0.75 of -24..24 dB
+}
+
+TEST_F(IPlugCLAPGuiTest, HostChangesReachTheEditorsControlsAtTheNextTimerTickOnTheMainThread)
+{
+  Make();
+  mPlug->OpenWindow(nullptr); // the editor's controls, without a window
+  auto* pProbe = static_cast<testutil::ThreadProbeControl*>(mPlug->GetUI()->GetControlWithTag(kGainCtrlTag));
+  ASSERT_NE(pProbe, nullptr);
+  pProbe->mValues.clear();
+  pProbe->mThreads.clear();
+
+  // The host's thread applies a parameter event (an inactive plug-in takes it in flush).
+  const auto* pParams = static_cast<const clap_plugin_params_t*>(mPlugin->get_extension(mPlugin, CLAP_EXT_PARAMS));
+  std::thread([&] {
+    OneParamEvent event(kGain, 6.0);
+    clap_input_events_t in = event.In();
+    OutEvents out;
+    clap_output_events_t outList = out.Out();
+    pParams->flush(mPlugin, &in, &outList);
+  }).join();
+  EXPECT_TRUE(pProbe->mValues.empty());
+
+  const auto* pTimer =
+    static_cast<const clap_plugin_timer_support_t*>(mPlugin->get_extension(mPlugin, CLAP_EXT_TIMER_SUPPORT));
+  pTimer->on_timer(mPlugin, 42);
+  ASSERT_EQ(pProbe->mValues.size(), 1u);
+  EXPECT_DOUBLE_EQ(pProbe->GetValue(), 0.625); // 6 dB of -24..24
+  EXPECT_TRUE(pProbe->AllOn(std::this_thread::get_id()));
+  pTimer->on_timer(mPlugin, 42);
+  EXPECT_EQ(pProbe->mValues.size(), 1u);
+  mPlug->CloseWindow();
 }
 
 // The window tests: the editor embedded in a window of the test's own on a private X server.

@@ -4,11 +4,13 @@
 
 #include "platform/iplug/graphics/IGraphics.h"
 #include "platform/iplug/wrappers/vst2/IPlugVST2.h"
+#include "util/ThreadProbeControl.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -89,6 +91,9 @@ public:
     GetParam(0)->InitDouble("Gain", 0.0, -24.0, 24.0, 0.01, "dB");
     if (makesGraphics)
       mMakeGraphicsFunc = [this, scale]() { return new FakeWindowGraphics(*this, kEditorW, kEditorH, scale, mLog); };
+    mLayoutFunc = [](igraphics::IGraphics* pGraphics) {
+      pGraphics->AttachControl(new testutil::ThreadProbeControl(0));
+    };
   }
 
   void OnUIOpen() override { ++mLog.uiOpens; }
@@ -296,6 +301,32 @@ TEST_F(IPlugVST2EditorTest, IdleRunsTheIdleTaskAndServesTheOpenEditor)
   EXPECT_EQ(Dispatch(effEditIdle), 0);
   EXPECT_EQ(mLog.eventRounds, 3);
   EXPECT_EQ(mLog.ticks, 3);
+}
+
+TEST_F(IPlugVST2EditorTest, HostChangesFromAnyThreadReachTheEditorsControlsAtTheNextIdleOnTheEditorThread)
+{
+  Create();
+  mLog.existingParents.insert(kHostWindow);
+  ASSERT_EQ(Open(kHostWindow), 1);
+  auto* pProbe = static_cast<testutil::ThreadProbeControl*>(mPlug->GetUI()->GetControl(0));
+  pProbe->mValues.clear();
+  pProbe->mThreads.clear();
+
+  // Two host threads at once, as VST2 hosts may call setParameter from either.
+  std::thread first([&] {
+    for (int i = 0; i < 1000; ++i)
+      mEffect->setParameter(mEffect, 0, 0.25f);
+  });
+  std::thread second([&] {
+    for (int i = 0; i < 1000; ++i)
+      mEffect->setParameter(mEffect, 0, 0.25f);
+  });
+  first.join();
+  second.join();
+  EXPECT_TRUE(pProbe->mValues.empty());
+  Dispatch(effEditIdle);
+  EXPECT_EQ(pProbe->mValues, std::vector<double>{0.25});
+  EXPECT_TRUE(pProbe->AllOn(std::this_thread::get_id()));
 }
 
 TEST_F(IPlugVST2EditorTest, EditorResizeAsksTheHostAndReportsItsAnswer)

@@ -1,9 +1,12 @@
 // IPlugVST3 driven through its VST3 interfaces by a fake host, with a small test plug-in that
 // records what reaches it: parameter queues, host bypass, transport, set-up and activation,
-// latency restarts from either thread, the run loop's timer and the host's name.
+// latency restarts from either thread, the run loop's timer, the host's name, and host changes
+// reaching the editor's controls.
 
+#include "platform/iplug/graphics/IGraphics.h"
 #include "platform/iplug/wrappers/vst3/IPlugVST3.h"
 #include "tools/host/VST3HostObjects.h"
+#include "util/ThreadProbeControl.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,15 @@ public:
     for (int c = 0; c < NOutChansConnected(); ++c)
       for (int i = 0; i < nFrames; ++i)
         outputs[c][i] = inputs[c][i] * 2.0;
+  }
+
+  // An editor without a window holding a probe of the gain.
+  testutil::ThreadProbeControl* OpenEditorWithProbe()
+  {
+    mMakeGraphicsFunc = [this]() { return new igraphics::IGraphics(*this, 100, 100); };
+    mLayoutFunc = [](igraphics::IGraphics* pGraphics) { pGraphics->AttachControl(new testutil::ThreadProbeControl(kGain)); };
+    OpenWindow(nullptr);
+    return static_cast<testutil::ThreadProbeControl*>(GetUI()->GetControl(0));
   }
 
   std::vector<ParamChange> mChanges;
@@ -300,6 +312,33 @@ TEST(IPlugVST3, WithoutARunLoopTheControllersCallsDriveTheIdleTaskEvery20ms)
   host.pPlug->getParamNormalized(kGain);
   host.pPlug->getParamNormalized(kGain);
   EXPECT_EQ(host.pPlug->mIdles, before + 1);
+}
+
+TEST(IPlugVST3, HostChangesReachTheEditorsControlsAtTheNextTickOnTheMainThread)
+{
+  FakeHost host;
+  ASSERT_TRUE(host.SetUp());
+  testutil::ThreadProbeControl* pProbe = host.pPlug->OpenEditorWithProbe();
+  pProbe->mValues.clear();
+  pProbe->mThreads.clear();
+
+  // The processor's queues, applied on the audio thread.
+  std::thread([&] {
+    HostParameterChanges changes;
+    changes.Add(kGain, 0.75, 3);
+    EXPECT_EQ(host.Process(&changes), kResultOk);
+  }).join();
+  EXPECT_TRUE(pProbe->mValues.empty());
+  host.runLoop.Tick();
+  EXPECT_EQ(pProbe->mValues, std::vector<double>{0.75});
+
+  // The controller's value from the host's main thread.
+  ASSERT_EQ(host.pPlug->setParamNormalized(kGain, 0.25), kResultOk);
+  EXPECT_EQ(pProbe->mValues.size(), 1u);
+  host.runLoop.Tick();
+  EXPECT_EQ(pProbe->mValues, (std::vector<double>{0.75, 0.25}));
+  EXPECT_TRUE(pProbe->AllOn(std::this_thread::get_id()));
+  host.pPlug->CloseWindow();
 }
 
 TEST(IPlugVST3, HostNameIdentifiesTheHostOnce)

@@ -1,0 +1,98 @@
+// Time of the 20 ms editor timer tick of Sheercut with its editor open in an X11 window and nothing
+// changed: the host changes taken, the idle task's editor steps, and the window's tick (tooltip,
+// redraw of what is dirty), as the host's UI thread pays for it at draw scales 1, 2 and 3. The
+// baseline is the same tick of an empty editor window of the same size. Needs an X display
+// ($DISPLAY; a virtual one such as Xvfb will do).
+
+#include "platform/iplug/IPlugHeadless.h"
+#include "platform/iplug/graphics/x11/IGraphicsLinux.h"
+#include "plugin/Sheercut.h"
+#include "ui/SheercutEditorFactory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+using namespace iplug;
+using namespace iplug::igraphics;
+
+namespace {
+
+bool HasDisplay(benchmark::State& state)
+{
+  if (std::getenv("DISPLAY"))
+    return true;
+  state.SkipWithError("no X display");
+  return false;
+}
+
+void BM_SheercutEditorTickNothingChanged(benchmark::State& state)
+{
+  if (!HasDisplay(state))
+    return;
+  gAutoUpdateCheckDone = true; // no network in a benchmark
+  Sheercut plug(InstanceInfo{}, MakeSheercutEditor);
+  const IParam* pScale = plug.GetParam(kGUIScale);
+  plug.SetParameterValue(kGUIScale, pScale->ToNormalized(static_cast<double>(state.range(0))));
+  plug.OpenWindow(nullptr);
+  auto* pUI = static_cast<IGraphicsLinux*>(plug.GetUI());
+  if (!pUI || !pUI->IsWindowOpen())
+  {
+    state.SkipWithError("the window did not open");
+    return;
+  }
+  // The first ticks apply what the opening asked for and draw the first frame.
+  for (int i = 0; i < 3; ++i)
+  {
+    pUI->ProcessEvents();
+    plug.HostIdle();
+  }
+  for (auto _ : state)
+    plug.HostIdle();
+  state.counters["controls"] = pUI->NControls();
+  plug.CloseWindow();
+}
+BENCHMARK(BM_SheercutEditorTickNothingChanged)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// Baseline: an editor window of the same size without controls.
+class EmptyPlug : public IPlugHeadless
+{
+public:
+  explicit EmptyPlug(float scale) : IPlugHeadless(InstanceInfo{}, MakeConfig())
+  {
+    mMakeGraphicsFunc = [this, scale]() { return new IGraphicsLinux(*this, 960, 720, scale); };
+  }
+  static Config MakeConfig()
+  {
+    Config config;
+    config.nParams = 1;
+    config.channelIOStr = "2-2";
+    config.pluginName = "Empty";
+    return config;
+  }
+};
+
+void BM_EmptyEditorTick(benchmark::State& state)
+{
+  if (!HasDisplay(state))
+    return;
+  EmptyPlug plug(static_cast<float>(state.range(0)));
+  plug.OpenWindow(nullptr);
+  auto* pUI = static_cast<IGraphicsLinux*>(plug.GetUI());
+  if (!pUI || !pUI->IsWindowOpen())
+  {
+    state.SkipWithError("the window did not open");
+    return;
+  }
+  for (int i = 0; i < 3; ++i)
+  {
+    pUI->ProcessEvents();
+    plug.HostIdle();
+  }
+  for (auto _ : state)
+    plug.HostIdle();
+  plug.CloseWindow();
+}
+BENCHMARK(BM_EmptyEditorTick)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+} // namespace

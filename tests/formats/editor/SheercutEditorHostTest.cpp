@@ -1,0 +1,174 @@
+// Sheercut's own editor in the CLAP, VST3 and VST2 builds, shown by the host tool in a window on a
+// private virtual X server. A default preset in the data folder stores the GUI scale, as a user's
+// would: the editor opens at scale 1 and at scale 2, closes and opens again in the same run, and
+// the screenshots show the themed panels. Dragging the corner grip with xdotool reaches the host
+// as one "GUI scale" change when the drag ends; a double click on it returns to scale 1.
+
+#include "formats/editor/HostToolRun.h"
+#include "plugin/Sheercut.h"
+#include "util/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace iplug::igraphics;
+using namespace hosttoolrun;
+
+namespace {
+
+using testutil::Spawn;
+using testutil::Wait;
+
+struct DeliverableCase
+{
+  const char* format; // also the name of the deliverable's folder in the data folder
+  const char* path;
+};
+
+class SheercutEditorHostTest : public testing::TestWithParam<DeliverableCase>
+{
+protected:
+  void SetUp() override
+  {
+    if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
+      GTEST_SKIP() << "the virtual X server did not start";
+    // The plug-in's data folder for this test only.
+    const char* pHome = std::getenv("XDG_DATA_HOME");
+    mSavedDataHome = pHome ? pHome : "";
+    setenv("XDG_DATA_HOME", mDataHome.Path().c_str(), 1);
+  }
+  void TearDown() override
+  {
+    if (!mSavedDataHome.empty())
+      setenv("XDG_DATA_HOME", mSavedDataHome.c_str(), 1);
+  }
+
+  // Stores a default preset with this GUI scale (and no automatic update check) for the
+  // deliverable: what a user gets by "Save as default" in a session at that scale.
+  void StoreDefaultPreset(double guiScale)
+  {
+    Sheercut plug(iplug::InstanceInfo{});
+    for (const auto& setting : {std::make_pair(kGUIScale, guiScale), std::make_pair(kAutoUpdateCheck, 0.0)})
+      plug.SetParameterValue(setting.first, plug.GetParam(setting.first)->ToNormalized(setting.second));
+    ASSERT_TRUE(plug.SaveDefaultPresetFile());
+    const std::string folder = mDataHome.Path() + "/Sheercut/" + GetParam().format;
+    ASSERT_EQ(system(("mkdir -p '" + folder + "' && cp '" + plug.GetFormatPath().Get() + "/default.krs' '" + folder
+                      + "/'")
+                       .c_str()),
+              0);
+  }
+
+  // Runs the host tool with the arguments after the plug-in; its output in output.
+  int RunHost(const std::vector<std::string>& args, std::string& output)
+  {
+    const std::string outputPath = mDataHome.Path() + "/host.txt";
+    const int outputFd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> command = {SHEERCUT_HOST_TOOL, GetParam().path};
+    command.insert(command.end(), args.begin(), args.end());
+    const pid_t host = Spawn(command, outputFd);
+    close(outputFd);
+    const int exitCode = host > 0 ? Wait(host) : -1;
+    output = ReadText(outputPath);
+    return exitCode;
+  }
+
+  std::string ScreenshotPath(const std::string& what) const
+  {
+    return std::string(SHEERCUT_SCREENSHOT_DIR) + "/sheercut_" + GetParam().format + "_" + what + ".png";
+  }
+
+  testutil::TempFolder mDataHome;
+  std::string mSavedDataHome;
+};
+
+// The themed panels in a screenshot of the editor at a scale.
+void ExpectThemedPanels(const std::string& path, int scale)
+{
+  const Screenshot image(path);
+  ASSERT_TRUE(image.Valid()) << path;
+  ASSERT_EQ(image.Width(), 960 * scale) << path;
+  ASSERT_EQ(image.Height(), 720 * scale) << path;
+  auto at = [&](float x, float y) { return image.At(x * scale, y * scale); };
+  EXPECT_EQ(at(480, 10), IColor(255, 40, 42, 44)) << path;  // the top bar
+  EXPECT_EQ(at(480, 30), IColor(255, 34, 36, 38)) << path;  // the header
+  EXPECT_EQ(at(480, 700), IColor(255, 20, 22, 24)) << path; // the body's gradient, ending in the background
+  EXPECT_GT(at(480, 45).R, 40) << path;                     // and lighter at its top
+  // The update icon draws on the header.
+  int inked = 0;
+  for (float y = 8; y < 32; y += 1.f)
+    for (float x = 920; x < 944; x += 1.f)
+      inked += at(x, y).R > 90;
+  EXPECT_GT(inked, 20) << path;
+}
+
+TEST_P(SheercutEditorHostTest, TheEditorOpensAtTheStoredScaleClosesAndOpensAgain)
+{
+  for (int scale : {1, 2})
+  {
+    if (scale == 2)
+      StoreDefaultPreset(2.0);
+    const std::string first = ScreenshotPath("scale" + std::to_string(scale));
+    const std::string again = ScreenshotPath("scale" + std::to_string(scale) + "_reopened");
+    unlink(first.c_str());
+    unlink(again.c_str());
+    std::string output;
+    EXPECT_EQ(RunHost({"--editor", "1", "--screenshot", first, "--editor", "0.6", "--screenshot", again}, output), 0)
+      << output;
+    const std::string size = std::to_string(960 * scale) + " x " + std::to_string(720 * scale);
+    EXPECT_EQ(CountOf(output, "editor: open " + size), 2) << output;
+    EXPECT_EQ(CountOf(output, "editor: closed"), 2) << output;
+    ExpectThemedPanels(first, scale);
+    ExpectThemedPanels(again, scale);
+  }
+}
+
+TEST_P(SheercutEditorHostTest, DraggingTheGripReachesTheHostOnceAndADoubleClickReturnsToScale1)
+{
+  std::string output;
+  const std::string screenshot = ScreenshotPath("after_grip");
+  std::thread user([&] {
+    const std::string window = FindWindow("sheercut-host: " + BaseName(GetParam().path), mDataHome.Path());
+    if (window.empty())
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Press on the grip, drag its corner to (1152, 864): scale 1.2. Then a double click on the
+    // grip, which stays in the corner.
+    Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, "952", "712", "mousedown", "1"}));
+    for (const char* step : {"1000 750", "1080 810", "1152 864"})
+    {
+      const std::string xy(step);
+      Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, xy.substr(0, xy.find(' ')),
+                  xy.substr(xy.find(' ') + 1)}));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Wait(Spawn({SHEERCUT_XDOTOOL, "mouseup", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, "1144", "856", "click", "--repeat", "2", "--delay",
+                "80", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, "300", "300"}));
+  });
+  const int exitCode = RunHost({"--editor", "4", "--screenshot", screenshot}, output);
+  user.join();
+  EXPECT_EQ(exitCode, 0) << output;
+  // One change at the end of the drag, one from the double click.
+  EXPECT_EQ(CountOf(output, "editor: GUI scale = "), 2) << output;
+  EXPECT_EQ(CountOf(output, "editor: GUI scale = 1.2"), 1) << output;
+  EXPECT_EQ(CountOf(output, "editor: GUI scale = 1.00"), 1) << output;
+  ExpectThemedPanels(screenshot, 1);
+}
+
+std::vector<DeliverableCase> DeliverableCases()
+{
+  return {{"CLAP", SHEERCUT_CLAP_PATH}, {"VST3", SHEERCUT_VST3_PATH}, {"VST2", SHEERCUT_VST2_PATH}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SheercutEditorHostTest, testing::ValuesIn(DeliverableCases()),
+                         [](const testing::TestParamInfo<DeliverableCase>& info) {
+                           return std::string(info.param.format);
+                         });
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "ui/SheercutEditor.h"
+
+#include "platform/iplug/graphics/IControl.h"
+#include "platform/iplug/graphics/IGraphics.h"
+#include "platform/iplug/graphics/x11/IGraphicsLinux.h"
+#include "plugin/Sheercut.h"
+#include "resources/EmbeddedResources.h"
+#include "ui/SheercutEditorFactory.h"
+#include "ui/controls/ButtonControls.h"
+
+using namespace iplug;
+using namespace iplug::igraphics;
+
+std::unique_ptr<ISheercutEditor> MakeSheercutEditor(Sheercut& plug)
+{
+  return std::make_unique<SheercutEditor>(plug, true);
+}
+
+std::unique_ptr<ISheercutEditor> MakeHeadlessSheercutEditor(Sheercut& plug)
+{
+  return std::make_unique<SheercutEditor>(plug, false);
+}
+
+SheercutEditor::SheercutEditor(Sheercut& plug, bool withWindow)
+: mPlug(plug)
+, mWithWindow(withWindow)
+{
+  mPlug.mMakeGraphicsFunc = [this]() { return MakeGraphics(); };
+  mPlug.mLayoutFunc = [this](IGraphics* pGraphics) { BuildLayout(pGraphics); };
+  mPlug.mMessageBoxFunc = [this](const char* pText, const char* pTitle) {
+    if (IGraphics* pGraphics = mPlug.GetUI())
+      pGraphics->ShowMessageBox(pText, pTitle, kMB_OK);
+  };
+}
+
+SheercutEditor::~SheercutEditor()
+{
+  mPlug.mMakeGraphicsFunc = nullptr;
+  mPlug.mLayoutFunc = nullptr;
+  mPlug.mMessageBoxFunc = nullptr;
+}
+
+IGraphics* SheercutEditor::MakeGraphics()
+{
+  const float scale = static_cast<float>(mPlug.mGuiScale);
+  IGraphics* pGraphics = mWithWindow
+                           ? new IGraphicsLinux(mPlug, mPlug.mEditorWidth, mPlug.mEditorHeight, scale)
+                           : new IGraphics(mPlug, mPlug.mEditorWidth, mPlug.mEditorHeight, scale);
+  EmbeddedResources::Install(*pGraphics);
+  return pGraphics;
+}
+
+void SheercutEditor::UpdateGUI()
+{
+  IGraphics* pGraphics = mPlug.GetUI();
+  if (!pGraphics || !mLayoutDone || pGraphics->NControls() == 0)
+    return;
+  // The next idle tick applies the tooltip switch again.
+  mPlug.mTooltipsChanged = true;
+  // The visibility groups and the display settings follow here as their controls join the layout.
+}
+
+void SheercutEditor::OnAction(int action)
+{
+  IGraphics* pGraphics = mPlug.GetUI();
+  if (!pGraphics)
+    return;
+  switch (action)
+  {
+    case kActionGuiScaleFromWindow:
+      // The window already has this scale: the parameter follows it, and no resize is asked for.
+      mPlug.mGuiScale = pGraphics->GetDrawScale();
+      mPlug.SetParamAndInform(kGUIScale, mPlug.mGuiScale);
+      break;
+    default:
+      break;
+  }
+}
+
+// Idle ----------------------------------------------------------------------------------------------
+
+void SheercutEditor::OnIdle()
+{
+  IGraphics* pGraphics = mPlug.GetUI();
+  if (!pGraphics)
+    return;
+  IGraphics& g = *pGraphics;
+
+  // A regrouping asked for since the last tick, wherever it was asked.
+  if (mPlug.TakeGUIUpdateRequest())
+    UpdateGUI();
+
+  // The scale and the tooltip switch wait while a popup menu is open.
+  const bool menuOpen = g.IsPopupMenuOpen();
+  if (mPlug.mGuiScaleChanged && !menuOpen)
+  {
+    mPlug.mGuiScaleChanged = false;
+    g.Resize(mPlug.mEditorWidth, mPlug.mEditorHeight, static_cast<float>(mPlug.mGuiScale), true);
+  }
+  if (mPlug.mTooltipsChanged && !menuOpen)
+  {
+    mPlug.mTooltipsChanged = false;
+    g.EnableTooltips(mPlug.mShowTooltips > 0);
+    g.UpdateTooltips();
+  }
+
+  if (mPlug.mShowAboutRequest)
+  {
+    mPlug.mShowAboutRequest = false;
+    mPlug.ShowAbout();
+  }
+
+  ServeUpdateChecks();
+  ShowUpdateAvailability(g);
+  DeliverDisplayPackets();
+}
+
+void SheercutEditor::ServeUpdateChecks()
+{
+  // A check that finished since the last tick: the automatic one shows nothing, the manual one
+  // its message box.
+  int code = kVersionCheckNoHandle;
+  bool manual = false;
+  if (mPlug.ServeUpdateCheck(code, manual))
+    gUpdateAvailable = code == kVersionCheckUpdate;
+
+  // Once per process, in the first instance whose editor is open with the setting on.
+  if (mPlug.mAutoUpdateCheck > 0 && !gAutoUpdateCheckDone && !mPlug.IsUpdateCheckBusy()
+      && !gAutoUpdateCheckDone.exchange(true))
+    mPlug.StartUpdateCheck(mPlug.GetPluginName(), false);
+
+  // A request waits while a check runs.
+  if (mPlug.mUpdateCheckRequest && !mPlug.IsUpdateCheckBusy())
+  {
+    mPlug.mUpdateCheckRequest = false;
+    mPlug.StartUpdateCheck(mPlug.GetPluginName(), true);
+  }
+}
+
+void SheercutEditor::ShowUpdateAvailability(IGraphics& g)
+{
+  IControl* pIcon = g.GetControlWithTag(kCtrlTagUpdateIcon);
+  if (!dynamic_cast<IBUpdateControlKS*>(pIcon))
+    return;
+  const bool available = gUpdateAvailable;
+  const double value = pIcon->GetValue();
+  if ((value == 0.0 && available) || (value == 1.0 && !available))
+  {
+    pIcon->SetValue(available ? 1.0 : 0.0);
+    pIcon->SetDirty(true);
+  }
+}
+
+namespace {
+
+// Hands every waiting packet of a sender to the control its tag names; a packet for a control
+// the editor does not hold is dropped.
+template <class Sender>
+void DeliverPackets(Sheercut& plug, Sender& sender)
+{
+  while (sender.PopData())
+  {
+    const auto& packet = sender.GetTransferData();
+    plug.SendControlMsgFromDelegate(packet.ctrlTag, 0, static_cast<int>(sizeof(packet)), &packet);
+  }
+}
+
+} // namespace
+
+void SheercutEditor::DeliverDisplayPackets()
+{
+  DeliverPackets(mPlug, mPlug.mPeakDisplaySender);
+  DeliverPackets(mPlug, mPlug.mSpectrumSender);
+}
