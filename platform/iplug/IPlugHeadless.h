@@ -5,6 +5,7 @@
 #include "platform/iplug/IPlugAPIBase.h"
 #include "platform/iplug/IPlugProcessor.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,10 @@ public:
   // One tick of the editor timer.
   void HostIdle() { OnTimer(); }
 
-  // What the plug-in told the host.
+  // What the plug-in told the host. The plug-in may tell it from several threads at once (an
+  // answer to host automation on the audio thread, the editor, a host thread loading a state), as
+  // it may call a real host: the record is written under a lock, and read once those threads are
+  // done.
   struct ParamReport
   {
     int paramIdx;
@@ -52,16 +56,23 @@ public:
 
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override
   {
+    std::lock_guard<std::mutex> lock(mReportMutex);
     mInformedParamChanges.push_back({paramIdx, normalizedValue});
   }
-  void InformHostOfPresetChange() override { ++mPresetChangeReports; }
+  void InformHostOfPresetChange() override
+  {
+    std::lock_guard<std::mutex> lock(mReportMutex);
+    ++mPresetChangeReports;
+  }
   void SetLatency(int latency) override
   {
     IPlugProcessor::SetLatency(latency);
+    std::lock_guard<std::mutex> lock(mReportMutex);
     mReportedLatencies.push_back(latency);
   }
 
 private:
+  std::mutex mReportMutex;
   std::vector<std::vector<sample>> mScratch;
 };
 

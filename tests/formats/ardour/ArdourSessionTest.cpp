@@ -234,8 +234,9 @@ protected:
   // Exports the session's first second into a new folder and returns the WAV file. Ardour 7.3's
   // headless export corrupts Ardour's own heap in about one run in four, with no plug-in in the
   // session at all, and Ardour then dies, mostly as it frees the export with the session (leaving
-  // before that hangs Ardour's exit): such a run is repeated, a few times at most. Every other step
-  // of the test counts at its first run.
+  // before that hangs Ardour's exit); on a loaded machine its export also waits for its butler
+  // thread for ever now and then (until the run's time-out). Such a run is repeated, a few times
+  // at most. Every other step of the test counts at its first run.
   fs::path Export(const std::string& name)
   {
     const fs::path folder = mFolder / name;
