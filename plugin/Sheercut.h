@@ -92,6 +92,9 @@ public:
   // Sets a parameter to a plain value as the editor would: informs the host, runs OnParamChange
   // with kUI and updates the editor. Nothing happens when the value is already current.
   void SetParamAndInform(int paramIdx, double value);
+  // [main-thread] Sets "GUI scale" (host and editor told when it changes) and asks the idle task
+  // to resize the editor.
+  void SetGuiScaleAndResize(double scale);
 
   // Latency in base-rate samples for the oversampling factor in force.
   int32_t ComputeLatency() const;
@@ -165,8 +168,6 @@ private:
   void OnStageParamChange(int paramIdx, int stage, int baseOffset, bool& changed);
   // The editor's action codes 150..174.
   void OnAction(int action);
-  // Sets "GUI scale" and asks the idle task to resize the editor.
-  void SetGuiScaleAndResize(double scale);
   void UpdateCeilingStagesLocked();
 
   void ProcessChunk(iplug::sample** inputs, iplug::sample** outputs, int nFrames, int nIn, int nOut);

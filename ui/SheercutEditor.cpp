@@ -5,11 +5,32 @@
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
 #include "plugin/Sheercut.h"
 #include "resources/EmbeddedResources.h"
+#include "plugin/SheercutClipResponse.h"
+#include "ui/PresetMenu.h"
 #include "ui/SheercutEditorFactory.h"
 #include "ui/controls/ButtonControls.h"
+#include "ui/controls/PluginMenu.h"
 
 using namespace iplug;
 using namespace iplug::igraphics;
+
+namespace {
+
+// The GUI scale of an entry of the plug-in menu's "GUI scale" submenu: the first the smallest
+// scale, the next seven 1.25 to 2.75 in steps of a quarter, the ninth the largest; any other the
+// default.
+double GuiScaleForMenuEntry(const IParam& scale, int entry)
+{
+  if (entry == 0)
+    return scale.GetMin();
+  if (entry >= 1 && entry <= 7)
+    return 1.0 + 0.25 * entry;
+  if (entry == 8)
+    return scale.GetMax();
+  return scale.GetDefault();
+}
+
+} // namespace
 
 std::unique_ptr<ISheercutEditor> MakeSheercutEditor(Sheercut& plug)
 {
@@ -65,16 +86,70 @@ void SheercutEditor::OnAction(int action)
   IGraphics* pGraphics = mPlug.GetUI();
   if (!pGraphics)
     return;
+  IGraphics& g = *pGraphics;
   switch (action)
   {
+    case kActionLoadPreset:
+      // A cancelled dialog leaves the chosen file empty: nothing is loaded.
+      if (const char* pPath = GetPresetMenuChosenFile(g))
+        mPlug.LoadPresetFile(pPath);
+      break;
+    case kActionSavePreset:
+      if (const char* pPath = GetPresetMenuChosenFile(g))
+        mPlug.SavePresetFile(pPath);
+      break;
+    case kActionSaveDefaultPreset:
+      mPlug.SaveDefaultPresetFile();
+      break;
+    case kActionRescanPresets:
+      mPlug.RescanPresets();
+      break;
     case kActionGuiScaleFromWindow:
       // The window already has this scale: the parameter follows it, and no resize is asked for.
-      mPlug.mGuiScale = pGraphics->GetDrawScale();
+      mPlug.mGuiScale = g.GetDrawScale();
       mPlug.SetParamAndInform(kGUIScale, mPlug.mGuiScale);
+      break;
+    case kActionGuiScaleFromMenu:
+    {
+      const auto* pMenu = dynamic_cast<const ISBInfoMenuKS*>(g.GetControlWithTag(kCtrlTagPluginMenu));
+      if (pMenu && pMenu->GetChosenSubmenuIdx() >= 0)
+        mPlug.SetGuiScaleAndResize(GuiScaleForMenuEntry(*mPlug.GetParam(kGUIScale), pMenu->GetChosenSubmenuIdx()));
+      break;
+    }
+    case kActionClipResponseLoad:
+    case kActionClipResponseSave:
+    {
+      // Without an edited stage no dialog opens.
+      if (GetEditedClipResponseBase(mPlug.mEnableMB, mPlug.mActiveBand) < 0)
+        break;
+      const std::string path =
+        PromptForClipResponseFile(g, action == kActionClipResponseLoad ? kFileOpen : kFileSave);
+      if (!path.empty() && DoClipResponseAction(&mPlug, action, path.c_str()))
+        mPlug.UpdateGUI();
+      break;
+    }
+    case kActionClipResponseLoadListed:
+      if (DoClipResponseAction(&mPlug, action))
+        mPlug.UpdateGUI();
       break;
     default:
       break;
   }
+}
+
+const char* SheercutEditor::GetPresetMenuChosenFile(IGraphics& g) const
+{
+  const auto* pMenu = dynamic_cast<const SheercutPresetMenu*>(g.GetControlWithTag(kCtrlTagPresetMenu));
+  return pMenu && pMenu->GetChosenFile().GetLength() > 0 ? pMenu->GetChosenFile().Get() : nullptr;
+}
+
+std::string SheercutEditor::PromptForClipResponseFile(IGraphics& g, EFileAction action) const
+{
+  WDL_String fileName;
+  WDL_String folder(mPlug.GetDataPath());
+  if (!g.PromptForFile(fileName, folder, action, "clp"))
+    return std::string();
+  return fileName.Get();
 }
 
 // Idle ----------------------------------------------------------------------------------------------
@@ -103,6 +178,11 @@ void SheercutEditor::OnIdle()
     g.EnableTooltips(mPlug.mShowTooltips > 0);
     g.UpdateTooltips();
   }
+
+  // The preset box follows a name that a file load or a host's state gave the preset.
+  if (auto* pPresets = dynamic_cast<SheercutPresetMenu*>(g.GetControlWithTag(kCtrlTagPresetMenu)))
+    if (pPresets->NameChanged())
+      pPresets->SetDirty(false);
 
   if (mPlug.mShowAboutRequest)
   {

@@ -10,11 +10,17 @@
 #include "plugin/ISheercutEditor.h"
 #include "ui/controls/EditorTheme.h"
 
+#include "platform/iplug/graphics/IGraphicsTypes.h"
+
+#include <string>
+#include <vector>
+
 namespace iplug {
 namespace igraphics {
 class IGraphics;
 } // namespace igraphics
 } // namespace iplug
+struct PluginMenuItem;
 
 class SheercutEditor final : public ISheercutEditor
 {
@@ -27,7 +33,10 @@ public:
   SheercutEditor& operator=(const SheercutEditor&) = delete;
 
   // ISheercutEditor: steps 3 to 9 of the idle task (the display and readout steps come with the
-  // displays), and the editor-bound actions (158: the GUI scale follows the editor's scale).
+  // displays), and the editor-bound actions: the preset files of the preset menu (154 load, 155
+  // save, 156 save as default, 157 rescan), the GUI scale (158 from the editor's scale, 161 from
+  // the plug-in menu's choice) and the clip-response files (171 load and 172 save through the file
+  // dialog, 174 the file the clip preset menu listed).
   void OnIdle() override;
   void OnAction(int action) override;
 
@@ -54,6 +63,18 @@ private:
   void AttachBackgroundAndPanels(iplug::igraphics::IGraphics& g);
   // The header's controls.
   void AttachHeader(iplug::igraphics::IGraphics& g);
+  // The plug-in menu's addresses: the change log on the maker's site, the manual and the data
+  // folder as file URLs.
+  void WriteMenuAddresses();
+  // The plug-in menu's records, in menu order.
+  std::vector<PluginMenuItem> MakePluginMenuItems() const;
+
+  // Actions.
+  // The path the preset menu keeps for the load and save handlers (null without a preset menu or
+  // with an empty path).
+  const char* GetPresetMenuChosenFile(iplug::igraphics::IGraphics& g) const;
+  // Asks for a clip-response file in the data folder: empty when the dialog was cancelled.
+  std::string PromptForClipResponseFile(iplug::igraphics::IGraphics& g, iplug::igraphics::EFileAction action) const;
 
   // Idle steps.
   void ServeUpdateChecks();

@@ -9,6 +9,8 @@
 #include "ui/controls/ButtonControls.h"
 #include "ui/controls/PanelControls.h"
 #include "ui/controls/ParameterControls.h"
+#include "ui/controls/PluginMenu.h"
+#include "ui/PresetMenu.h"
 
 #include <string>
 #include <typeinfo>
@@ -67,7 +69,7 @@ TEST_F(SheercutEditorTest, TheLayoutAttachesItsSectionsInOrderOnceForEachNewEdit
   for (const char* font : {"Roboto-Regular", "Verdana Normal", "Verdana Bold"})
     EXPECT_TRUE(g.HasFont(font)) << font;
 
-  ASSERT_EQ(g.NControls(), 17);
+  ASSERT_EQ(g.NControls(), 20);
   const int hidden[] = {0, 1, 2, 143, 144, 145, 5, 6, 10, 20, 48, 49};
   for (int i = 0; i < 12; ++i)
   {
@@ -84,7 +86,20 @@ TEST_F(SheercutEditorTest, TheLayoutAttachesItsSectionsInOrderOnceForEachNewEdit
     EXPECT_NE(dynamic_cast<const IVPanelControlKS*>(g.GetControl(13 + i)), nullptr) << i;
     EXPECT_EQ(g.GetControl(13 + i)->GetRECT(), panels[i]) << i;
   }
-  const IControl* pIcon = g.GetControl(16);
+  // The header: the plug-in menu, the preset name box with the preset menu over it, the update icon.
+  const IControl* pMenu = g.GetControl(16);
+  EXPECT_NE(dynamic_cast<const ISBInfoMenuKS*>(pMenu), nullptr);
+  EXPECT_EQ(pMenu->GetRECT(), IRECT(8, 8, 32, 32));
+  EXPECT_EQ(pMenu->GetTag(), kCtrlTagPluginMenu);
+  EXPECT_STREQ(pMenu->GetTooltip(), "Plugin menu");
+  EXPECT_NE(dynamic_cast<const IVPanelControlKS*>(g.GetControl(17)), nullptr);
+  EXPECT_EQ(g.GetControl(17)->GetRECT(), IRECT(388, 8, 572, 32));
+  const IControl* pPresets = g.GetControl(18);
+  EXPECT_NE(dynamic_cast<const SheercutPresetMenu*>(pPresets), nullptr);
+  EXPECT_EQ(pPresets->GetRECT(), IRECT(388, 8, 622, 32));
+  EXPECT_EQ(pPresets->GetTag(), kCtrlTagPresetMenu);
+  EXPECT_STREQ(pPresets->GetTooltip(), "Preset menu");
+  const IControl* pIcon = g.GetControl(19);
   EXPECT_NE(dynamic_cast<const IBUpdateControlKS*>(pIcon), nullptr);
   EXPECT_EQ(pIcon->GetTag(), kCtrlTagUpdateIcon);
   EXPECT_STREQ(pIcon->GetTooltip(), "Click to check for update");
@@ -106,8 +121,9 @@ TEST_F(SheercutEditorTest, TheThemedPanelsAreWhatTheEditorShowsAtScales1And2)
     IGraphics& g = Open();
     g.DrawAll();
     auto at = [&](float x, float y) { return g.GetPixel(static_cast<int>(x * scale), static_cast<int>(y * scale)); };
-    EXPECT_EQ(at(480, 10), IColor(255, 40, 42, 44)) << scale;    // the top bar
-    EXPECT_EQ(at(480, 30), IColor(255, 34, 36, 38)) << scale;    // the header below it
+    EXPECT_EQ(at(700, 10), IColor(255, 40, 42, 44)) << scale;    // the top bar
+    EXPECT_EQ(at(700, 30), IColor(255, 34, 36, 38)) << scale;    // the header below it
+    EXPECT_EQ(at(392, 12), IColor(255, 22, 24, 26)) << scale;    // the preset name box
     EXPECT_EQ(at(480, 700), IColor(255, 20, 22, 24)) << scale;   // the body's gradient ends in the background
     const IColor upper = at(480, 45);                            // and starts lighter
     EXPECT_GT(upper.R, 40) << scale;
@@ -143,7 +159,7 @@ TEST_F(SheercutEditorTest, AGuiScaleChangeResizesAtTheNextTickUnlessAPopupMenuIs
   // While a popup menu is open the resize waits.
   IPopupMenu menu;
   menu.AddItem("One");
-  g.CreatePopupMenu(*g.GetControl(16), menu, IRECT(100, 100, 200, 120));
+  g.CreatePopupMenu(*g.GetControlWithTag(kCtrlTagUpdateIcon), menu, IRECT(100, 100, 200, 120));
   ASSERT_TRUE(g.IsPopupMenuOpen());
   Set(kGUIScale, 1.5);
   mPlug->HostIdle();
