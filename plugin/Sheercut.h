@@ -9,14 +9,15 @@
 #include "dsp/Oversampler.h"
 #include "dsp/PeakDisplayCollector.h"
 #include "dsp/PeakEnvelope.h"
-#include "platform/iplug/ISender.h"
 #include "platform/iplug/WDL_String.h"
 #include "platform/os/CriticalSection.h"
 #include "plugin/COfflineOnlineRenderConfig.h"
+#include "plugin/DisplaySenders.h"
 #include "plugin/IExtPDCHandler.h"
 #include "plugin/IMPlugPaths.h"
 #include "plugin/ISheercutEditor.h"
 #include "plugin/IXMLPreset.h"
+#include "plugin/MeterLevels.h"
 #include "plugin/ParamRamp.h"
 #include "plugin/RelaxedAtomic.h"
 #include "plugin/SheercutBase.h"
@@ -103,6 +104,13 @@ public:
 
   const StageParams& GetStageParams(int stage) const { return mStageParams[stage]; }
 
+  // [main-thread] The clip-response display's curve: the edited stage's transfer curve (without
+  // saturation) at one input level, evaluated on curveStage, the editor's own stage, which first
+  // takes the edited stage's current parameter values by the recipe the audio stages follow. The
+  // edited stage is stage 0 in single-band mode, else stage 1, 2 or 3 for the active band 0, 1 or
+  // 2; with any other band the input comes back unchanged.
+  float ClipResponseCurve(ClipStage& curveStage, float input) const;
+
   // State and presets ---------------------------------------------------------------------------
   // [any-thread but audio] The complete state: the state container with every parameter and the
   // A/B store. The three calls hold the state lock.
@@ -177,7 +185,11 @@ private:
   double ProcessStageSample(double& l, double& r, double dryL, double dryR, double* tap, double d, int baseOffset,
                             int stage);
   void FeedStageFollowers(const double* tap);
-  void PushPeakDisplayData(double rate, bool reset);
+  // Queues the held peak-display packet, carrying the pending reset request, which is taken only
+  // when the packet found room in the queue. Nothing happens while no packet is held.
+  void PushPeakDisplayData(double rate);
+  // The followers' readings for the editor, at the end of a block.
+  void PublishMeterLevels();
   double ParamValue(int paramIdx) const { return GetParam(paramIdx)->Value(); }
   int ParamInt(int paramIdx) const { return static_cast<int>(GetParam(paramIdx)->Value()); }
 
@@ -252,9 +264,9 @@ public:
 
   // Audio engine ---------------------------------------------------------------------------------
   static constexpr int kStageTapSize = 13;
-  static constexpr int kSpectrumSize = 4096;
-  using PeakDisplaySender = iplug::IBufferSender<5, 32, 1>;
-  using SpectrumSender = iplug::IBufferSender<2, 4, kSpectrumSize>;
+  static constexpr int kSpectrumSize = kSpectrumBlockSize;
+  using PeakDisplaySender = ::PeakDisplaySender;
+  using SpectrumSender = ::SpectrumSender;
 
   struct DCBlocker
   {
@@ -313,7 +325,6 @@ public:
   StageBlockState mStageBlockState[kNumClipStages];
   DbToGainCache mMBOutputGain;
   DbToGainCache mUnityGain;
-  ClipStage mDisplayStages[kNumClipStages];
   ClipStage mFinisherStages[2];          // D0 left, D1 right, at the base rate
   ClipStage mSafetyStages[2];            // D2 left, D3 right: +3 dBFS limit of the delta signal
   LoudnessMeter mInputLoudness;
@@ -323,6 +334,7 @@ public:
   PeakEnvelope mInputHold[2];
   PeakEnvelope mOutputFast[2];
   PeakEnvelope mOutputHold[2];
+  MeterLevels mMeterLevels;
   ParamRamp mRamps[kNumParams];
   ParamRamp mBypassRamp;
   ParamRamp mDeltaRamp;

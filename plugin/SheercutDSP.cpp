@@ -71,7 +71,6 @@ void Sheercut::InitDSP()
   {
     mStages[0][s].Init(rate);
     mStages[1][s].Init(rate);
-    mDisplayStages[s].Init(rate, false);
   }
   for (auto& stage : mFinisherStages)
     stage.Init(sampleRate, false);

@@ -43,6 +43,7 @@ void Sheercut::ProcessBlock(sample** inputs, sample** outputs, int nFrames)
     }
     ProcessChunk(in, out, std::min(blockSize, nFrames - start), nIn, nOut);
   }
+  PublishMeterLevels();
 }
 
 void Sheercut::ProcessChunk(sample** inputs, sample** outputs, int nFrames, int nIn, int nOut)
@@ -249,17 +250,20 @@ void Sheercut::FeedStageFollowers(const double* tap)
   const double afterClip = LargerMagnitude(tap[8], tap[9]);
   if (mPeakDisplayCollector.Collect(afterInput, afterClip))
   {
-    PushPeakDisplayData(mAudioConfig.sampleRate * FactorForModeIndex(mOSMode), mPeakDisplayResetRequest.Exchange(false));
+    PushPeakDisplayData(mAudioConfig.sampleRate * FactorForModeIndex(mOSMode));
     mPeakDisplayPacket.vals[0][0] = static_cast<float>(mPeakDisplayCollector.CompletedMax(1));
     mPeakDisplayPacket.vals[1][0] = static_cast<float>(mPeakDisplayCollector.CompletedMax(0));
     mPeakDisplayHeld = 1;
   }
 }
 
-void Sheercut::PushPeakDisplayData(double rate, bool reset)
+void Sheercut::PushPeakDisplayData(double rate)
 {
   if (mPeakDisplayHeld == 0)
     return;
+  // A reset asked for while the queue is full waits for the first packet that gets through: the
+  // display must not keep its old history.
+  const bool reset = mPeakDisplayResetRequest;
   mPeakDisplayPacket.ctrlTag = kCtrlTagPeakDisplay;
   mPeakDisplayPacket.nChans = 5;
   mPeakDisplayPacket.chanOffset = 0;
@@ -267,7 +271,8 @@ void Sheercut::PushPeakDisplayData(double rate, bool reset)
   mPeakDisplayPacket.bufferCount = 1;
   mPeakDisplayPacket.sampleRate = static_cast<float>(rate);
   mPeakDisplayPacket.reset = reset;
-  mPeakDisplaySender.PushData(mPeakDisplayPacket);
+  if (mPeakDisplaySender.PushData(mPeakDisplayPacket) && reset)
+    mPeakDisplayResetRequest = false;
   mPeakDisplayHeld = 0;
 }
 

@@ -78,7 +78,8 @@ void SheercutEditor::UpdateGUI()
     return;
   // The next idle tick applies the tooltip switch again.
   mPlug.mTooltipsChanged = true;
-  // The visibility groups and the display settings follow here as their controls join the layout.
+  // The visibility groups follow here as their controls join the layout.
+  UpdateDisplaySettings(*pGraphics);
 }
 
 void SheercutEditor::OnAction(int action)
@@ -193,6 +194,10 @@ void SheercutEditor::OnIdle()
   ServeUpdateChecks();
   ShowUpdateAvailability(g);
   DeliverDisplayPackets();
+  // The score and loudness readouts follow here as their controls join the layout.
+  FeedMeters(g);
+  FeedPeakDisplay(g);
+  FeedClipDisplays(g);
 }
 
 void SheercutEditor::ServeUpdateChecks()

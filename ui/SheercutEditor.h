@@ -9,6 +9,7 @@
 
 #include "plugin/ISheercutEditor.h"
 #include "ui/controls/EditorTheme.h"
+#include "ui/displays/IVClipDisplayControlKS.h"
 
 #include "platform/iplug/graphics/IGraphicsTypes.h"
 
@@ -22,6 +23,10 @@ class IGraphics;
 } // namespace iplug
 struct PluginMenuItem;
 
+// The curve function of a clip-response display: the edited stage's transfer curve, evaluated on a
+// clip stage of the display's own that follows the parameters on the editor thread.
+ClipCurveFunc MakeClipResponseFunc(Sheercut& plug);
+
 class SheercutEditor final : public ISheercutEditor
 {
 public:
@@ -32,11 +37,12 @@ public:
   SheercutEditor(const SheercutEditor&) = delete;
   SheercutEditor& operator=(const SheercutEditor&) = delete;
 
-  // ISheercutEditor: steps 3 to 9 of the idle task (the display and readout steps come with the
-  // displays), and the editor-bound actions: the preset files of the preset menu (154 load, 155
-  // save, 156 save as default, 157 rescan), the GUI scale (158 from the editor's scale, 161 from
-  // the plug-in menu's choice) and the clip-response files (171 load and 172 save through the file
-  // dialog, 174 the file the clip preset menu listed).
+  // ISheercutEditor: the editor's steps of the idle task (regrouping, scale, tooltips, About, update
+  // checks, display packets, the readouts, then the meters, the peak display's ceiling lines and the
+  // clip displays' input level), and the editor-bound actions: the preset files of the preset menu
+  // (154 load, 155 save, 156 save as default, 157 rescan), the GUI scale (158 from the editor's
+  // scale, 161 from the plug-in menu's choice) and the clip-response files (171 load and 172 save
+  // through the file dialog, 174 the file the clip preset menu listed).
   void OnIdle() override;
   void OnAction(int action) override;
 
@@ -80,6 +86,16 @@ private:
   void ServeUpdateChecks();
   void ShowUpdateAvailability(iplug::igraphics::IGraphics& g);
   void DeliverDisplayPackets();
+  // The level meters (the input meter with the edited stage's ceiling), the peak display's
+  // ceiling lines (or its history cleared while display animations are off), the clip displays'
+  // input level.
+  void FeedMeters(iplug::igraphics::IGraphics& g);
+  void FeedPeakDisplay(iplug::igraphics::IGraphics& g);
+  void FeedClipDisplays(iplug::igraphics::IGraphics& g);
+
+  // The GUI update's share of the displays: the meters' and the peak display's look and scale,
+  // the clip displays' drawing switches.
+  void UpdateDisplaySettings(iplug::igraphics::IGraphics& g);
 
   Sheercut& mPlug;
   const bool mWithWindow;
