@@ -10,6 +10,7 @@
 #include "ui/SheercutEditorFactory.h"
 #include "ui/controls/ButtonControls.h"
 #include "ui/controls/PluginMenu.h"
+#include "ui/displays/SpectrumDisplay.h"
 
 using namespace iplug;
 using namespace iplug::igraphics;
@@ -197,6 +198,7 @@ void SheercutEditor::OnIdle()
   // The score and loudness readouts follow here as their controls join the layout.
   FeedMeters(g);
   FeedPeakDisplay(g);
+  AnimateSpectrum(g);
   FeedClipDisplays(g);
 }
 
@@ -256,4 +258,20 @@ void SheercutEditor::DeliverDisplayPackets()
 {
   DeliverPackets(mPlug, mPlug.mPeakDisplaySender);
   DeliverPackets(mPlug, mPlug.mSpectrumSender);
+}
+
+void SheercutEditor::AnimateSpectrum(IGraphics& g)
+{
+  // The spectrum analyses and draws its curves while display animations are on; off, both curves
+  // freeze and hide (the audio engine sends no packets then).
+  auto* pSpectrum = dynamic_cast<SpectrumDisplayKS*>(g.GetControlWithTag(kCtrlTagSpectrum));
+  if (!pSpectrum)
+    return;
+  const bool animate = mPlug.mDisableDisplayAnimations == 0;
+  for (bool& enabled : pSpectrum->mChannelEnabled)
+    if (enabled != animate)
+    {
+      enabled = animate;
+      pSpectrum->SetDirty(false);
+    }
 }

@@ -96,6 +96,7 @@ private:
   // The GUI update's share of the displays: the meters' and the peak display's look and scale,
   // the clip displays' drawing switches.
   void UpdateDisplaySettings(iplug::igraphics::IGraphics& g);
+  void AnimateSpectrum(iplug::igraphics::IGraphics& g);
 
   Sheercut& mPlug;
   const bool mWithWindow;

@@ -46,6 +46,13 @@ public:
     double normalizedValue;
   };
   std::vector<ParamReport> mInformedParamChanges;
+  // The gestures around them, in order: true for a begin, false for an end.
+  struct GestureReport
+  {
+    int paramIdx;
+    bool begin;
+  };
+  std::vector<GestureReport> mInformedGestures;
   std::vector<int> mReportedLatencies;
   int mPresetChangeReports = 0;
 
@@ -53,6 +60,8 @@ public:
   {
     mInformedParamChanges.push_back({paramIdx, normalizedValue});
   }
+  void BeginInformHostOfParamChange(int paramIdx) override { mInformedGestures.push_back({paramIdx, true}); }
+  void EndInformHostOfParamChange(int paramIdx) override { mInformedGestures.push_back({paramIdx, false}); }
   void InformHostOfPresetChange() override { ++mPresetChangeReports; }
   void SetLatency(int latency) override
   {

@@ -168,6 +168,14 @@ public:
   void SetMouseOverIdx(int idx) { mMouseOver = GetControl(idx); }
   IControl* GetMouseOverControl() const { return mMouseOver; }
   IControl* GetCapturedControl() const { return mMouseCapture; }
+  // Host gestures of a press: a press begins the gesture of the slot the control's
+  // GetValIdxForPos names (every slot for kNoValIdx, none for kNoSlotValIdx); a parameter the
+  // pressed control sends during the press that its gesture does not cover joins it here (called
+  // by IControl::SetDirty before the value goes out); the release ends exactly the gestures
+  // begun, once each. [main-thread]
+  void JoinGesture(const IControl& control, int paramIdx);
+  // The parameters whose host gestures are open, in the order they began.
+  const std::vector<int>& GetGestureParams() const { return mGestureParams; }
   // The control that takes a mouse event at (x, y): modal prompts first, then the corner
   // resizer, then the list from the last attached down, skipping hidden, disabled and
   // mouse-ignoring controls. Null when none.
@@ -328,8 +336,9 @@ private:
   void DrawControl(IControl& control, const IRECT& area);
   IControl* GetModalControl() const;
   void ReleaseMouseOver(IControl* pControl);
-  void BeginGesture(IControl& control);
-  void EndGesture(IControl& control);
+  void BeginGesture(IControl& control, int valIdx);
+  void BeginGestureOfParam(int paramIdx);
+  void EndGestures();
   void SetSource(const IPattern& pattern, const IBlend* pBlend);
   void SetSource(const IColor& color, const IBlend* pBlend);
   void DoStroke(float thickness, const IStrokeOptions* pOptions);
@@ -359,6 +368,10 @@ private:
   std::unique_ptr<IPopupMenu> mPromptMenu;
   IControl* mMouseCapture = nullptr;
   IControl* mMouseOver = nullptr;
+  // The pressed control whose gestures are open (it keeps them through its OnMouseUp), and their
+  // parameters.
+  const IControl* mGestureOwner = nullptr;
+  std::vector<int> mGestureParams;
 
   std::unique_ptr<IPlatformPrompts> mPrompts;
   ResourceLookupFunc mResourceLookup;
