@@ -117,3 +117,35 @@ TEST_F(SheercutEditorLookTest, ScreenshotsAtScales1And2InSingleBandAndMultibandM
 }
 
 } // namespace looktest
+
+namespace looktest {
+
+// What the ticks redraw (only the dirty regions, hidden controls only to clear them) adds up to
+// the picture a full redraw gives, through view, band and mode changes with audio running.
+TEST_F(SheercutEditorLookTest, TheTicksRedrawsAddUpToAFullRedraw)
+{
+  mPlug->HostReset(kRate, kBlock);
+  IGraphics& g = Open();
+  g.DrawAll();
+  const std::vector<std::pair<int, double>> changes = {
+    {kBigView_mode, 1}, {kEnableMultiBand, 1}, {kActiveBand, 2}, {kBigView_mode, 2},   {kClip3DualMode, 1},
+    {kInfoView_mode, 1}, {kEnableMultiBand, 0}, {kBigView_mode, 0}, {kParameterAB, 1}, {kInfoView_mode, 0}};
+  for (const auto& change : changes)
+  {
+    Set(change.first, change.second);
+    Play(0.7);
+    g.DrawDirty();
+    std::vector<IColor> ticked;
+    for (int y = 0; y < 720; y += 2)
+      for (int x = 0; x < 960; x += 2)
+        ticked.push_back(g.GetPixel(x, y));
+    g.DrawAll();
+    size_t i = 0, differing = 0;
+    for (int y = 0; y < 720; y += 2)
+      for (int x = 0; x < 960; x += 2)
+        differing += ticked[i++] == g.GetPixel(x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0u) << "after parameter " << change.first << " = " << change.second;
+  }
+}
+
+} // namespace looktest
