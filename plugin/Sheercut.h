@@ -165,6 +165,8 @@ public:
   // [main-thread] The preset-file actions, each a function of the path the editor chose.
   // Load preset: the file's values, every change handler, the host told of the preset change.
   bool LoadPresetFile(const char* pPath);
+  // A preset file of this plug-in that LoadPresetFile takes (read, nothing changed).
+  bool IsPresetFile(const char* pPath);
   // Save preset: the current values, named after the file.
   bool SavePresetFile(const char* pPath);
   // Save as default: the current values as "default.krs" of the format folder.

@@ -151,6 +151,14 @@ bool Sheercut::LoadPresetFile(const char* pPath)
   return _LoadPresetXML(this, pPath, name, false, false);
 }
 
+bool Sheercut::IsPresetFile(const char* pPath)
+{
+  if (!pPath || !*pPath)
+    return false;
+  WDL_String name;
+  return _LoadPresetXML(this, pPath, name, false, true);
+}
+
 bool Sheercut::SavePresetFile(const char* pPath)
 {
   if (!pPath || !*pPath)
@@ -189,8 +197,7 @@ void Sheercut::ScanPresetFolder(const char* pFolder)
     path.Append("/");
     path.Append(fileName.c_str());
     WDLStringANSI2UTF8(path, path);
-    WDL_String name;
-    if (!_LoadPresetXML(this, path.Get(), name, false, true))
+    if (!IsPresetFile(path.Get()))
       continue;
     if (IPreset* pPreset = PresetList::AddEmpty(mPresetLibrary.mUserPresets))
       LoadPresetFileIntoSlot(*pPreset, path.Get());

@@ -5,8 +5,8 @@
 #include "platform/iplug/graphics/ITextControl.h"
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
 #include "plugin/Sheercut.h"
-#include "resources/EmbeddedResources.h"
 #include "plugin/SheercutClipResponse.h"
+#include "resources/EmbeddedResources.h"
 #include "ui/PresetMenu.h"
 #include "ui/SheercutEditorFactory.h"
 #include "ui/controls/ButtonControls.h"
@@ -94,9 +94,12 @@ void SheercutEditor::OnAction(int action)
   switch (action)
   {
     case kActionLoadPreset:
-      // A cancelled dialog leaves the chosen file empty: nothing is loaded.
+      // A cancelled dialog leaves the chosen file empty: nothing is loaded. A file that is no
+      // preset of this plug-in (a dropped picture, a damaged file) is refused before the load,
+      // which would first return the preset parameters to their defaults.
       if (const char* pPath = GetPresetMenuChosenFile(g))
-        mPlug.LoadPresetFile(pPath);
+        if (mPlug.IsPresetFile(pPath))
+          mPlug.LoadPresetFile(pPath);
       break;
     case kActionSavePreset:
       if (const char* pPath = GetPresetMenuChosenFile(g))

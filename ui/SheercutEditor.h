@@ -7,14 +7,13 @@
 // The layout is built section by section in attach order (the order is the drawing order and the
 // control indices): BuildLayout calls one function per section.
 
-#include "plugin/ISheercutEditor.h"
-#include "ui/controls/EditorTheme.h"
-#include "ui/displays/IVClipDisplayControlKS.h"
-
 #include "platform/iplug/IPlugConstants.h"
 #include "platform/iplug/graphics/IGraphicsTypes.h"
 #include "platform/iplug/graphics/IRECT.h"
 #include "platform/iplug/graphics/IText.h"
+#include "plugin/ISheercutEditor.h"
+#include "ui/controls/EditorTheme.h"
+#include "ui/displays/IVClipDisplayControlKS.h"
 
 #include <string>
 #include <vector>

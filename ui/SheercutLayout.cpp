@@ -4,6 +4,7 @@
 
 #include "platform/iplug/graphics/IGraphics.h"
 #include "platform/iplug/graphics/ITextControl.h"
+#include "platform/os/FileURL.h"
 #include "plugin/Sheercut.h"
 #include "ui/PresetMenu.h"
 #include "ui/SheercutLayoutAreas.h"
@@ -19,7 +20,6 @@
 #include "ui/controls/ParameterControls.h"
 #include "ui/controls/PluginMenu.h"
 
-#include <cstdio>
 #include <string>
 
 using namespace iplug;
@@ -58,29 +58,8 @@ const PanelRow kHeaderPanels[] = {
 const IRECT kBodyPanel = IRECT::MakeXYWH(0.f, 40.f, 960.f, 680.f);
 
 // The plug-in menu's "GUI scale" submenu; the chosen entry's index picks the scale.
+constexpr int kGuiScaleGroup = 0;
 const char* const kGuiScaleMenuTexts[] = {"100%", "125%", "150%", "175%", "200%", "225%", "250%", "275%", "300%"};
-
-// The file URL of an absolute path: "file://" and the path, every byte but the unreserved ones
-// and "/" written as "%XX", so that a desktop opener reads back exactly this path.
-std::string FileURL(const char* path)
-{
-  std::string url = "file://";
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(path); *p; ++p)
-  {
-    const unsigned char c = *p;
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_' || c == '~' || c == '/';
-    if (plain)
-      url += static_cast<char>(c);
-    else
-    {
-      char hex[4];
-      std::snprintf(hex, sizeof(hex), "%%%02X", c);
-      url += hex;
-    }
-  }
-  return url;
-}
 
 } // namespace
 
@@ -208,31 +187,25 @@ void SheercutEditor::WriteMenuAddresses()
   mPlug.mChangeLogURL.SetFormatted(1024, "%s/products/%s#Changelog", kMfrWebAddress, mPlug.GetProductName());
   WDL_String manual(dataFolder);
   manual.AppendFormatted(1024, "/%s manual.pdf", mPlug.GetProductName());
-  mPlug.mManualURL.Set(FileURL(manual.Get()).c_str());
-  mPlug.mDataFolderURL.Set(FileURL(dataFolder.Get()).c_str());
+  mPlug.mManualURL.Set(os::FileURLOfPath(manual.Get()).c_str());
+  mPlug.mDataFolderURL.Set(os::FileURLOfPath(dataFolder.Get()).c_str());
 }
 
 std::vector<PluginMenuItem> SheercutEditor::MakePluginMenuItems() const
 {
+  auto record = [](const char* text, int type, int value, int group = -1) {
+    PluginMenuItem item;
+    item.text = text;
+    item.type = type;
+    item.value = value;
+    item.group = group;
+    return item;
+  };
   auto separator = []() { return PluginMenuItem{}; };
-  auto toggle = [](const char* text, int paramIdx) {
-    PluginMenuItem item;
-    item.text = text;
-    item.type = kPluginMenuToggle;
-    item.value = paramIdx;
-    return item;
-  };
-  auto action = [](const char* text, int code) {
-    PluginMenuItem item;
-    item.text = text;
-    item.type = kPluginMenuAction;
-    item.value = code;
-    return item;
-  };
-  auto address = [](const char* text, const WDL_String& url) {
-    PluginMenuItem item;
-    item.text = text;
-    item.type = kPluginMenuURL;
+  auto toggle = [&](const char* text, int paramIdx) { return record(text, kPluginMenuToggle, paramIdx); };
+  auto action = [&](const char* text, int code) { return record(text, kPluginMenuAction, code); };
+  auto address = [&](const char* text, const WDL_String& url) {
+    PluginMenuItem item = record(text, kPluginMenuURL, -1);
     item.url = url.Get();
     return item;
   };
@@ -253,30 +226,15 @@ std::vector<PluginMenuItem> SheercutEditor::MakePluginMenuItems() const
     separator(),
     action("Reset GUI scale", kActionGuiScaleToggle),
     action("Set min GUI scale", kActionGuiScaleReset),
+    record("GUI scale", kPluginMenuSubmenuHeader, -1, kGuiScaleGroup),
   };
-  PluginMenuItem scaleHeader;
-  scaleHeader.text = "GUI scale";
-  scaleHeader.type = kPluginMenuSubmenuHeader;
-  scaleHeader.group = 0;
-  items.push_back(scaleHeader);
   for (const char* scale : kGuiScaleMenuTexts)
-  {
-    PluginMenuItem entry;
-    entry.text = scale;
-    entry.type = kPluginMenuSubmenuEntry;
-    entry.value = kActionGuiScaleFromMenu;
-    entry.group = 0;
-    items.push_back(entry);
-  }
-  PluginMenuItem offline;
-  offline.text = "Offline oversampling";
-  offline.type = kPluginMenuEnum;
-  offline.value = kOSOfflineMode;
-  for (PluginMenuItem item : {separator(), toggle("Disable displays", kDisableDisplayAnimations),
-                              toggle("Disable meters", kDisableMeterAnimations),
-                              toggle("Disable sat response", kDisableResponseAnimations), separator(), offline,
-                              toggle("Smart silence processing", kSmartSilence_mode),
-                              toggle("Delta limit", kDeltaClip_mode)})
+    items.push_back(record(scale, kPluginMenuSubmenuEntry, kActionGuiScaleFromMenu, kGuiScaleGroup));
+  for (const PluginMenuItem& item :
+       {separator(), toggle("Disable displays", kDisableDisplayAnimations),
+        toggle("Disable meters", kDisableMeterAnimations), toggle("Disable sat response", kDisableResponseAnimations),
+        separator(), record("Offline oversampling", kPluginMenuEnum, kOSOfflineMode),
+        toggle("Smart silence processing", kSmartSilence_mode), toggle("Delta limit", kDeltaClip_mode)})
     items.push_back(item);
   return items;
 }

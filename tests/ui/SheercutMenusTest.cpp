@@ -12,7 +12,7 @@
 #include "ui/PresetMenu.h"
 #include "ui/controls/ClipPresetMenu.h"
 #include "ui/controls/PluginMenu.h"
-#include "util/TempFolder.h"
+#include "util/ScopedDataHome.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -84,23 +84,11 @@ class SheercutMenusTest : public SheercutEditorTest
 protected:
   void SetUp() override
   {
-    // A data folder of the test's own, with a blank and a percent sign in its path.
-    const char* pHome = std::getenv("XDG_DATA_HOME");
-    mSavedDataHome = pHome ? pHome : "";
-    mDataHome = mTemp / "data home 100%";
-    ASSERT_EQ(mkdir(mDataHome.c_str(), 0755), 0);
-    setenv("XDG_DATA_HOME", mDataHome.c_str(), 1);
     SheercutEditorTest::SetUp();
-    ASSERT_EQ(DataFolder(), mDataHome + "/Sheercut");
+    ASSERT_EQ(DataFolder(), mHome.DataFolder());
   }
-  void TearDown() override
-  {
-    mPlug.reset();
-    if (mSavedDataHome.empty())
-      unsetenv("XDG_DATA_HOME");
-    else
-      setenv("XDG_DATA_HOME", mSavedDataHome.c_str(), 1);
-  }
+  // The plug-in goes before its data home.
+  void TearDown() override { mPlug.reset(); }
 
   std::string DataFolder() const { return mPlug->GetDataPath().Get(); }
 
@@ -166,9 +154,8 @@ protected:
     return n;
   }
 
-  testutil::TempFolder mTemp;
-  std::string mDataHome;
-  std::string mSavedDataHome;
+  // A data folder of the test's own, with a blank and a percent sign in its path.
+  testutil::ScopedDataHome mHome{"data home 100%"};
   ScriptedPrompts* mPrompts = nullptr;
 };
 
@@ -335,12 +322,66 @@ TEST_F(SheercutMenusTest, TheAddressEntriesOpenTheChangeLogAndTheDataFolderAsFil
     Choose(g, {entry});
   }
   // The data folder's path holds a blank and a percent sign: written as %20 and %25.
-  const std::string folder = "file://" + mTemp.Path() + "/data%20home%20100%25/Sheercut";
+  const std::string folder = "file://" + mHome.Folder().Path() + "/data%20home%20100%25/Sheercut";
   EXPECT_EQ(mPrompts->mOpenedURLs,
             (std::vector<std::string>{folder + "/Sheercut%20manual.pdf",
                                       "https://kestrune.example/products/Sheercut#Changelog",
                                       "https://kestrune.example/products/Sheercut#Changelog", folder}));
   EXPECT_FALSE(g.IsMessageBoxOpen()) << "no confirmation is asked";
+}
+
+// The control shows any list of records: disabled entries greyed (a disabled submenu entry left
+// out), every header with the entries of its own group.
+TEST_F(SheercutMenusTest, ThePluginMenuShowsAnyRecordsWithDisabledEntriesGreyed)
+{
+  IGraphics& g = OpenScripted();
+  auto record = [](const char* text, int type, int value, int group, bool enabled) {
+    PluginMenuItem item;
+    item.text = text;
+    item.type = type;
+    item.value = value;
+    item.group = group;
+    item.enabled = enabled;
+    return item;
+  };
+  const std::vector<PluginMenuItem> records = {
+    record("Tooltips", kPluginMenuToggle, kToggleTooltips, -1, false),
+    record("About ...", kPluginMenuAction, kActionAbout, -1, false),
+    record("Scales", kPluginMenuSubmenuHeader, -1, 4, true),
+    record("Other", kPluginMenuSubmenuHeader, -1, 9, true),
+    record("a", kPluginMenuSubmenuEntry, kActionCheckForUpdate, 4, true),
+    record("x", kPluginMenuSubmenuEntry, kActionAbout, 9, true),
+    record("b", kPluginMenuSubmenuEntry, kActionCheckForUpdate, 4, false),
+    record("c", kPluginMenuSubmenuEntry, kActionCheckForUpdate, 4, true),
+    record("Oversampling", kPluginMenuEnum, kOSOfflineMode, -1, false)};
+  const IRECT box(100.f, 100.f, 124.f, 124.f);
+  auto* pMenu = static_cast<ISBInfoMenuKS*>(
+    g.AttachControl(new ISBInfoMenuKS(*mPlug, box, g.LoadSVG("filemenu_off.svg"), g.LoadSVG("filemenu_on.svg"), records)));
+  Click(g, box.MW(), box.MH());
+  const IPopupMenu& top = Panel(g, 0);
+  EXPECT_EQ(Lines(top), (std::vector<std::string>{">> Plugin menu <<", "-", "[x] Tooltips", "About ...", "Scales >",
+                                                  "Other >", "Oversampling >"}));
+  for (int i = 2; i < top.NItems(); ++i)
+    EXPECT_EQ(top.GetItem(i)->GetEnabled(), i == 4 || i == 5) << top.GetItemText(i);
+  EXPECT_EQ(Lines(*top.GetItem(4)->GetSubmenu()), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(Lines(*top.GetItem(5)->GetSubmenu()), std::vector<std::string>{"x"});
+
+  // A greyed entry cannot be chosen; the submenu entries send their group's code with their index.
+  Choose(g, {"Tooltips"});
+  EXPECT_EQ(mPlug->GetParam(kToggleTooltips)->Value(), 1.0);
+  if (g.IsPopupMenuOpen())
+    g.GetPopupMenuControl()->Dismiss();
+  Click(g, box.MW(), box.MH());
+  Choose(g, {"Scales", "c"});
+  EXPECT_EQ(pMenu->GetChosenSubmenuIdx(), 1);
+  EXPECT_TRUE(mPlug->mUpdateCheckRequest);
+  mPlug->mUpdateCheckRequest = false;
+  EXPECT_FALSE(mPlug->mShowAboutRequest);
+  Click(g, box.MW(), box.MH());
+  Choose(g, {"Other", "x"});
+  EXPECT_EQ(pMenu->GetChosenSubmenuIdx(), 0);
+  EXPECT_TRUE(mPlug->mShowAboutRequest);
+  mPlug->mShowAboutRequest = false;
 }
 
 // The preset menu -------------------------------------------------------------------------------
@@ -495,6 +536,48 @@ TEST_F(SheercutMenusTest, ASavedPresetLoadsIntoASecondInstanceWithIdenticalValue
   ASSERT_GE(FindItem(top, "User"), 0);
   EXPECT_EQ(Lines(*top.GetItem(FindItem(top, "User"))->GetSubmenu()), std::vector<std::string>{"My Preset"});
   g2.GetPopupMenuControl()->Dismiss();
+}
+
+TEST_F(SheercutMenusTest, SaveAsDefaultIsWhatTheNextInstanceStartsWith)
+{
+  IGraphics& g = OpenScripted();
+  Set(kClip0Ceiling_dBFS, -3.75);
+  Set(kOSMode, 2);
+  Click(g, kNameX, kPresetY);
+  Choose(g, {"Save as default"});
+  EXPECT_TRUE(mPrompts->mFileQuestions.empty()) << "no dialog";
+  std::unique_ptr<Sheercut> next = MakePlug();
+  EXPECT_EQ(next->GetParam(kClip0Ceiling_dBFS)->Value(), -3.75);
+  EXPECT_EQ(next->GetParam(kOSMode)->Value(), 2.0);
+}
+
+TEST_F(SheercutMenusTest, AFileThatIsNoPresetIsRefusedAndChangesNothing)
+{
+  IGraphics& g = OpenScripted();
+  Set(kClip0Ceiling_dBFS, -6.0);
+  const std::vector<double> before = Values(*mPlug);
+  const struct
+  {
+    const char* name;
+    const char* text;
+  } files[] = {{"notes.krs", "no preset at all"},
+               {"cut short.krs", "<?xml version=\"1.0\"?>\n<Sheercut><param id=\"20\" value=\"1\""},
+               {"picture.png", "\x89PNG\r\n\x1a\n"}};
+  for (const auto& f : files)
+  {
+    const std::string path = DataFolder() + "/" + f.name;
+    std::ofstream(path, std::ios::binary) << f.text;
+    g.OnDrop(path.c_str(), kNameX, kPresetY);
+    mPrompts->Answer(path);
+    Click(g, kNameX, kPresetY);
+    Choose(g, {"Load preset ..."});
+    EXPECT_EQ(Values(*mPlug), before) << f.name;
+    EXPECT_EQ(mPlug->mPresetChangeReports, 0) << f.name;
+  }
+  // A path that names no file at all.
+  g.OnDrop((DataFolder() + "/gone.krs").c_str(), kNameX, kPresetY);
+  EXPECT_EQ(Values(*mPlug), before);
+  EXPECT_STREQ(mPlug->GetPresetName(0), "Init");
 }
 
 TEST_F(SheercutMenusTest, AUserPresetIsRecalledFromItsSubmenuAndTheArrowsContinueThere)
@@ -773,6 +856,57 @@ TEST_F(SheercutClipPresetMenuTest, WithoutAnEditedStageNoDialogOpens)
   ClickClipMenu(g);
   Choose(g, {"Save ..."});
   EXPECT_TRUE(mPrompts->mFileQuestions.empty());
+}
+
+// The three menus' picture buttons: the white highlight while the mouse is over them, the amber
+// "on" picture while pressed, and for a menu while its popup is open.
+TEST_F(SheercutClipPresetMenuTest, TheMenuButtonsLightUnderTheMouseAndShowTheirOnPictureWhilePressed)
+{
+  IGraphics& g = OpenWithClipMenu();
+  struct Case
+  {
+    const char* what;
+    IRECT box;
+    bool opensMenu;
+  };
+  const Case cases[] = {{"plug-in menu", IRECT(8.f, 8.f, 32.f, 32.f), true},
+                        {"previous preset", IRECT(572.f, 8.f, 596.f, 32.f), false},
+                        {"next preset", IRECT(598.f, 8.f, 622.f, 32.f), false},
+                        {"clip preset menu", kClipMenuRECT, true}};
+  for (const Case& c : cases)
+  {
+    // Inside the box's corner, where no picture draws.
+    auto corner = [&]() {
+      g.DrawAll();
+      return g.GetPixel(static_cast<int>(c.box.L) + 3, static_cast<int>(c.box.T) + 3).G;
+    };
+    auto amberPixels = [&]() {
+      g.DrawAll();
+      int n = 0;
+      for (int y = static_cast<int>(c.box.T); y < static_cast<int>(c.box.B); ++y)
+        for (int x = static_cast<int>(c.box.L); x < static_cast<int>(c.box.R); ++x)
+        {
+          const IColor p = g.GetPixel(x, y);
+          n += p.R - p.B > 80;
+        }
+      return n;
+    };
+    g.OnMouseOver(700.f, 400.f, IMouseMod());
+    const int plain = corner();
+    EXPECT_EQ(amberPixels(), 0) << c.what;
+    g.OnMouseOver(c.box.MW(), c.box.MH(), IMouseMod());
+    EXPECT_GE(corner(), plain + 8) << c.what << ": highlighted";
+    g.OnMouseDown(c.box.MW(), c.box.MH(), IMouseMod());
+    EXPECT_GT(amberPixels(), 10) << c.what << ": pressed";
+    g.OnMouseUp(c.box.MW(), c.box.MH(), IMouseMod());
+    ASSERT_EQ(g.IsPopupMenuOpen(), c.opensMenu) << c.what;
+    if (c.opensMenu)
+    {
+      EXPECT_GT(amberPixels(), 10) << c.what << ": its popup open";
+      g.GetPopupMenuControl()->Dismiss();
+    }
+    EXPECT_EQ(amberPixels(), 0) << c.what << ": released";
+  }
 }
 
 } // namespace menus

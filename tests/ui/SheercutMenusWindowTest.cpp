@@ -13,6 +13,7 @@
 #include "presets/ClipResponseParams.h"
 #include "ui/SheercutEditorFactory.h"
 #include "ui/controls/ClipPresetMenu.h"
+#include "util/ScopedDataHome.h"
 #include "util/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include "util/XWindowUser.h"
 #include "util/XdndSource.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -43,9 +43,6 @@ protected:
   {
     if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
       GTEST_SKIP() << "the virtual X server did not start";
-    const char* pHome = std::getenv("XDG_DATA_HOME");
-    mSavedDataHome = pHome ? pHome : "";
-    setenv("XDG_DATA_HOME", mDataHome.Path().c_str(), 1);
     gAutoUpdateCheckDone = true; // no network
 
     mPlug = std::make_unique<Sheercut>(InstanceInfo{}, MakeSheercutEditor);
@@ -69,10 +66,6 @@ protected:
       mPlug->CloseWindow();
     mPlug.reset();
     mUser.reset();
-    if (mSavedDataHome.empty())
-      unsetenv("XDG_DATA_HOME");
-    else
-      setenv("XDG_DATA_HOME", mSavedDataHome.c_str(), 1);
   }
 
   IGraphicsLinux& UI() const { return static_cast<IGraphicsLinux&>(*mPlug->GetUI()); }
@@ -118,8 +111,7 @@ protected:
     return attributes.width;
   }
 
-  testutil::TempFolder mDataHome;
-  std::string mSavedDataHome;
+  testutil::ScopedDataHome mDataHome;
   std::unique_ptr<Sheercut> mPlug;
   std::unique_ptr<testutil::XWindowUser> mUser;
   ScriptedPrompts* mPrompts = nullptr;

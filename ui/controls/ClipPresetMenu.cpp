@@ -11,7 +11,7 @@ IVClickFileMenuControlKS::IVClickFileMenuControlKS(const IRECT& bounds, const IS
                                                    int pasteCode, int resetCode, int loadCode, int saveCode,
                                                    int rescanCode, int loadListedCode, ClipResponseFileList& fileList,
                                                    const char* title)
-: IControl(bounds)
+: IPictureMenuButtonKS(bounds, off, on)
 , mCopyCode(copyCode)
 , mPasteCode(pasteCode)
 , mResetCode(resetCode)
@@ -22,9 +22,6 @@ IVClickFileMenuControlKS::IVClickFileMenuControlKS(const IRECT& bounds, const IS
 , mFileList(fileList)
 , mTitle(title ? title : "")
 {
-  mLook.off = off;
-  mLook.on = on;
-  SetMouseDblAsSingleClick(true);
 }
 
 void IVClickFileMenuControlKS::SendCode(int code)
@@ -83,17 +80,14 @@ void IVClickFileMenuControlKS::OnMouseDown(float x, float y, const IMouseMod& mo
       AddEntry(mFileList.Get(i)->mName, mLoadListedCode + i);
   }
 
-  if (IGraphics* pGraphics = GetUI())
-    pGraphics->CreatePopupMenu(*this, mMenu, mRECT);
+  ShowMenu(mMenu);
   SetValue(1.0);
   SetDirty(true);
 }
 
 void IVClickFileMenuControlKS::OnPopupMenuSelection(IPopupMenu* pSelectedMenu, int valIdx)
 {
-  (void) valIdx;
-  SetValue(0.0);
-  SetDirty(true);
+  IPictureMenuButtonKS::OnPopupMenuSelection(pSelectedMenu, valIdx);
   if (pSelectedMenu != &mMenu)
     return;
   const int chosen = pSelectedMenu->GetChosenItemIdx();
@@ -110,27 +104,3 @@ void IVClickFileMenuControlKS::OnPopupMenuSelection(IPopupMenu* pSelectedMenu, i
     SendCode(mLoadListedCode);
   }
 }
-
-void IVClickFileMenuControlKS::OnMouseUp(float x, float y, const IMouseMod& mod)
-{
-  (void) x;
-  (void) y;
-  (void) mod;
-  mPressed = false;
-  SetDirty(false);
-}
-
-void IVClickFileMenuControlKS::OnMouseOver(float x, float y, const IMouseMod& mod)
-{
-  IControl::OnMouseOver(x, y, mod);
-  SetDirty(false);
-}
-
-void IVClickFileMenuControlKS::OnMouseOut()
-{
-  mPressed = false;
-  IControl::OnMouseOut();
-  SetDirty(false);
-}
-
-void IVClickFileMenuControlKS::Draw(IGraphics& g) { mLook.Draw(g, mRECT, mMouseIsOver, mPressed, &mBlend); }

@@ -11,13 +11,13 @@
 #include "platform/iplug/graphics/IControl.h"
 #include "platform/iplug/graphics/IPopupMenu.h"
 #include "platform/iplug/graphics/ISVG.h"
-#include "ui/controls/ButtonControls.h"
+#include "ui/controls/PictureMenuButton.h"
 
 #include <vector>
 
 class ClipResponseFileList;
 
-class IVClickFileMenuControlKS : public iplug::igraphics::IControl
+class IVClickFileMenuControlKS : public IPictureMenuButtonKS
 {
 public:
   // A code of -1 leaves its entry out (and a rescan or listed-file code of -1 both the scan and
@@ -29,16 +29,11 @@ public:
                            const char* title);
 
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  void OnMouseUp(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  void OnMouseOver(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  void OnMouseOut() override;
   void OnPopupMenuSelection(iplug::igraphics::IPopupMenu* pSelectedMenu, int valIdx) override;
-  void Draw(iplug::igraphics::IGraphics& g) override;
 
   iplug::igraphics::IPopupMenu& GetMenu() { return mMenu; }
   // The code each item of the last popup sends (-1 for the title and the separators).
   const std::vector<int>& GetItemCodes() const { return mItemCodes; }
-  bool IsPressed() const { return mPressed; }
 
 private:
   void AddEntry(const char* text, int code);
@@ -52,6 +47,4 @@ private:
   ClipResponseFileList& mFileList;
   WDL_String mTitle;
   iplug::igraphics::IMouseMod mMod;
-  bool mPressed = false;
-  PictureButtonLook mLook;
 };

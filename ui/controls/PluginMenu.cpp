@@ -10,13 +10,10 @@ using namespace iplug::igraphics;
 
 ISBInfoMenuKS::ISBInfoMenuKS(IEditorDelegate& plug, const IRECT& bounds, const ISVG& off, const ISVG& on,
                              const std::vector<PluginMenuItem>& items)
-: IControl(bounds)
+: IPictureMenuButtonKS(bounds, off, on)
 , mPlug(plug)
 , mItems(items)
 {
-  mLook.off = off;
-  mLook.on = on;
-  SetMouseDblAsSingleClick(true);
 }
 
 void ISBInfoMenuKS::BuildMenu()
@@ -89,15 +86,12 @@ void ISBInfoMenuKS::BuildMenu()
     }
   }
 
-  if (IGraphics* pGraphics = GetUI())
-    pGraphics->CreatePopupMenu(*this, mMenu, mRECT);
+  ShowMenu(mMenu);
 }
 
 void ISBInfoMenuKS::OnPopupMenuSelection(IPopupMenu* pSelectedMenu, int valIdx)
 {
-  (void) valIdx;
-  SetValue(0.0);
-  SetDirty(true);
+  IPictureMenuButtonKS::OnPopupMenuSelection(pSelectedMenu, valIdx);
   if (!pSelectedMenu)
     return;
   const int chosen = pSelectedMenu->GetChosenItemIdx();
@@ -169,27 +163,3 @@ void ISBInfoMenuKS::OnMouseDown(float x, float y, const IMouseMod& mod)
   SetDirty(false);
   BuildMenu();
 }
-
-void ISBInfoMenuKS::OnMouseUp(float x, float y, const IMouseMod& mod)
-{
-  (void) x;
-  (void) y;
-  (void) mod;
-  mPressed = false;
-  SetDirty(false);
-}
-
-void ISBInfoMenuKS::OnMouseOver(float x, float y, const IMouseMod& mod)
-{
-  IControl::OnMouseOver(x, y, mod);
-  SetDirty(false);
-}
-
-void ISBInfoMenuKS::OnMouseOut()
-{
-  mPressed = false;
-  IControl::OnMouseOut();
-  SetDirty(false);
-}
-
-void ISBInfoMenuKS::Draw(IGraphics& g) { mLook.Draw(g, mRECT, mMouseIsOver, mPressed, &mBlend); }

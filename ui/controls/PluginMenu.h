@@ -10,7 +10,7 @@
 #include "platform/iplug/graphics/IControl.h"
 #include "platform/iplug/graphics/IPopupMenu.h"
 #include "platform/iplug/graphics/ISVG.h"
-#include "ui/controls/ButtonControls.h"
+#include "ui/controls/PictureMenuButton.h"
 
 #include <memory>
 #include <string>
@@ -50,7 +50,7 @@ struct PluginMenuItem
   iplug::igraphics::IPopupMenu* submenu = nullptr;
 };
 
-class ISBInfoMenuKS : public iplug::igraphics::IControl
+class ISBInfoMenuKS : public IPictureMenuButtonKS
 {
 public:
   static constexpr const char* kTitle = ">> Plugin menu <<";
@@ -60,11 +60,7 @@ public:
                 const iplug::igraphics::ISVG& on, const std::vector<PluginMenuItem>& items);
 
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  void OnMouseUp(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  void OnMouseOver(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  void OnMouseOut() override;
   void OnPopupMenuSelection(iplug::igraphics::IPopupMenu* pSelectedMenu, int valIdx) override;
-  void Draw(iplug::igraphics::IGraphics& g) override;
 
   // Builds the popup from the records and the parameters' current values, and shows it.
   void BuildMenu();
@@ -74,7 +70,6 @@ public:
   int GetChosenSubmenuIdx() const { return mChosenSubmenuIdx; }
   const std::vector<PluginMenuItem>& GetItems() const { return mItems; }
   iplug::igraphics::IPopupMenu& GetMenu() { return mMenu; }
-  bool IsPressed() const { return mPressed; }
 
 private:
   // Sets a parameter as a user's choice does: stepped and clamped, the editor's controls told,
@@ -89,6 +84,4 @@ private:
   std::vector<std::unique_ptr<iplug::igraphics::IPopupMenu>> mSubmenus;
   std::vector<PluginMenuItem> mItems;
   int mChosenSubmenuIdx = -1;
-  bool mPressed = false;
-  PictureButtonLook mLook;
 };

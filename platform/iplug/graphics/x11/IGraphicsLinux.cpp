@@ -486,39 +486,34 @@ void IGraphicsLinux::HandleDragMessage(XEvent& event)
   }
 }
 
+void IGraphicsLinux::SendDragMessage(unsigned long type, long data1, long data2, long data4)
+{
+  XEvent message = {};
+  message.xclient.type = ClientMessage;
+  message.xclient.display = mDisplay;
+  message.xclient.window = mDragSource;
+  message.xclient.message_type = type;
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = static_cast<long>(mWindow);
+  message.xclient.data.l[1] = data1;
+  message.xclient.data.l[2] = data2;
+  message.xclient.data.l[4] = data4;
+  // The source may be gone already.
+  XErrorTrap trap(mDisplay);
+  XSendEvent(mDisplay, mDragSource, False, NoEventMask, &message);
+  trap.Failed();
+}
+
 void IGraphicsLinux::SendDragStatus(bool accept)
 {
-  XEvent reply = {};
-  reply.xclient.type = ClientMessage;
-  reply.xclient.display = mDisplay;
-  reply.xclient.window = mDragSource;
-  reply.xclient.message_type = mDragAtoms.status;
-  reply.xclient.format = 32;
-  reply.xclient.data.l[0] = static_cast<long>(mWindow);
-  reply.xclient.data.l[1] = (accept ? 1 : 0) | 2; // accepted; positions wanted inside the window too
-  reply.xclient.data.l[4] = accept ? static_cast<long>(mDragAtoms.actionCopy) : 0;
-  XErrorTrap trap(mDisplay);
-  XSendEvent(mDisplay, mDragSource, False, NoEventMask, &reply);
-  trap.Failed();
+  // Accepted or not; positions wanted inside the window too; the action taken.
+  SendDragMessage(mDragAtoms.status, (accept ? 1 : 0) | 2, 0, accept ? static_cast<long>(mDragAtoms.actionCopy) : 0);
 }
 
 void IGraphicsLinux::FinishDrop(bool accepted)
 {
   if (mDragSource)
-  {
-    XEvent reply = {};
-    reply.xclient.type = ClientMessage;
-    reply.xclient.display = mDisplay;
-    reply.xclient.window = mDragSource;
-    reply.xclient.message_type = mDragAtoms.finished;
-    reply.xclient.format = 32;
-    reply.xclient.data.l[0] = static_cast<long>(mWindow);
-    reply.xclient.data.l[1] = accepted ? 1 : 0;
-    reply.xclient.data.l[2] = accepted ? static_cast<long>(mDragAtoms.actionCopy) : 0;
-    XErrorTrap trap(mDisplay);
-    XSendEvent(mDisplay, mDragSource, False, NoEventMask, &reply);
-    trap.Failed();
-  }
+    SendDragMessage(mDragAtoms.finished, accepted ? 1 : 0, accepted ? static_cast<long>(mDragAtoms.actionCopy) : 0, 0);
   ResetDrag();
 }
 

@@ -89,6 +89,8 @@ private:
   // XDND: the source's client messages, and the dropped data when it arrives.
   void HandleDragMessage(_XEvent& event);
   void HandleDropData(_XEvent& event);
+  // A client message to the drag's source: the window, then the data words 1, 2 and 4.
+  void SendDragMessage(unsigned long type, long data1, long data2, long data4);
   void SendDragStatus(bool accept);
   void FinishDrop(bool accepted);
   void ResetDrag();

@@ -409,7 +409,43 @@ TEST_F(X11WindowTest, FilesDraggedFromAFileManagerReachTheControlUnderTheDrop)
   }
 }
 
-// cairo's Xlib back end keeps one small record per display connection after the connection has
-// closed (32 bytes, allocated inside libcairo), and cairo's cache of system font faces (the
-// tooltip's) keeps its fontconfig patterns for the life of the process; both are cairo's.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcairo.so\nleak:libfontconfig.so\n"; }
+// While a file chooser holds the UI thread, a drag over the window is refused: a drop then would
+// act behind the dialog (a preset loaded while the user picks another file).
+TEST_F(X11WindowTest, ADragWhileAChooserIsOpenIsRefused)
+{
+  testutil::TempFolder temp;
+  ASSERT_TRUE(temp.WriteFile("chooser", "#!/bin/sh\nsleep 0.5\necho /presets/warm.xml\n"));
+  ASSERT_EQ(chmod((temp / "chooser").c_str(), 0755), 0);
+  IGraphicsLinux* pUI = Open(1.f);
+  ASSERT_NE(pUI, nullptr);
+  auto* pTarget = static_cast<DropTarget*>(pUI->AttachControl(new DropTarget(IRECT(170.f, 120.f, 250.f, 160.f))));
+  auto* pPrompt = static_cast<PromptOnPress*>(pUI->AttachControl(new PromptOnPress(IRECT(20.f, 120.f, 100.f, 160.f))));
+  // The drag starts once the chooser is open; the source is served with the window.
+  testutil::XdndSource source("file:///a.krs\r\n");
+  bool started = false;
+  int rootX = 0, rootY = 0;
+  mUser->ToScreen(210.f, 140.f, rootX, rootY);
+  pUI->SetPlatformPrompts(std::make_unique<IDesktopPrompts>(
+    IDesktopPrompts::EChooser::Zenity, (temp / "chooser").c_str(), [&]() {
+      if (!started)
+        started = source.Start(rootX, rootY);
+      pUI->ServeWhileModal();
+      source.Serve();
+    }));
+  MoveTo(60.f, 140.f);
+  Xdo({"click", "1"});
+  ASSERT_TRUE(pPrompt->mChosen);
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(Pump(2000, [&]() { return !source.Serve(); })) << "the drag ends";
+  EXPECT_TRUE(source.StatusSeen());
+  EXPECT_FALSE(source.Accepted());
+  EXPECT_FALSE(source.DataRequested());
+  EXPECT_TRUE(pTarget->mDrops.empty());
+
+  // Once the chooser is closed the same drag is taken.
+  testutil::XdndSource after("file:///a.krs\r\n");
+  ASSERT_TRUE(after.Start(rootX, rootY));
+  ASSERT_TRUE(Pump(3000, [&]() { return !after.Serve(); }));
+  EXPECT_TRUE(after.DropSucceeded());
+  EXPECT_EQ(pTarget->mDrops, std::vector<std::string>{"/a.krs"});
+}
