@@ -282,7 +282,7 @@ int IVClipDisplayControlKS::GetValIdxForPos(float x, float y) const
   for (int h = NumActiveHandles() - 1; h >= 0; --h)
     if (mHitBoxes[h].Contains(x, y))
       return HandleXSlot(h);
-  return NVals();
+  return kNoSlotValIdx;
 }
 
 bool IVClipDisplayControlKS::SetValueClamped(int slot, double value)

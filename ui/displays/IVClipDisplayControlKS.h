@@ -82,7 +82,8 @@ public:
   void OnMouseOut() override;
   void OnResize() override;
   void Draw(iplug::igraphics::IGraphics& g) override;
-  // The x slot of the handle a press at (x, y) would drag; NVals() (no slot) elsewhere.
+  // The x slot of the handle a press at (x, y) would drag (its y slot joins the host gesture when
+  // the drag reports it); kNoSlotValIdx elsewhere: a press beside the handles begins no gesture.
   int GetValIdxForPos(float x, float y) const override;
 
   // The plot fraction (0 at the left or bottom edge, 1 at the right or top) of a level.

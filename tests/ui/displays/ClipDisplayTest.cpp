@@ -4,8 +4,6 @@
 
 #include "DisplayFixture.h"
 
-#include "dsp/ClipStage.h"
-
 #include <cmath>
 #include <functional>
 
@@ -22,27 +20,15 @@ float X(double input) { return kL + kW * static_cast<float>((input + 1.2) / 2.4)
 float Y(double output) { return kB - kH * static_cast<float>((output + 1.2) / 2.4); }
 double Level(double dB) { return std::pow(10.0, dB / 20.0); }
 
-// The transfer curve of a clip stage set up by hand (the reference for what the display draws).
-double ReferenceCurve(int mode, double ceilingP, double ceilingN, bool singleCurve, double input)
+// The "Tanh" transfer curve from its formula (the reference for what the display draws): with the
+// half-wave's ceiling g and the tone t, u = |x| / g, steepness k = (10^(2t - 1))^1.1, the output
+// sign(x) g tanh(k u) / tanh(k), and sign(x) g beyond the ceiling.
+double TanhCurve(double ceilingDb, double tonePct, double x)
 {
-  ClipStage stage;
-  stage.Init(48000.0, false);
-  ClipStageSettings s;
-  s.mode = mode;
-  s.ceilingP = ceilingP;
-  s.ceilingN = ceilingN;
-  s.toneP = s.toneN = 0.0;
-  s.powerP = s.powerN = true;
-  s.singleCurve = singleCurve;
-  const double points[4] = {50.0, 100.0, 50.0, 100.0};
-  for (int i = 0; i < 4; ++i)
-    s.advP[i] = s.advN[i] = points[i];
-  s.feedback = 0.0;
-  s.drive = 0.0;
-  s.satPower = false;
-  s.satType = 0;
-  stage.Update(s);
-  return stage.Process(input);
+  const double g = std::pow(10.0, ceilingDb / 20.0);
+  const double k = std::pow(std::pow(10.0, 2.0 * tonePct / 100.0 - 1.0), 1.1);
+  const double u = std::fabs(x) / g;
+  return std::copysign(g * (u > 1.0 ? 1.0 : std::tanh(k * u) / std::tanh(k)), x);
 }
 
 // The pixels of the plot that differ between two renders.
@@ -94,6 +80,7 @@ protected:
 TEST_F(ClipDisplayTest, ATanhCurveAtZeroDbfsPassesThroughThePlotCentre)
 {
   OpenOnBlack();
+  Set(kClip0Tone_pct, 50.0); // steepness 1: far from the straight line
   AttachClipDisplay(0, kBounds);
   Editor().UpdateGUI();
   mPlug->GetUI()->DrawAll();
@@ -101,11 +88,12 @@ TEST_F(ClipDisplayTest, ATanhCurveAtZeroDbfsPassesThroughThePlotCentre)
   const IColor centre = mPlug->GetUI()->GetPixel(236, 236);
   EXPECT_GT(centre.R, 150);
   EXPECT_LT(centre.B, 90);
-  // Along the curve: the output at input 0.6 is the stage's own.
-  const IColor onCurve = mPlug->GetUI()->GetPixel(static_cast<int>(X(0.6)),
-                                                  static_cast<int>(std::lround(Y(ReferenceCurve(0, 0.0, 0.0, true, 0.6)))));
+  // Along the curve: the output at input 0.6 is the formula's, 10 px above the straight line's.
+  const IColor onCurve = mPlug->GetUI()->GetPixel(static_cast<int>(X(0.6)), static_cast<int>(Y(TanhCurve(0.0, 50.0, 0.6))));
   EXPECT_GT(onCurve.R, 150);
   EXPECT_LT(onCurve.B, 90);
+  const IColor offCurve = mPlug->GetUI()->GetPixel(static_cast<int>(X(0.6)), static_cast<int>(Y(0.6)));
+  EXPECT_LT(offCurve.R, 100);
 }
 
 // Ceiling P -6 dBFS, ceiling N -12 dBFS: where the negative ceiling's lines lie.
@@ -131,10 +119,8 @@ TEST_P(ClipDisplayCeilingTest, TheCeilingLinesLieAtTheOutputsTheCeilingsGive)
   Display& d = AttachClipDisplay(0, kBounds);
   Editor().UpdateGUI();
 
-  const bool single = c.dual == 0;
-  const double ceilingN = c.linkCeilings && !single ? -6.0 : -12.0;
-  const double positive = ReferenceCurve(0, -6.0, ceilingN, single, Level(-6.0));
-  const double negative = ReferenceCurve(0, -6.0, ceilingN, single, -Level(c.negativeCeilingDb));
+  const double positive = TanhCurve(-6.0, 0.0, Level(-6.0));
+  const double negative = TanhCurve(c.negativeCeilingDb, 0.0, -Level(c.negativeCeilingDb));
   const float rows[2] = {Y(positive), Y(negative)};
   const float columns[2] = {X(positive), X(negative)};
 
@@ -261,6 +247,44 @@ TEST_F(ClipDisplayTest, ADragPastAParametersRangeStopsAtItsEndAndSendsOnlyWhatCh
   EXPECT_TRUE(TakeInformedParams().empty());
 }
 
+TEST_F(ClipDisplayTest, TheHostHearsAGestureForEachValueADragChangesAndNoneBesideTheHandles)
+{
+  OpenOnBlack();
+  Set(kClip0Mode, 4);
+  Set(kClip0DualMode, 1);
+  SeparateHandles(0);
+  Display& d = AttachClipDisplay(0, kBounds);
+  Editor().UpdateGUI();
+  mPlug->GetUI()->DrawAll();
+  using Gesture = std::pair<int, bool>; // parameter, begin
+  auto takeGestures = [this] {
+    std::vector<Gesture> gestures;
+    for (const auto& report : mPlug->mInformedGestures)
+      gestures.emplace_back(report.paramIdx, report.begin);
+    mPlug->mInformedGestures.clear();
+    return gestures;
+  };
+  takeGestures();
+  TakeInformedParams();
+
+  // A negative handle moved on both axes: its two parameters, each inside one gesture.
+  Drag(d.HandleX(3), d.HandleY(3), 6.f, -4.f);
+  const std::vector<Gesture> expected = {{kClip0AdvancedNC_pct, true},
+                                         {kClip0AdvancedND_pct, true},
+                                         {kClip0AdvancedNC_pct, false},
+                                         {kClip0AdvancedND_pct, false}};
+  EXPECT_EQ(takeGestures(), expected);
+  EXPECT_EQ(TakeInformedParams(), (std::vector<int>{kClip0AdvancedNC_pct, kClip0AdvancedND_pct}));
+  // Moved sideways only: the one parameter.
+  Drag(d.HandleX(0), d.HandleY(0), 6.f, 0.f);
+  EXPECT_EQ(takeGestures(), (std::vector<Gesture>{{kClip0AdvancedA_pct, true}, {kClip0AdvancedA_pct, false}}));
+  EXPECT_EQ(TakeInformedParams(), std::vector<int>{kClip0AdvancedA_pct});
+  // A press and drag beside the handles: no gesture, no value.
+  Drag(kL + 3.f, kT + 3.f, 6.f, 6.f);
+  EXPECT_TRUE(takeGestures().empty());
+  EXPECT_TRUE(TakeInformedParams().empty());
+}
+
 TEST_F(ClipDisplayTest, AZeroReferenceOutputChangesAndSendsNothing)
 {
   OpenOnBlack();
@@ -330,20 +354,22 @@ TEST_F(ClipDisplayTest, TheInputMarkerSitsOnTheCurveAndStaysInsideThePlot)
 TEST_F(ClipDisplayTest, TheCurveIsTheEditedStagesAlsoForTheActiveBand)
 {
   Set(kClip2Ceiling_dBFS, -12.0);
+  Set(kClip2Tone_pct, 50.0);
   Set(kClip1Ceiling_dBFS, -3.0);
   ClipCurveFunc curve = MakeClipResponseFunc(*mPlug);
   // Single-band: stage 0 (ceiling 0 dBFS).
-  EXPECT_NEAR(curve(1.1f, kClipCurveSample), ReferenceCurve(0, 0.0, 0.0, true, 1.1), 1e-6);
+  EXPECT_NEAR(curve(1.1f, kClipCurveSample), TanhCurve(0.0, 0.0, 1.1), 1e-6);
+  EXPECT_NEAR(curve(-0.05f, kClipCurveSample), TanhCurve(0.0, 0.0, -0.05), 1e-6);
   Set(kEnableMultiBand, 1);
   Set(kActiveBand, 1);
-  EXPECT_NEAR(curve(1.1f, kClipCurveSample), ReferenceCurve(0, -12.0, -12.0, true, 1.1), 1e-6);
-  EXPECT_NEAR(curve(-0.05f, kClipCurveSample), ReferenceCurve(0, -12.0, -12.0, true, -0.05), 1e-6);
+  EXPECT_NEAR(curve(1.1f, kClipCurveSample), TanhCurve(-12.0, 50.0, 1.1), 1e-6);
+  EXPECT_NEAR(curve(-0.05f, kClipCurveSample), TanhCurve(-12.0, 50.0, -0.05), 1e-6);
   Set(kActiveBand, 0);
-  EXPECT_NEAR(curve(1.1f, kClipCurveSample), ReferenceCurve(0, -3.0, -3.0, true, 1.1), 1e-6);
+  EXPECT_NEAR(curve(1.1f, kClipCurveSample), TanhCurve(-3.0, 0.0, 1.1), 1e-6);
   // The curve has no saturation, whatever the stage's saturator does.
   Set(kClip1SatPower, 1);
   Set(kClip1SatDrive_pct, 80.0);
-  EXPECT_NEAR(curve(0.3f, kClipCurveSample), ReferenceCurve(0, -3.0, -3.0, true, 0.3), 1e-6);
+  EXPECT_NEAR(curve(0.3f, kClipCurveSample), TanhCurve(-3.0, 0.0, 0.3), 1e-6);
 }
 
 TEST_F(ClipDisplayTest, ACeilingEditWithNoAudioRunningMovesTheDrawnCurve)
@@ -364,11 +390,11 @@ TEST_F(ClipDisplayTest, ACeilingEditWithNoAudioRunningMovesTheDrawnCurve)
     }
     return best + 0.5f;
   };
-  EXPECT_NEAR(curveRow(), Y(ReferenceCurve(0, 0.0, 0.0, true, 0.9)), 1.5f);
+  EXPECT_NEAR(curveRow(), Y(TanhCurve(0.0, 0.0, 0.9)), 1.5f);
   // The host moves the ceiling; no block is processed.
   mPlug->HostSetParameter(kClip0Ceiling_dBFS, mPlug->GetParam(kClip0Ceiling_dBFS)->ToNormalized(-9.0));
   mPlug->HostIdle();
-  EXPECT_NEAR(curveRow(), Y(ReferenceCurve(0, -9.0, -9.0, true, 0.9)), 1.5f);
+  EXPECT_NEAR(curveRow(), Y(TanhCurve(-9.0, 0.0, 0.9)), 1.5f);
 }
 
 } // namespace clip_display_test

@@ -233,19 +233,20 @@ TEST_F(DisplayIdleTest, AClickOnAMeterResetsBothMetersHighestPeakTheLoudnessAndT
     ASSERT_EQ(peak.GetHistory(0, i), 0.f) << i;
 }
 
-// The displays as the user sees them, fed with known levels: the input meter with -6 dBFS peaks
-// and its ceiling marker at -3 dBFS, the output meter, the peak display with bursts rising to the
-// ceiling, and the clip display of a "Clip Adv" stage with separate half-waves and the pointer on
-// a handle. Saved at scales 1 and 2 for the eye; a few pixels are checked here.
+// The displays as the user sees them, fed with known levels, at scales 1 and 2: the two meters
+// and the peak display after 4.8 s of 1 kHz bursts rising from -30 to +3 dBFS into a stage with a
+// -3 dBFS ceiling (the last ones clipped), the editor ticking every 20 ms; then the clip display of
+// a "Clip Adv" stage with separate half-waves (negative ceiling -9 dBFS) in the big view, the
+// pointer on a negative handle. Saved for the eye; a few pixels are checked here.
 TEST_F(DisplayIdleTest, ScreenshotsOfTheDisplaysFedWithKnownLevels)
 {
   Set(kClip0Ceiling_dBFS, -3.0);
-  Set(kClip0InputVolume_dB, 0.0);
   IGraphics& g = OpenOnBlack();
   MeterControl& in = AttachMeter(kCtrlTagMeterIn, kMeterIn);
   AttachMeter(kCtrlTagMeterOut, kMeterOut);
-  PeakControl& peak = AttachPeak(kDisplay.GetFromTop(kDisplay.H() / 2.f));
-  IVClipDisplayControlKS& clip = AttachClipDisplay(0, kDisplay.GetFromBottom(kDisplay.H() / 2.f).GetCentredInside(188.f));
+  PeakControl& peak = AttachPeak(kDisplay);
+  IVClipDisplayControlKS& clip = AttachClipDisplay(0, kDisplay);
+  clip.Hide(true);
   Set(kClip0Mode, 4);
   Set(kClip0DualMode, 1);
   Set(kClip0CeilingN_dBFS, -9.0);
@@ -253,40 +254,67 @@ TEST_F(DisplayIdleTest, ScreenshotsOfTheDisplaysFedWithKnownLevels)
   Editor().UpdateGUI();
   mPlug->HostIdle();
 
-  // Bursts of 1 kHz rising from -30 to -6 dBFS, 50 ms each, with 50 ms of silence between.
-  for (int i = 0; i < 5; ++i)
+  // Twelve bursts of 200 ms, 3 dB apart, with 200 ms of silence after each; the last ends 20 ms
+  // before the pictures, so the meters' hold markers stand above their falling peaks.
+  constexpr size_t kTick = 960; // 20 ms
+  std::vector<double> signal;
+  for (int i = 0; i < 12; ++i)
   {
-    Render(testutil::Sine(2400, 1000.0, kRate, std::pow(10.0, (-30.0 + 6.0 * i) / 20.0)));
-    Render(std::vector<double>(2400, 0.0));
+    const std::vector<double> burst = testutil::Sine(9600, 1000.0, kRate, std::pow(10.0, (-30.0 + 3.0 * i) / 20.0));
+    signal.insert(signal.end(), burst.begin(), burst.end());
+    if (i < 11)
+      signal.insert(signal.end(), 9600, 0.0);
   }
-  Render(testutil::Sine(4800, 1000.0, kRate, 0.5));
-  mPlug->HostIdle();
-  g.DrawAll();
-  g.OnMouseOver(clip.HandleX(2), clip.HandleY(2), IMouseMod());
-  EXPECT_TRUE(clip.IsHovered(2));
+  signal.insert(signal.end(), kTick, 0.0);
+  for (size_t start = 0; start < signal.size(); start += kTick)
+  {
+    Render(std::vector<double>(signal.begin() + static_cast<long>(start), signal.begin() + static_cast<long>(start + kTick)));
+    mPlug->HostIdle();
+  }
 
+  auto save = [&g](const char* name, float scale) {
+    const std::string path = std::string(SHEERCUT_SCREENSHOT_DIR) + "/displays_" + name + "_scale" +
+                             std::to_string(static_cast<int>(scale)) + ".png";
+    EXPECT_TRUE(g.SaveAsPNG(path.c_str()));
+    return testutil::PngPixels(path);
+  };
   for (float scale : {1.f, 2.f})
   {
     g.Resize(960, 720, scale, false);
-    const std::string path =
-      std::string(SHEERCUT_SCREENSHOT_DIR) + "/displays_scale" + std::to_string(static_cast<int>(scale)) + ".png";
-    ASSERT_TRUE(g.SaveAsPNG(path.c_str()));
-    const testutil::PngPixels image(path);
+    const testutil::PngPixels image = save("peak", scale);
     ASSERT_TRUE(image.Valid());
     EXPECT_EQ(image.Width(), static_cast<int>(960 * scale));
-    // The input meter's left bar is lit at -12 dB and dark at 0 dB (accent on black), between the
-    // scale's ticks and its numbers.
+    // The input meter's left bar: lit a little below the last burst's hold (+3 dB), dark at +5 dB.
     const IRECT& bar = in.mBarBounds[0];
-    const float x = in.mMeterBounds.L + in.mMeterBounds.W() * 0.3f;
+    const float x = bar.MW();
     auto segmentRow = [&bar](float dB) {
       const float y = bar.B - bar.H() * (dB + 48.f) / 54.f;
       return std::floor((y - bar.T - 2.f) / 4.f) * 4.f + bar.T + 2.f;
     };
-    EXPECT_GT(image.At(x * scale, segmentRow(-12.f) * scale).R, 100);
-    EXPECT_LT(image.At(x * scale, segmentRow(0.f) * scale).R, 16);
-    // The peak display's latest points: the output trace at the right edge, near -6 dB.
+    EXPECT_GT(image.At(x * scale, segmentRow(-6.f) * scale).R, 100);
+    EXPECT_LT(image.At(x * scale, segmentRow(5.f) * scale).R, 16);
+    // The peak display: the input trace of the loudest burst rises above the clipped output's
+    // (the output stays at the ceiling's line), both over the silence before it.
     const IRECT plot = peak.GetPlotBounds();
-    EXPECT_NE(image.At((plot.R - 2.f) * scale, (plot.B - 2.f) * scale), COLOR_BLACK);
+    const float burstX = plot.R - 15.f; // inside the last burst
+    auto rowOf = [&plot](float dB) { return plot.B - plot.H() * (dB + 48.f) / 54.f; };
+    EXPECT_NE(image.At(burstX * scale, rowOf(1.f) * scale), COLOR_BLACK);
+    EXPECT_NE(image.At(burstX * scale, rowOf(-20.f) * scale), COLOR_BLACK);
+  }
+
+  peak.Hide(true);
+  clip.Hide(false);
+  g.DrawAll();
+  g.OnMouseOver(clip.HandleX(2), clip.HandleY(2), IMouseMod());
+  EXPECT_TRUE(clip.IsHovered(2));
+  for (float scale : {1.f, 2.f})
+  {
+    g.Resize(960, 720, scale, false);
+    const testutil::PngPixels image = save("clip", scale);
+    ASSERT_TRUE(image.Valid());
+    // The curve at input 0 crosses the plot's centre in the accent colour.
+    const IRECT plot = clip.GetPlotBounds();
+    EXPECT_GT(image.At(plot.MW() * scale, plot.MH() * scale).R, 100);
   }
 }
 
