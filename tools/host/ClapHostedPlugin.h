@@ -61,6 +61,8 @@ public:
   int mResizeRequests = 0;
   // Parameter values the plug-in sent as events: (index, plain value).
   std::vector<std::pair<uint32_t, double>> mParamEventsFromPlugin;
+  // Every parameter event the plug-in sent, in order: (event type, index).
+  std::vector<std::pair<uint16_t, uint32_t>> mParamEventOrderFromPlugin;
 
 private:
   template <class T>

@@ -39,6 +39,8 @@ struct HostEditorContext
   std::function<bool(int w, int h)> resizeWindow;
   // The editor changed a parameter, as the host heard it through the format's own call.
   std::function<void(int paramIdx)> onParamFromEditor;
+  // The editor began (true) or ended (false) a gesture on a parameter (a touch, for automation).
+  std::function<void(int paramIdx, bool begin)> onGestureFromEditor;
 };
 
 class HostedPlugin

@@ -41,7 +41,8 @@ constexpr const char* kUsage =
   "  --offline                tell the plug-in that it renders offline\n"
   "  --latency                print the latency the plug-in reports\n"
   "  --editor SECONDS         show the editor in a window for SECONDS (or until it is closed) and\n"
-  "                           print each parameter the editor changes; needs an X11 display;\n"
+  "                           print each parameter the editor changes and each gesture it begins\n"
+  "                           and ends; needs an X11 display;\n"
   "                           repeated, the editor opens again after it closed\n"
   "  --screenshot FILE        save the window of the --editor before it as a PNG file before it closes\n"
   "  --play FILE              while the editor shows, play the mono or stereo FILE through the\n"
@@ -235,6 +236,12 @@ bool RunEditor(HostedPlugin& plugin, const Options& options, const Options::Edit
     HostedParamInfo info;
     if (plugin.GetParamInfo(paramIdx, info))
       std::printf("editor: %s = %s\n", info.name.c_str(), plugin.GetParamText(paramIdx).c_str());
+    std::fflush(stdout);
+  };
+  context.onGestureFromEditor = [&plugin](int paramIdx, bool begin) {
+    HostedParamInfo info;
+    if (plugin.GetParamInfo(paramIdx, info))
+      std::printf("editor: %s %s\n", begin ? "begin" : "end", info.name.c_str());
     std::fflush(stdout);
   };
 

@@ -82,6 +82,7 @@ VST3HostedPlugin::VST3HostedPlugin(std::shared_ptr<PluginModule> pModule, std::s
     return;
   }
   mHandler.mOnEdit = &VST3HostedPlugin::OnEdit;
+  mHandler.mOnGesture = &VST3HostedPlugin::OnGesture;
   mHandler.mOnEditContext = this;
   mController->setComponentHandler(&mHandler);
 
@@ -378,6 +379,17 @@ void VST3HostedPlugin::OnEdit(void* pContext, ParamID id, ParamValue value)
     const int paramIdx = pSelf->ParamIndexOf(id);
     if (paramIdx >= 0)
       pSelf->mEditorContext.onParamFromEditor(paramIdx);
+  }
+}
+
+void VST3HostedPlugin::OnGesture(void* pContext, ParamID id, bool begin)
+{
+  auto* pSelf = static_cast<VST3HostedPlugin*>(pContext);
+  if (pSelf->mView && pSelf->mEditorContext.onGestureFromEditor)
+  {
+    const int paramIdx = pSelf->ParamIndexOf(id);
+    if (paramIdx >= 0)
+      pSelf->mEditorContext.onGestureFromEditor(paramIdx, begin);
   }
 }
 

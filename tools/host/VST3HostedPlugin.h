@@ -77,6 +77,7 @@ private:
   void FlushParameters();
   // The plug-in changed a parameter through the component handler (its editor, mostly).
   static void OnEdit(void* pContext, Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
+  static void OnGesture(void* pContext, Steinberg::Vst::ParamID id, bool begin);
   // The list index of a parameter id, or -1.
   int ParamIndexOf(Steinberg::Vst::ParamID id) const;
 

@@ -310,6 +310,10 @@ public:
   // Restricts drawing to bounds inside the current control's area; an empty rectangle lifts the
   // restriction back to that area.
   void PathClipRegion(const IRECT& bounds = IRECT());
+  // Fills and strokes that follow are antialiased on a coarse grid (4 x 4 samples a pixel instead
+  // of the finer default) until switched back: long curves of many short segments draw in about
+  // half the time, with edges that hardly differ. Text keeps its own antialiasing.
+  void PathSetCoarseAntialias(bool coarse);
   void PathTransformSave();
   void PathTransformRestore();
   void PathTransformTranslate(float x, float y);

@@ -420,6 +420,11 @@ void IGraphics::PathClipRegion(const IRECT& bounds)
   cairo_clip(mContext);
 }
 
+void IGraphics::PathSetCoarseAntialias(bool coarse)
+{
+  cairo_set_antialias(mContext, coarse ? CAIRO_ANTIALIAS_FAST : CAIRO_ANTIALIAS_DEFAULT);
+}
+
 void IGraphics::PathTransformSave() { cairo_save(mContext); }
 void IGraphics::PathTransformRestore() { cairo_restore(mContext); }
 void IGraphics::PathTransformTranslate(float x, float y) { cairo_translate(mContext, x, y); }

@@ -181,6 +181,36 @@ TEST_F(SpectrumAnalysisTest, EachPacketMovesABinByTheAttackOrTheReleaseCoefficie
     ASSERT_EQ(Bin(1, k), 0.f) << k;
 }
 
+TEST_F(SpectrumAnalysisTest, AFullScaleSineAtABinCentreShowsTheWindowsKnownSpectrum)
+{
+  // The window is a sum of cosines, so a sine at a bin centre spreads over its bin and six
+  // neighbours on each side only, with the amplitudes of the cosine terms: bin k0 + d holds
+  // 1/2 x a_d / (2 a0) of a full-scale sine (1/2 for d = 0), times the display's gain of 10^0.3.
+  // An attack of zero (a tiny attack time) shows one frame's magnitudes unsmoothed.
+  const double a[7] = {0.27122036, 0.43344462, 0.21800412, 0.06578534, 0.010761867, 0.00077001273, 1.3680883e-5};
+  mSpectrum->SetBallisticsTimes(1e-6f, 50.f);
+  ASSERT_EQ(mSpectrum->mAttackCoef, 0.f);
+  constexpr int k0 = 512;
+  auto sine = [](int n) { return std::sin(2.0 * testutil::kPi * k0 * n / kFrame); };
+  Send(*mSpectrum, MakePacket(-1.f, sine)); // kept as the older half, not analysed
+  Send(*mSpectrum, MakePacket(48000.f, [&](int i) { return sine(kHalf + i); }));
+  const double gainDb = 20.0 * 0.3; // 20 log10(10^0.3)
+  for (int d = 0; d <= 6; ++d)
+  {
+    const double expectedDb = 20.0 * std::log10(d == 0 ? 0.5 : 0.5 * a[d] / (2.0 * a[0])) + gainDb;
+    for (int k : {k0 - d, k0 + d})
+      EXPECT_NEAR(20.0 * std::log10(Bin(0, k)), expectedDb, 0.01 + 0.001 * std::fabs(expectedDb)) << "bin " << k;
+  }
+  // The top reads 0 dB: -20 log10(2) + 6.
+  EXPECT_NEAR(20.0 * std::log10(Bin(0, k0)), 0.0, 0.03);
+  // Everywhere else: nothing but the transform's rounding.
+  float farthest = 0.f;
+  for (int k = 0; k < kHalf; ++k)
+    if (std::abs(k - k0) > 6)
+      farthest = std::max(farthest, Bin(0, k));
+  EXPECT_LT(20.0 * std::log10(farthest), -120.0);
+}
+
 TEST_F(SpectrumAnalysisTest, ARateOfMinusOneIsKeptAsTheNextOlderHalfButAnalysesNothing)
 {
   auto sine = [](int i) { return SineAtBin64(i); };
@@ -394,10 +424,23 @@ TEST_F(SpectrumDisplayTest, AFullScaleSineThroughTheEngineAndTheTimerPeaksAtItsB
     }
   }
 
-  // Display animations off: both curves freeze within one tick.
+  // Display animations off: both curves freeze and hide within one tick.
+  const std::vector<float> frozen(spectrum.mSpectrum.vals[0].begin(), spectrum.mSpectrum.vals[0].end());
   Set(kDisableDisplayAnimations, 1.0);
   mPlug->HostIdle();
   EXPECT_FALSE(spectrum.mChannelEnabled[0] || spectrum.mChannelEnabled[1]);
+  Send(spectrum, MakePacket(48000.f, nullptr));
+  mPlug->HostIdle();
+  EXPECT_TRUE(std::equal(frozen.begin(), frozen.end(), spectrum.mSpectrum.vals[0].begin()));
+
+  // On again: the next packet goes on from the frozen values.
+  Set(kDisableDisplayAnimations, 0.0);
+  mPlug->HostIdle();
+  ASSERT_TRUE(spectrum.mChannelEnabled[0] && spectrum.mChannelEnabled[1]);
+  Send(spectrum, MakePacket(48000.f, nullptr));
+  const float peak = frozen[171];
+  EXPECT_LT(spectrum.mSpectrum.vals[0][171], peak);
+  EXPECT_GT(spectrum.mSpectrum.vals[0][171], 0.5f * peak); // one release step from the frozen peak
 }
 
 TEST_F(SpectrumDisplayTest, TheLevelAndFrequencyGridsLieAtTheirValues)
