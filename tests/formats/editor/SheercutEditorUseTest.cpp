@@ -4,6 +4,7 @@
 // playing through the host while the editor shows, the meters, readouts and displays move.
 
 #include "formats/editor/HostToolRun.h"
+#include "platform/iplug/graphics/IRECT.h"
 #include "plugin/Sheercut.h"
 #include "util/TempFolder.h"
 
@@ -15,6 +16,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// Last: Xlib's macros (None, Status, ...) clash with names above.
+#include <X11/Xlib.h>
 
 using namespace iplug::igraphics;
 using namespace hosttoolrun;
@@ -99,6 +103,25 @@ protected:
     Xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
   }
 
+  // Asks the host's window to close as a window manager would (WM_DELETE_WINDOW): the host tool
+  // ends the editor's run at once.
+  static bool CloseWindow(const std::string& window)
+  {
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (!pDisplay)
+      return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::stoul(window));
+    event.xclient.message_type = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(pDisplay, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(pDisplay, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(pDisplay);
+    return sent != 0;
+  }
+
   std::string ScreenshotPath(const std::string& what) const
   {
     return std::string(SHEERCUT_SCREENSHOT_DIR) + "/sheercut_" + GetParam().format + "_" + what + ".png";
@@ -127,8 +150,8 @@ protected:
 
 TEST_P(SheercutEditorUseTest, ClicksDragsTypingAndMenuChoicesReachTheHost)
 {
-  // Long enough for the steps below on a slow machine.
-  const pid_t host = StartHost({"--editor", "8"});
+  // The test closes the window when it is done; the time is only a limit.
+  const pid_t host = StartHost({"--editor", "120"});
   ASSERT_GT(host, 0);
   const std::string window = FindWindow("sheercut-host: " + BaseName(GetParam().path), mDataHome.Path());
   ASSERT_FALSE(window.empty()) << Output();
@@ -172,6 +195,7 @@ TEST_P(SheercutEditorUseTest, ClicksDragsTypingAndMenuChoicesReachTheHost)
   EXPECT_TRUE(WaitForOutput("editor: Toggle tooltips = Off")) << Output();
 
   MoveTo(window, 5, 700);
+  EXPECT_TRUE(CloseWindow(window));
   const int exitCode = Wait(host);
   EXPECT_EQ(exitCode, 0) << Output();
 }
