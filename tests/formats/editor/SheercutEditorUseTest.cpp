@@ -17,9 +17,6 @@
 #include <string>
 #include <vector>
 
-// Last: Xlib's macros (None, Status, ...) clash with names above.
-#include <X11/Xlib.h>
-
 using namespace iplug::igraphics;
 using namespace hosttoolrun;
 
@@ -80,17 +77,7 @@ protected:
   std::string Output() const { return ReadText(OutputPath()); }
 
   // Waits until the host's output holds text at least count times.
-  bool WaitForOutput(const std::string& text, int count = 1)
-  {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end)
-    {
-      if (CountOf(Output(), text) >= count)
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
+  bool WaitForOutput(const std::string& text, int count = 1) { return WaitForText(OutputPath(), text, count); }
 
   void Xdo(const std::vector<std::string>& args)
   {
@@ -101,25 +88,6 @@ protected:
   void MoveTo(const std::string& window, int x, int y)
   {
     Xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
-  }
-
-  // Asks the host's window to close as a window manager would (WM_DELETE_WINDOW): the host tool
-  // ends the editor's run at once.
-  static bool CloseWindow(const std::string& window)
-  {
-    Display* pDisplay = XOpenDisplay(nullptr);
-    if (!pDisplay)
-      return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = static_cast<Window>(std::stoul(window));
-    event.xclient.message_type = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(pDisplay, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(pDisplay, event.xclient.window, False, NoEventMask, &event);
-    XCloseDisplay(pDisplay);
-    return sent != 0;
   }
 
   std::string ScreenshotPath(const std::string& what) const
@@ -195,7 +163,7 @@ TEST_P(SheercutEditorUseTest, ClicksDragsTypingAndMenuChoicesReachTheHost)
   EXPECT_TRUE(WaitForOutput("editor: Toggle tooltips = Off")) << Output();
 
   MoveTo(window, 5, 700);
-  EXPECT_TRUE(CloseWindow(window));
+  EXPECT_TRUE(CloseHostWindow(window));
   const int exitCode = Wait(host);
   EXPECT_EQ(exitCode, 0) << Output();
 }
