@@ -134,6 +134,9 @@ TEST_P(SheercutEditorHostTest, DraggingTheGripReachesTheHostOnceAndADoubleClickR
     const std::string window = FindWindow("sheercut-host: " + BaseName(GetParam().path), mDataHome.Path());
     if (window.empty())
       return;
+    // The editor is in the window once the host says so.
+    const std::string hostOutput = mDataHome.Path() + "/host.txt";
+    WaitForText(hostOutput, "editor: open");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // Press on the grip, drag its corner to (1152, 864): scale 1.2. Then a double click on the
     // grip, which stays in the corner.
@@ -147,7 +150,6 @@ TEST_P(SheercutEditorHostTest, DraggingTheGripReachesTheHostOnceAndADoubleClickR
     }
     Wait(Spawn({SHEERCUT_XDOTOOL, "mouseup", "1"}));
     // Each step waits for the host to hear the one before; then the window closes.
-    const std::string hostOutput = mDataHome.Path() + "/host.txt";
     WaitForText(hostOutput, "editor: GUI scale = 1.2");
     Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, "1144", "856", "click", "--repeat", "2", "--delay",
                 "80", "1"}));
