@@ -53,6 +53,8 @@ class Sheercut final : public SheercutFormatBase,
                        public COfflineOnlineRenderConfig
 {
 public:
+  struct StageChunkTaps; // below, with the audio engine
+
   // With makeEditor, the plug-in has an editor: the factory makes the editor half (ui/) as the
   // constructor's last step. Without, it has none (the audio engine's tests and tools).
   explicit Sheercut(const iplug::InstanceInfo& info, SheercutEditorFactory makeEditor = nullptr);
@@ -179,8 +181,37 @@ public:
 
 private:
   // Full (re)initialisation of the engine for the snapshot's rate and block size and the factor
-  // in force. [DSP lock held, or construction]
+  // in force. [DSP lock held, or construction] Allocates only what PrepareDSP did not prepare.
   void InitDSP();
+  // Builds what InitDSP will need for the mode index, rate, block size and input count (the
+  // resamplers of the factor, storage sized by the processing rate) without touching anything the
+  // audio thread uses, so that InitDSP under the DSP lock only swaps it in. [inside a
+  // ReconfigurationScope, outside the DSP lock]
+  void PrepareDSP(int modeIndex, double sampleRate, int blockSize, int nInputs);
+  // Frees what the last InitDSP replaced and the resamplers of factors neither in force nor kept
+  // for the other render mode. [the outermost ReconfigurationScope's end, outside the DSP lock]
+  void ReleaseUnusedDSP();
+  // The mode index offline rendering uses: "OS offline mode" - 1, or "OS mode" for "1:1".
+  int OfflineModeIndex() const;
+  // The factor of the render mode not in force (offline while online and the other way round),
+  // whose resamplers stay prepared so that the host's switch costs no build.
+  int OtherRenderFactor() const;
+  // "OS mode" changed: prepare, swap under the DSP lock, release.
+  void ApplyOSMode();
+
+  // Serialises engine reconfigurations (never taken by the audio thread); the outermost scope
+  // frees what they replaced when it ends, outside the DSP lock.
+  class ReconfigurationScope
+  {
+  public:
+    explicit ReconfigurationScope(Sheercut& plug);
+    ~ReconfigurationScope();
+    ReconfigurationScope(const ReconfigurationScope&) = delete;
+    ReconfigurationScope& operator=(const ReconfigurationScope&) = delete;
+
+  private:
+    Sheercut& mPlug;
+  };
   // Finisher and safety stages, crossover frequencies and computed latency from their parameters.
   void UpdateCeilingStages();
   // The constructor's last step: the editor half, when the deliverable has one.
@@ -208,6 +239,22 @@ private:
   void PublishMeterLevels();
   // The measurements behind the readouts, at the end of a block.
   void PublishReadoutLevels();
+
+  // The block path: while a stage's curves rest (no ramp of the stage's shape, of smart silence or
+  // of delta moves in this block; its levels and mix may) its samples go through in chunks of
+  // arrays, the curves a vector at a time, with the very arithmetic of ProcessStageSample
+  // otherwise.
+  // True when stage's chunks may run in blocks in this block.
+  bool StageRestsThisBlock(int stage) const;
+  // One chunk of n <= kChunk samples l, r of stage, as ProcessStageSample processes them one at a
+  // time (d is 100 times the delta ramp's resting value): the taps and the decoded result go to
+  // taps (whose decoded pointers may point at l or r).
+  void ProcessStageChunk(const double* l, const double* r, int n, double d, int stage, StageChunkTaps& taps);
+  // FeedStageFollowers for a chunk of taps.
+  void FeedStageFollowersChunk(const StageChunkTaps& taps, int n);
+  void ProcessSingleBandBlocks(const double* inL, const double* inR, double* outL, double* outR, int nFrames);
+  void ProcessMultiBandBlocks(const double* inL, const double* inR, double* outL, double* outR, int nFrames,
+                              const double* gains, int slope, bool monitor, int activeBand);
   double ParamValue(int paramIdx) const { return GetParam(paramIdx)->Value(); }
   int ParamInt(int paramIdx) const { return static_cast<int>(GetParam(paramIdx)->Value()); }
 
@@ -228,6 +275,13 @@ public:
 
   // The DSP lock: block processing, reset, activation and every engine reconfiguration.
   os::CriticalSection mCriticalSection;
+  // Held around a whole reconfiguration (preparation outside the DSP lock, the swap inside it, the
+  // release after it); the audio thread never takes it.
+  os::CriticalSection mReconfigureSection;
+  int mReconfigureDepth = 0;
+  // The host has set the engine up (a reset or an activation) since construction: until then the
+  // rate and block size are placeholders and no resampler is built. [reconfiguration scope]
+  bool mHostConfigured = false;
 
   RelaxedAtomic<bool> mGuiScaleChanged = false;
   RelaxedAtomic<bool> mTooltipsChanged = false;
@@ -282,7 +336,24 @@ public:
 
   // Audio engine ---------------------------------------------------------------------------------
   static constexpr int kStageTapSize = 13;
-  static constexpr int kSpectrumSize = kSpectrumBlockSize;
+  static constexpr int kChunk = ClipStage::kMaxBlock;
+
+  // The taps of one stage over a chunk (the StageTap fields by index) and its decoded result.
+  struct StageChunkTaps
+  {
+    double output[2][kChunk];  // 0, 1 (and 10, 11): after output gain, before decode
+    double delta[2][kChunk];   // 2, 3: delta signal after the safety stages (while delta is heard)
+    double gained[2][kChunk];  // 4, 5 (and 6, 7): after input gain
+    double mixed[2][kChunk];   // 8, 9: after clip and mix
+    double larger[kChunk];     // 12: max(|L|, |R|) after input gain
+    const double* decoded[2];  // the stage's result, L and R: output, the input or decodedBuffer
+    double decodedBuffer[2][kChunk];
+  };
+
+  // Test and benchmark hook: true sends every sample through the per-sample path, the plain form
+  // the block path must match.
+  bool mPlainStageProcessing = false;
+  static constexpr int kSpectrumSize = kSpectrumPacketSize;
   using PeakDisplaySender = ::PeakDisplaySender;
   using SpectrumSender = ::SpectrumSender;
 
@@ -293,13 +364,17 @@ public:
     double coefficient = 0.999;
   };
 
-  // A circular delay of the dry signal by the reported latency.
+  // A circular delay of the dry signal by the reported latency. The buffer holds the largest
+  // latency of any factor, so a factor change never reallocates it.
   struct DelayLine
   {
     std::vector<double> buffer;
     int32_t capacity = 0;
     int32_t length = 0;
     int32_t writeIndex = 0;
+
+    // [set-up] Delay by latency samples (0: none): capacity max(1, latency), silent history.
+    void Init(int latency);
 
     double Process(double x)
     {
@@ -336,11 +411,14 @@ public:
     // No parameter of the stage (nor smart silence) changed at this block's start: one coefficient
     // update per block serves every sample.
     bool atRest = false;
+    // No field that shapes its curves moves (only levels and mix may): the block path applies.
+    bool shapeAtRest = false;
     bool updatedThisBlock = false;
   };
 
   ClipStage mStages[2][kNumClipStages]; // [left/right][stage]
   StageBlockState mStageBlockState[kNumClipStages];
+  StageChunkTaps mChunkTaps[2]; // the block path's taps: the heard (or monitored) stage, another
   DbToGainCache mMBOutputGain;
   DbToGainCache mUnityGain;
   ClipStage mFinisherStages[2];          // D0 left, D1 right, at the base rate
@@ -360,6 +438,7 @@ public:
   DCBlocker mDCBlockers[2];
   DelayLine mDryDelay[2];
   std::vector<std::vector<double>> mInputCopy;
+  std::vector<std::vector<double>> mInputCopySpare; // prepared for, or replaced by, InitDSP
   Crossover3Band mCrossovers[2];
   Oversampler mOversampler;
 

@@ -6,19 +6,11 @@
 
 #include "dsp/LargerMagnitude.h"
 #include "plugin/ClipStageRecipe.h"
+#include "plugin/StageProcessingMode.h"
 
 #include <cmath>
 
 namespace {
-
-enum EProcessingMode
-{
-  kModeStereo = 0,
-  kModeLeft = 1,
-  kModeRight = 2,
-  kModeMid = 3,
-  kModeSide = 4
-};
 
 // Encodes a pair into the processing mode's domain (an unknown mode is stereo).
 inline void Encode(int mode, double inL, double inR, double& l, double& r)

@@ -150,6 +150,7 @@ private:
   // The GUI update's share of the displays: the meters' and the peak display's look and scale,
   // the clip displays' drawing switches.
   void UpdateDisplaySettings(iplug::igraphics::IGraphics& g);
+  // The spectrum's channels follow "Disable display animations".
   void AnimateSpectrum(iplug::igraphics::IGraphics& g);
 
   Sheercut& mPlug;

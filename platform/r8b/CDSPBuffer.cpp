@@ -1,5 +1,7 @@
 #include "platform/r8b/CDSPBuffer.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -7,8 +9,11 @@
 
 namespace r8b {
 
+std::atomic<size_t> CDSPBuffer::sMappedBytes{0};
+
 CDSPBuffer::CDSPBuffer(CDSPBuffer&& other) noexcept
   : mAllocation(std::exchange(other.mAllocation, nullptr))
+  , mMappedBytes(std::exchange(other.mMappedBytes, 0))
   , mData(std::exchange(other.mData, nullptr))
   , mSize(std::exchange(other.mSize, 0))
 {
@@ -20,6 +25,7 @@ CDSPBuffer& CDSPBuffer::operator=(CDSPBuffer&& other) noexcept
   {
     Free();
     mAllocation = std::exchange(other.mAllocation, nullptr);
+    mMappedBytes = std::exchange(other.mMappedBytes, 0);
     mData = std::exchange(other.mData, nullptr);
     mSize = std::exchange(other.mSize, 0);
   }
@@ -31,26 +37,53 @@ void CDSPBuffer::Alloc(int size)
   Free();
   if (size <= 0)
     return;
-  mAllocation = ::operator new(static_cast<size_t>(size) * sizeof(double) + kAlignment);
+  const size_t bytes = static_cast<size_t>(size) * sizeof(double);
+  if (bytes >= kMapBytes)
+  {
+    // Page aligned, so 64-byte aligned.
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p != MAP_FAILED)
+    {
+      mAllocation = p;
+      mMappedBytes = bytes;
+      sMappedBytes += bytes;
+      mData = static_cast<double*>(p);
+      mSize = size;
+      return;
+    }
+  }
+  mAllocation = ::operator new(bytes + kAlignment);
   const auto address = reinterpret_cast<uintptr_t>(mAllocation);
-  mData = reinterpret_cast<double*>((address + kAlignment - 1) &
-                                    ~static_cast<uintptr_t>(kAlignment - 1));
+  mData = reinterpret_cast<double*>((address + kAlignment - 1) & ~static_cast<uintptr_t>(kAlignment - 1));
   mSize = size;
-  Clear();
 }
 
 void CDSPBuffer::Free()
 {
-  ::operator delete(mAllocation);
+  if (mMappedBytes > 0)
+  {
+    munmap(mAllocation, mMappedBytes);
+    sMappedBytes -= mMappedBytes;
+  }
+  else
+  {
+    ::operator delete(mAllocation);
+  }
   mAllocation = nullptr;
+  mMappedBytes = 0;
   mData = nullptr;
   mSize = 0;
 }
 
 void CDSPBuffer::Clear()
 {
-  if (mData)
-    std::memset(mData, 0, static_cast<size_t>(mSize) * sizeof(double));
+  ClearFirst(mSize);
+}
+
+void CDSPBuffer::ClearFirst(int count)
+{
+  if (mData && count > 0)
+    std::memset(mData, 0, static_cast<size_t>(count < mSize ? count : mSize) * sizeof(double));
 }
 
 } // namespace r8b

@@ -92,9 +92,9 @@ void ExpectThemedPanels(const std::string& path, int scale)
   ASSERT_EQ(image.Width(), 960 * scale) << path;
   ASSERT_EQ(image.Height(), 720 * scale) << path;
   auto at = [&](float x, float y) { return image.At(x * scale, y * scale); };
-  // Right of the preset box: the top bar and the header.
-  EXPECT_EQ(at(700, 10), IColor(255, 40, 42, 44)) << path;
-  EXPECT_EQ(at(700, 30), IColor(255, 34, 36, 38)) << path;
+  EXPECT_EQ(at(700, 10), IColor(255, 40, 42, 44)) << path;  // the top bar
+  EXPECT_EQ(at(700, 30), IColor(255, 34, 36, 38)) << path;  // the header
+  EXPECT_EQ(at(480, 10), IColor(255, 22, 24, 26)) << path;  // the preset box on them
   EXPECT_EQ(at(480, 700), IColor(255, 20, 22, 24)) << path; // the body's gradient, ending in the background
   EXPECT_GT(at(480, 45).R, 40) << path;                     // and lighter at its top
   // The update icon draws on the header.

@@ -171,7 +171,19 @@ void IGraphicsLinux::CloseWindow()
     return;
   HideTooltip();
   if (mWindowSurface)
+  {
+    // cairo (1.16) keeps the shared-memory segments of its large uploads until the server has
+    // read them, frees them only when it next makes one, and forgets those still kept when the
+    // display closes. After the trap's round trip the server has read them all: one fresh
+    // segment, never sent, lets cairo free them. (With the window gone along with the host's,
+    // the segment's pixmap fails: harmless, and trapped.)
+    {
+      XErrorTrap trap(mDisplay);
+      cairo_surface_destroy(cairo_surface_create_similar_image(mWindowSurface, CAIRO_FORMAT_RGB24, 64, 64));
+      trap.Failed();
+    }
     cairo_surface_destroy(mWindowSurface);
+  }
   mWindowSurface = nullptr;
   if (mBlankCursor)
     XFreeCursor(mDisplay, mBlankCursor);

@@ -426,8 +426,7 @@ TEST_F(AAXDeliverableTest, TheEditorViewOpensInTheHostsWindowAndTheTimerServesIt
   ASSERT_TRUE(window.SaveAsPNG(path));
   const testutil::PngPixels image(path);
   ASSERT_TRUE(image.Valid());
-  // The editor's top bar, right of the preset box.
-  EXPECT_EQ(image.At(700, 10), iplug::igraphics::IColor(255, 40, 42, 44));
+  EXPECT_EQ(image.At(700, 10), iplug::igraphics::IColor(255, 40, 42, 44)); // the editor's top bar
   EXPECT_EQ(image.At(480, 700), iplug::igraphics::IColor(255, 20, 22, 24));
   EXPECT_EQ(host->GUI()->DeleteViewContents(), AAX_SUCCESS);
 }
