@@ -79,6 +79,9 @@ public:
 
   // [main-thread] the 20 ms editor timer, whether or not the editor is open.
   void OnIdle() override;
+  // [main-thread] every parameter's change handler after a state load, a preset recall or a
+  // reset; then the latency is reported to every identified host but Pro Tools.
+  void OnParamReset(iplug::EParamSource source) override;
   // [main-thread] the editor opened: its controls take every parameter's value. / It closed.
   void OnUIOpen() override;
   void OnUIClose() override;
@@ -218,6 +221,8 @@ private:
   void InitEditorFuncs(SheercutEditorFactory makeEditor);
   // Reports a latency to an identified host.
   void ApplyLatency(int latency);
+  // Reports the pending latency when it differs from the one reported, except to Pro Tools.
+  void ReportPendingLatency();
   // Shared by OnReset and OnActivate.
   void ReconfigureForHost();
   void OnStageParamChange(int paramIdx, int stage, int baseOffset, bool& changed);

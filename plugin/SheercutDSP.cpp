@@ -261,6 +261,13 @@ void Sheercut::ApplyLatency(int latency)
     SetLatency(latency);
 }
 
+void Sheercut::ReportPendingLatency()
+{
+  // Pro Tools takes it from the audio thread.
+  if (GetHost() != kHostProTools && mPendingLatency != GetLatency())
+    ApplyLatency(mPendingLatency);
+}
+
 void Sheercut::ReconfigureForHost()
 {
   ReconfigurationScope scope(*this);
@@ -291,9 +298,12 @@ void Sheercut::ReconfigureForHost()
     mOSModeIndex = modeIndex;
     InitDSP();
     mPendingLatency = mAudioConfig.computedLatency;
-    if (mPendingLatency != GetLatency())
-      ApplyLatency(mPendingLatency);
+    SetLatencyInForce(mPendingLatency);
   }
+  // Whatever changed, a host that activates or resets the plug-in reads the delay in force, also
+  // when a state load changed it while the report waited for an idle tick.
+  if (mPendingLatency != GetLatency())
+    ApplyLatency(mPendingLatency);
 }
 
 void Sheercut::ApplyOSMode()

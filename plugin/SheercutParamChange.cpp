@@ -291,8 +291,19 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
   // The latency of the engine as the last set-up left it (the set-up keeps it under the DSP lock).
   const int latency = mAudioConfig.computedLatency;
   mPendingLatency = latency;
+  // What a host reads follows the delay at once; the report takes the host's route.
+  SetLatencyInForce(latency);
   if (GetHost() != kHostUninit && ReportsLatencyImmediately(GetHost(), GetAPI()) && latency != GetLatency())
     SetLatency(latency);
+}
+
+void Sheercut::OnParamReset(EParamSource source)
+{
+  SheercutFormatBase::OnParamReset(source);
+  // A state load, a preset recall or a reset is reported when it is complete, also to the hosts
+  // that would hear of it at the next idle tick: a host may drive no idle task (Ardour's headless
+  // sessions do not), and it must not go on compensating the delay of the previous state.
+  ReportPendingLatency();
 }
 
 void Sheercut::OnAction(int action)

@@ -13,6 +13,7 @@
 #include "ui/controls/RadioButtonControls.h"
 #include "platform/iplug/graphics/IPopupMenuControl.h"
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
+#include "platform/iplug/graphics/x11/X11Input.h"
 #include "util/LocalHttpServer.h"
 #include "util/PngPixels.h"
 #include "util/XServer.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <poll.h>
 #include <string>
@@ -177,15 +179,25 @@ protected:
     Xdo({"mousemove", "--sync", "--window", std::to_string(mWindow), std::to_string(std::lround(x)),
          std::to_string(std::lround(y))});
   }
+  // A press meant on its own comes later than the window's double-click interval after the last
+  // one: on a quiet machine two steps of a test follow each other within it.
+  void PressAlone()
+  {
+    const auto ready = mLastPress + std::chrono::milliseconds(IDoubleClickDetector::kMaxIntervalMs + 50);
+    std::this_thread::sleep_until(ready);
+    mLastPress = std::chrono::steady_clock::now();
+  }
   void ClickAt(const IRECT& r, const char* button = "1")
   {
     MoveTo(r.MW(), r.MH());
+    PressAlone();
     Xdo({"click", button});
   }
   // Presses in r's middle, moves by dy pixels in steps of step, releases.
   void DragFrom(const IRECT& r, int dy, int step)
   {
     MoveTo(r.MW(), r.MH());
+    PressAlone();
     Xdo({"mousedown", "1"});
     for (int moved = 0; moved != dy; moved += step)
       Xdo({"mousemove_relative", "--sync", "--", "0", std::to_string(step)}, 20);
@@ -194,14 +206,23 @@ protected:
 
   double Value(int paramIdx) const { return mPlug->GetParam(paramIdx)->Value(); }
   double Normalized(int paramIdx) const { return mPlug->GetParam(paramIdx)->GetNormalized(); }
-  // A parameter set as the host sets it; the editor follows at the next tick.
+  // A parameter set from outside the editor: by the host, or, for one a host cannot automate, as a
+  // state load sets it; the editor follows at the next tick.
   void HostSet(int paramIdx, double plain)
   {
-    mPlug->HostSetParameter(paramIdx, mPlug->GetParam(paramIdx)->ToNormalized(plain));
+    const double normalized = mPlug->GetParam(paramIdx)->ToNormalized(plain);
+    if (mPlug->GetParam(paramIdx)->GetCanAutomate())
+      mPlug->HostSetParameter(paramIdx, normalized);
+    else
+    {
+      mPlug->SetParameterValue(paramIdx, normalized);
+      mPlug->InformEditorOfParamChangeFromHost(paramIdx);
+    }
     Pump(30);
   }
 
   std::unique_ptr<Sheercut> mPlug;
+  std::chrono::steady_clock::time_point mLastPress;
   IGraphicsLinux* mUI = nullptr;
   unsigned long mWindow = 0;
   Display* mDisplay = nullptr;

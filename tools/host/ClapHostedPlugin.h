@@ -40,6 +40,10 @@ public:
   bool SaveState(std::vector<unsigned char>& data) override;
   bool LoadState(const std::vector<unsigned char>& data) override;
   int GetLatency() override;
+  std::vector<std::pair<int, double>> ParamValuesFromPlugin() const override
+  {
+    return {mParamEventsFromPlugin.begin(), mParamEventsFromPlugin.end()};
+  }
   void Idle() override;
 
   // The editor through "clap.gui", X11 and embedded. While it exists, the plug-in's descriptors

@@ -33,7 +33,8 @@ constexpr const char* kUsage =
   "usage: sheercut-host PLUGIN [options]\n"
   "  PLUGIN                   a .clap file, a .vst3 bundle or a VST2 .so file\n"
   "  --load-state FILE        restore a state saved with --save-state (first)\n"
-  "  --set NAME=TEXT          set the parameter NAME from TEXT as its display reads (repeatable)\n"
+  "  --set NAME=TEXT          set the parameter NAME from TEXT as its display reads (repeatable;\n"
+  "                           not those a host cannot automate: a state sets those)\n"
   "  --list                   list the parameters: index, name, range, default, value text\n"
   "  --render IN OUT          render the mono or stereo file IN into the WAV file OUT\n"
   "  --block N                block size for rendering (default 512)\n"
@@ -331,6 +332,14 @@ int main(int argc, char** argv)
     if (paramIdx < 0)
     {
       std::fprintf(stderr, "sheercut-host: no parameter named \"%s\"\n", setting.first.c_str());
+      return 1;
+    }
+    // The plug-in keeps such a value in force whatever a host sends; a state sets it.
+    HostedParamInfo info;
+    if (pPlugin->GetParamInfo(paramIdx, info) && !info.automatable)
+    {
+      std::fprintf(stderr, "sheercut-host: \"%s\" cannot be set by a host; load a state that holds it\n",
+                   setting.first.c_str());
       return 1;
     }
     if (!pPlugin->SetParamText(paramIdx, setting.second))

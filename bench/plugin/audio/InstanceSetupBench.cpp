@@ -107,8 +107,6 @@ void BM_InstanceMemory(benchmark::State& state)
   for (const auto& channel : plug->mStages)
     for (const auto& stage : channel)
       stageMeters += stage.GetMemoryBytes();
-  for (const auto& stage : plug->mDisplayStages)
-    stageMeters += stage.GetMemoryBytes();
   state.counters["total_MB"] = (after - before) / 1e6;
   state.counters["object_MB"] = static_cast<double>(sizeof(Sheercut)) / 1e6;
   state.counters["oversampler_MB"] = static_cast<double>(plug->mOversampler.GetMemoryBytes()) / 1e6;

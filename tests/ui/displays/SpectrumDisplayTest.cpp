@@ -354,9 +354,18 @@ protected:
   }
 
   // The host automates a parameter; the editor follows at the next tick.
+  // A parameter set from outside the editor: by the host, or, for one a host cannot automate, as a
+  // state load sets it; the editor follows at the next tick.
   void HostSet(int paramIdx, double value)
   {
-    mPlug->HostSetParameter(paramIdx, mPlug->GetParam(paramIdx)->ToNormalized(value));
+    const double normalized = mPlug->GetParam(paramIdx)->ToNormalized(value);
+    if (mPlug->GetParam(paramIdx)->GetCanAutomate())
+      mPlug->HostSetParameter(paramIdx, normalized);
+    else
+    {
+      mPlug->SetParameterValue(paramIdx, normalized);
+      mPlug->InformEditorOfParamChangeFromHost(paramIdx);
+    }
     mPlug->HostIdle();
   }
 
