@@ -10,8 +10,9 @@
 using PeakDisplaySender = iplug::IBufferSender<5, 32, 1>;
 using PeakDisplayPacket = PeakDisplaySender::Data;
 
-// Spectrum display: packets of 4096 samples per channel, oldest first, of the dry input
-// (channel 0) and the processed signal (channel 1), both mono; up to 4 wait.
-constexpr int kSpectrumPacketSize = 4096;
-using SpectrumSender = iplug::IBufferSender<2, 4, kSpectrumPacketSize>;
+// Spectrum display: the dry input (channel 0) and the processed signal (channel 1), mono, 4096
+// samples each, oldest first; up to 4 packets wait.
+constexpr int kSpectrumBlockSize = 4096;
+constexpr int kSpectrumPacketSize = kSpectrumBlockSize;
+using SpectrumSender = iplug::IBufferSender<2, 4, kSpectrumBlockSize>;
 using SpectrumPacket = SpectrumSender::Data;

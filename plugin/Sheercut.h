@@ -19,6 +19,7 @@
 #include "plugin/IXMLPreset.h"
 #include "plugin/MeterLevels.h"
 #include "plugin/ParamRamp.h"
+#include "plugin/ReadoutLevels.h"
 #include "plugin/RelaxedAtomic.h"
 #include "plugin/SheercutBase.h"
 #include "plugin/SheercutConfig.h"
@@ -91,6 +92,19 @@ public:
   void UpdateGUI() { mGUIUpdatePending.store(true, std::memory_order_release); }
   // [main-thread] Takes the request UpdateGUI raised: true when there was one.
   bool TakeGUIUpdateRequest() { return mGUIUpdatePending.exchange(false, std::memory_order_acquire); }
+
+  // [main-thread] The score and loudness readouts of the open editor, from the measurements the
+  // audio thread last published: the clip and saturation scores of stage 0 (single band) or the
+  // sum of the three bands' (multiband), the input and output loudness and peak levels and their
+  // differences.
+  void UpdateReadouts();
+  // [main-thread] Writes one readout of the open editor (a text control found by its tag; any other
+  // control, or none, is left alone), in the text FormatReadout gives.
+  void SetReadout(int ctrlTag, double value, bool isSigned, bool dashes);
+  // A readout's text: "---.- " for a value below -140 with dashes; otherwise with isSigned the
+  // value with its sign and one decimal ("+0.3", "-14.2"), else one decimal and a blank ("999.9 ").
+  static constexpr int kReadoutTextSize = 32;
+  static void FormatReadout(double value, bool isSigned, bool dashes, char (&text)[kReadoutTextSize]);
 
   // The editor half, null for a plug-in without an editor.
   ISheercutEditor* GetEditorHalf() const { return mEditor.get(); }
@@ -228,6 +242,8 @@ private:
   void PushPeakDisplayData(double rate);
   // The followers' readings for the editor, at the end of a block.
   void PublishMeterLevels();
+  // The measurements behind the readouts, at the end of a block.
+  void PublishReadoutLevels();
 
   // The block path: while a stage's curves rest (no ramp of the stage's shape, of smart silence or
   // of delta moves in this block; its levels and mix may) its samples go through in chunks of
@@ -420,6 +436,7 @@ public:
   PeakEnvelope mOutputFast[2];
   PeakEnvelope mOutputHold[2];
   MeterLevels mMeterLevels;
+  ReadoutLevels mReadoutLevels;
   ParamRamp mRamps[kNumParams];
   ParamRamp mBypassRamp;
   ParamRamp mDeltaRamp;

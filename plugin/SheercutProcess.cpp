@@ -44,6 +44,7 @@ void Sheercut::ProcessBlock(sample** inputs, sample** outputs, int nFrames)
     ProcessChunk(in, out, std::min(blockSize, nFrames - start), nIn, nOut);
   }
   PublishMeterLevels();
+  PublishReadoutLevels();
 }
 
 void Sheercut::ProcessChunk(sample** inputs, sample** outputs, int nFrames, int nIn, int nOut)

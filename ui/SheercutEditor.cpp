@@ -2,6 +2,7 @@
 
 #include "platform/iplug/graphics/IControl.h"
 #include "platform/iplug/graphics/IGraphics.h"
+#include "platform/iplug/graphics/ITextControl.h"
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
 #include "plugin/Sheercut.h"
 #include "plugin/SheercutClipResponse.h"
@@ -79,8 +80,9 @@ void SheercutEditor::UpdateGUI()
     return;
   // The next idle tick applies the tooltip switch again.
   mPlug.mTooltipsChanged = true;
-  // The visibility groups follow here as their controls join the layout.
+  UpdateGroups(*pGraphics);
   UpdateDisplaySettings(*pGraphics);
+  UpdateSpectrumSettings(*pGraphics);
 }
 
 void SheercutEditor::OnAction(int action)
@@ -157,6 +159,13 @@ std::string SheercutEditor::PromptForClipResponseFile(IGraphics& g, EFileAction 
   return fileName.Get();
 }
 
+void SheercutEditor::SetControlText(int ctrlTag, const char* pText)
+{
+  IGraphics* pGraphics = mPlug.GetUI();
+  if (auto* pControl = pGraphics ? dynamic_cast<ITextControl*>(pGraphics->GetControlWithTag(ctrlTag)) : nullptr)
+    pControl->SetStr(pText);
+}
+
 // Idle ----------------------------------------------------------------------------------------------
 
 void SheercutEditor::OnIdle()
@@ -198,11 +207,11 @@ void SheercutEditor::OnIdle()
   ServeUpdateChecks();
   ShowUpdateAvailability(g);
   DeliverDisplayPackets();
-  // The score and loudness readouts follow here as their controls join the layout.
+  mPlug.UpdateReadouts();
   FeedMeters(g);
   FeedPeakDisplay(g);
-  FeedClipDisplays(g);
   AnimateSpectrum(g);
+  FeedClipDisplays(g);
 }
 
 void SheercutEditor::ServeUpdateChecks()

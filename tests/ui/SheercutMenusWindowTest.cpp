@@ -184,13 +184,13 @@ TEST_F(SheercutMenusWindowTest, APresetFileDroppedFromAFileManagerOnThePresetBox
   mPlug->SetParameterValue(kClip0Ceiling_dBFS, mPlug->GetParam(kClip0Ceiling_dBFS)->ToNormalized(0.0));
   const std::string uri = "file://" + DataFolder() + "/Dropped%20100%25%20%231.krs\r\n";
 
-  // Over the editor's body no control takes it; over the preset box it loads.
+  // Over the editor's margin no control takes it; over the preset box it loads.
   struct Case
   {
     float x, y;
     bool loads;
   };
-  for (const Case c : {Case{480.f, 400.f, false}, Case{480.f, 20.f, true}})
+  for (const Case c : {Case{10.f, 400.f, false}, Case{480.f, 20.f, true}})
   {
     testutil::XdndSource source(uri);
     int rootX = 0, rootY = 0;

@@ -3,6 +3,7 @@
 // saves and restores its state, reports its latency and shows its editor in an X11 window.
 
 #include "platform/os/FileAccess.h"
+#include "tools/host/FilePlayer.h"
 #include "tools/host/HostEditorWindow.h"
 #include "tools/host/HostRunLoop.h"
 #include "tools/host/HostedPlugin.h"
@@ -45,6 +46,8 @@ constexpr const char* kUsage =
   "                           and ends; needs an X11 display;\n"
   "                           repeated, the editor opens again after it closed\n"
   "  --screenshot FILE        save the window of the --editor before it as a PNG file before it closes\n"
+  "  --play FILE              while the editor shows, play the mono or stereo FILE through the\n"
+  "                           plug-in at the pace of real time, over and over (in --block blocks)\n"
   "  --save-state FILE        save the state (last)\n";
 
 struct Options
@@ -55,6 +58,7 @@ struct Options
   std::vector<std::pair<std::string, std::string>> settings;
   bool list = false;
   bool latency = false;
+  std::string playPath;
   std::string renderIn;
   std::string renderOut;
   RenderOptions render;
@@ -118,6 +122,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
       }
       options.settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
     }
+    else if (arg == "--play" && next(options.playPath))
+      continue;
     else if (arg == "--render" && next(options.renderIn) && next(options.renderOut))
       continue;
     else if (arg == "--screenshot" && next(value))
@@ -260,6 +266,13 @@ bool RunEditor(HostedPlugin& plugin, const Options& options, const Options::Edit
     return false;
   }
   window.Show();
+  // The host's audio thread plays while the editor shows.
+  FilePlayer player;
+  if (!options.playPath.empty() && !player.Start(plugin, options.playPath, options.render.blockSize, error))
+  {
+    plugin.CloseEditor();
+    return false;
+  }
   std::printf("editor: open %d x %d\n", window.Width(), window.Height());
   std::fflush(stdout);
   loop.AddFD(window.GetEventFD(), [&window]() { window.ProcessEvents(); });
@@ -272,6 +285,7 @@ bool RunEditor(HostedPlugin& plugin, const Options& options, const Options::Edit
     error = "cannot save the screenshot to " + run.screenshotPath;
     ok = false;
   }
+  player.Stop();
   plugin.CloseEditor();
   std::printf("editor: closed\n");
   return ok;

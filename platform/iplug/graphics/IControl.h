@@ -86,6 +86,10 @@ public:
   virtual void SetDirty(bool triggerAction = true, int valIdx = kNoValIdx);
   virtual void SetClean() { mDirty = false; }
   virtual bool IsDirty() const { return mDirty; }
+  // Whether the control was shown when its area was last drawn: a hidden control's redraw
+  // requests matter only while it may still be on the screen.
+  bool WasDrawnShown() const { return mDrawnShown; }
+  void SetDrawnShown(bool shown) { mDrawnShown = shown; }
 
   virtual void Hide(bool hide);
   virtual void SetDisabled(bool disable);
@@ -181,6 +185,7 @@ protected:
   std::string mGroup;
   int mTag = kNoTag;
   bool mDirty = true;
+  bool mDrawnShown = false;
   bool mHide = false;
   bool mDisabled = false;
   bool mIgnoreMouse = false;

@@ -227,10 +227,13 @@ public:
   // The union of the dirty controls' rectangles (hidden ones included, so that hiding clears
   // their area); false when nothing is dirty.
   bool IsDirty(IRECT& area);
+  // The dirty controls' rectangles (as IsDirty) joined where they meet into separate regions, so
+  // that controls far apart redraw without what lies between them; false when nothing is dirty.
+  bool DirtyRegions(std::vector<IRECT>& regions);
   // Redraws area: every visible control that meets it, in list order, each clipped to its
   // rectangle, then the resizer and the open prompts. The drawn controls become clean.
   void Draw(const IRECT& area);
-  // Redraws what is dirty; true when anything was drawn.
+  // Redraws what is dirty, region by region; true when anything was drawn.
   bool DrawDirty();
   // Redraws the whole editor.
   void DrawAll();

@@ -30,10 +30,11 @@ protected:
     mPlug->HostReset(kRate, kBlock);
   }
 
-  // Opens the editor over an opaque black panel: what the displays draw shows on black.
+  // Opens the editor without the layout's controls over an opaque black panel: what the displays
+  // the test attaches draw shows on black.
   IGraphics& OpenOnBlack()
   {
-    IGraphics& g = Open();
+    IGraphics& g = OpenBare();
     g.AttachControl(new IPanelControl(g.GetBounds(), IPattern(COLOR_BLACK)));
     return g;
   }

@@ -312,7 +312,13 @@ class SpectrumDisplayTest : public editortest::SheercutEditorTest
 protected:
   SpectrumDisplayKS& Attach(const IRECT& bounds = kDisplay)
   {
-    IGraphics& g = mPlug->GetUI() ? *mPlug->GetUI() : Open();
+    IGraphics& g = mPlug->GetUI() ? *mPlug->GetUI() : OpenBare();
+    // The big view that shows the spectrum: the GUI update keeps its group visible.
+    if (mPlug->GetParam(kBigView_mode)->Value() != 1.0)
+    {
+      Set(kBigView_mode, 1.0);
+      mPlug->HostIdle();
+    }
     auto* pSpectrum = MakeSpectrum(mPlug.get(), Editor().GetTheme().mStyleSpectrum.WithFrameThickness(1.f), bounds);
     g.AttachControl(pSpectrum, kCtrlTagSpectrum, "SpectrumDisplay");
     return *pSpectrum;

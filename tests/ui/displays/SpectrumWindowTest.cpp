@@ -33,6 +33,12 @@ using testutil::Wait;
 const IRECT kDisplay(300.f, 85.6f, 844.f, 461.07f);
 const IRECT kPlot = kDisplay.GetPadded(-4.f);
 
+bool Near(const IRECT& a, const IRECT& b)
+{
+  return std::fabs(a.L - b.L) < 0.01f && std::fabs(a.T - b.T) < 0.01f && std::fabs(a.R - b.R) < 0.01f
+         && std::fabs(a.B - b.B) < 0.01f;
+}
+
 class SpectrumWindowTest : public ::testing::Test
 {
 protected:
@@ -43,26 +49,16 @@ protected:
     gAutoUpdateCheckDone = true; // no network here
     mPlug = std::make_unique<Sheercut>(InstanceInfo{}, MakeSheercutEditor);
     Set(kEnableMultiBand, 1.0);
+    Set(kBigView_mode, 1.0);
     mPlug->HostReset(48000.0, 512);
     mWindow = reinterpret_cast<uintptr_t>(mPlug->OpenWindow(nullptr));
     ASSERT_NE(mWindow, 0u);
     ASSERT_TRUE(UI().IsWindowOpen());
 
-    // The display where the layout puts it, configured as the GUI update does.
-    const EditorTheme& theme = static_cast<SheercutEditor&>(*mPlug->GetEditorHalf()).GetTheme();
-    mSpectrum = new SpectrumDisplayKS(
-      kDisplay,
-      {kNoParameter, kNoParameter, kNoParameter, kNoParameter, kNoParameter, kEnableMultiBand, kActiveBand,
-       kMB0CrossOverFreq, kMB1CrossOverFreq, kClip1OutputVolume_dB, kClip2OutputVolume_dB, kClip3OutputVolume_dB,
-       kClip1Active, kClip2Active, kClip3Active, kClip1Solo, kClip2Solo, kClip3Solo, kClip1Mute, kClip2Mute,
-       kClip3Mute},
-      mPlug.get(), 48000.f, "IVSpectrumExtControlKS", theme.mStyleSpectrum.WithFrameThickness(1.f), true, false);
-    UI().AttachControl(mSpectrum, kCtrlTagSpectrum, "SpectrumDisplay");
-    mSpectrum->SetCurveColors(0, theme.mColorInputLine, theme.mColorInputFill);
-    mSpectrum->SetCurveColors(1, theme.mColorOutputLine, theme.mColorOutputFill);
-    mSpectrum->SetBandColor(theme.mColorAccent.WithOpacity(0.5f));
-    mSpectrum->SetBallisticsTimes(5.f, 50.f);
-    mSpectrum->ShowCursorReadout();
+    // The layout's spectrum, shown by the big view switch and configured by the GUI update.
+    mSpectrum = dynamic_cast<SpectrumDisplayKS*>(UI().GetControlWithTag(kCtrlTagSpectrum));
+    ASSERT_NE(mSpectrum, nullptr);
+    ASSERT_TRUE(Near(mSpectrum->GetRECT(), kDisplay));
     mPlug->SendCurrentParamValuesFromDelegate();
     Pump(200);
   }

@@ -69,6 +69,8 @@ protected:
     mUI = static_cast<IGraphicsLinux*>(mPlug->GetUI());
     Pump(200);
     ASSERT_EQ(mUI->GetDrawScale(), kScale);
+    // The test attaches its own displays: the layout's controls go.
+    mUI->RemoveAllControls();
   }
   void TearDown() override
   {

@@ -590,20 +590,23 @@ void IGraphicsLinux::RedrawDirty()
   if (!mWindow || !mWindowSurface || mWindowLost)
     return;
   SyncWindowSize();
-  IRECT area;
+  std::vector<IRECT> regions;
   if (mFirstPaint)
   {
     DrawAll();
     mFirstPaint = false;
     mDamage.Add(0, 0, mWindowW, mWindowH);
   }
-  else if (IsDirty(area))
+  else if (DirtyRegions(regions))
   {
-    Draw(area);
     const float s = GetDrawScale();
-    const int x1 = static_cast<int>(std::floor(area.L * s)) - 1, y1 = static_cast<int>(std::floor(area.T * s)) - 1;
-    const int x2 = static_cast<int>(std::ceil(area.R * s)) + 1, y2 = static_cast<int>(std::ceil(area.B * s)) + 1;
-    mDamage.Add(x1, y1, x2 - x1, y2 - y1);
+    for (const IRECT& area : regions)
+    {
+      Draw(area);
+      const int x1 = static_cast<int>(std::floor(area.L * s)) - 1, y1 = static_cast<int>(std::floor(area.T * s)) - 1;
+      const int x2 = static_cast<int>(std::ceil(area.R * s)) + 1, y2 = static_cast<int>(std::ceil(area.B * s)) + 1;
+      mDamage.Add(x1, y1, x2 - x1, y2 - y1);
+    }
   }
   if (mDamage.Empty())
     return;

@@ -507,3 +507,43 @@ TEST_F(EditorTest, DropsGoToTheControlUnderThePointAndKeysToTheOneUnderTheMouse)
   EXPECT_FALSE(mGraphics->OnKeyDown(50, 50, IKeyPress("w", kVK_NONE)));
   EXPECT_EQ(pA->mLog.back(), "out");
 }
+
+TEST_F(EditorTest, DirtyControlsFarApartRedrawAsSeparateRegionsAndHiddenOnesOnlyToLeaveTheScreen)
+{
+  RecordingControl* pA = Attach(IRECT(0, 0, 10, 10));
+  RecordingControl* pOverA = Attach(IRECT(5, 5, 20, 20));
+  RecordingControl* pBetween = Attach(IRECT(100, 0, 110, 10));
+  RecordingControl* pFar = Attach(IRECT(200, 200, 210, 210));
+  RecordingControl* pHidden = Attach(IRECT(100, 100, 150, 150));
+  pHidden->Hide(true);
+  mGraphics->DrawAll();
+
+  // Two regions: the overlapping pair joined, the far one alone; nothing between them is drawn.
+  pA->SetDirty(false);
+  pOverA->SetDirty(false);
+  pFar->SetDirty(false);
+  pHidden->SetDirty(false); // hidden when last drawn: nothing of it is on the screen
+  std::vector<IRECT> regions;
+  ASSERT_TRUE(mGraphics->DirtyRegions(regions));
+  ASSERT_EQ(regions.size(), 2u);
+  EXPECT_EQ(regions[0], IRECT(0, 0, 20, 20));
+  EXPECT_EQ(regions[1], IRECT(200, 200, 210, 210));
+  const int betweenDraws = pBetween->mDraws;
+  const int hiddenDraws = pHidden->mDraws;
+  ASSERT_TRUE(mGraphics->DrawDirty());
+  EXPECT_EQ(pBetween->mDraws, betweenDraws);
+  EXPECT_EQ(pHidden->mDraws, hiddenDraws);
+  EXPECT_FALSE(mGraphics->DrawDirty());
+
+  // Shown and drawn, then hidden: its area is redrawn once to clear it, later requests are not.
+  pHidden->Hide(false);
+  ASSERT_TRUE(mGraphics->DrawDirty());
+  pHidden->Hide(true);
+  ASSERT_TRUE(mGraphics->DirtyRegions(regions));
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_EQ(regions[0], IRECT(100, 100, 150, 150));
+  mGraphics->DrawDirty();
+  EXPECT_EQ(mGraphics->GetPixel(120, 120).A, 0) << "cleared";
+  pHidden->SetDirty(false);
+  EXPECT_FALSE(mGraphics->DirtyRegions(regions));
+}
