@@ -5,6 +5,7 @@
 // 2. Also the full first frame of the whole editor. The baseline is a full frame of an editor
 // without controls of the same size: clearing and presenting the back buffer alone.
 
+#include "bench/ui/EmptyEditorPlug.h"
 #include "platform/iplug/IPlugHeadless.h"
 #include "platform/iplug/graphics/IGraphics.h"
 #include "plugin/Sheercut.h"
@@ -107,22 +108,7 @@ BENCHMARK(BM_EditorFullFrame)->Arg(1)->Arg(2)->ArgName("scale")->Unit(benchmark:
 
 // Baseline: a full frame of an editor of the same size holding one panel that fills it: clearing,
 // filling and presenting the back buffer alone.
-class EmptyPlug : public IPlugHeadless
-{
-public:
-  explicit EmptyPlug(float scale) : IPlugHeadless(InstanceInfo{}, MakeConfig())
-  {
-    mMakeGraphicsFunc = [this, scale]() { return new IGraphics(*this, 960, 720, scale); };
-  }
-  static Config MakeConfig()
-  {
-    Config config;
-    config.nParams = 1;
-    config.channelIOStr = "2-2";
-    config.pluginName = "Empty";
-    return config;
-  }
-};
+using EmptyPlug = EmptyEditorPlug<IGraphics>;
 
 void BM_OnePanelFullFrame(benchmark::State& state)
 {
