@@ -23,8 +23,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
 
 # The threaded tests under ThreadSanitizer (audio, editor and host threads on one instance; the
-# framework's queues and locks): only those programs and what they link are built. Any race fails.
-tsan_targets=(plugin_thread_tests iplug_core_tests platform_os_test)
+# displays drawn while audio runs; the framework's queues and locks): only those programs and what
+# they link are built. Any race fails.
+tsan_targets=(plugin_thread_tests ui_thread_tests iplug_core_tests platform_os_test)
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHEERCUT_TSAN=ON -DSHEERCUT_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" > /dev/null
 cmake --build build/tsan -j"$jobs" --target "${tsan_targets[@]}"

@@ -11,6 +11,14 @@ option(SHEERCUT_BUILD_BENCH "Build the Google Benchmark programs" OFF)
 # toolchain's.)
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 
+# Each library and program compiles as one unit: every file of the Windows layer parses windows.h,
+# which costs more than most of those files' own code. (Libraries whose files share file-local
+# names compile file by file: the top CMakeLists.txt turns them back, as their areas are added.)
+set(CMAKE_UNITY_BUILD ON)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 0)
+set(SHEERCUT_FILE_BY_FILE sheercut_igraphics sheercut_wrapper_vst3 sheercut_dsp sheercut_ui_displays
+  sheercut_aax_analysis)
+
 # The areas built for Windows so far.
 set(SHEERCUT_AREAS
   platform/os
@@ -65,6 +73,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.s
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # (googletest names its targets GTest::gtest, GTest::gmock and GTest::gtest_main itself.)
+# Lightly optimised: its own code runs little next to the tests' (a third of the time -O2 takes).
 foreach(lib gtest gmock gtest_main)
-  target_compile_options(${lib} PRIVATE -w)
+  target_compile_options(${lib} PRIVATE -w -O1)
 endforeach()

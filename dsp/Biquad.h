@@ -67,6 +67,8 @@ public:
   EType GetType() const { return mType; }
   const Coefficients& GetCoefficients() const { return mCoeffs; }
   const State& GetState() const { return mState; }
+  // Takes over a state (from a block run of the same section's arithmetic).
+  void SetState(const State& state) { mState = state; }
 
 private:
   EType mType = kHighPass;

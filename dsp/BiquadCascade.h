@@ -41,6 +41,7 @@ public:
   }
 
   const Biquad& GetSection(int index) const { return mSections[static_cast<std::size_t>(index)]; }
+  Biquad& GetSection(int index) { return mSections[static_cast<std::size_t>(index)]; }
 
 private:
   std::array<Biquad, kNumSections> mSections;

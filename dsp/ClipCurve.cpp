@@ -1,6 +1,7 @@
 #include "dsp/ClipCurve.h"
 
 #include "dsp/SolveBezierForX.h"
+#include "dsp/VectorKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,5 +64,86 @@ double ClipCurve::Shape(double u, bool negativeSet) const
       return SolveBezierForX(u, {0.0, 0.0}, {t * p.c, t * p.d}, {t * p.a + 1.0 - t, t * p.b + 1.0 - t},
                              {1.0, 1.0}, mTolerance);
     }
+  }
+}
+
+void ClipCurve::ProcessBlock(const ClipCurve& positive, const ClipCurve& negative, bool split, bool powerP,
+                             bool powerN, double* x, uint8_t* clipped, double* amount, int n)
+{
+  const int mode = positive.mMode;
+  const ClipCurve* curves[2] = {&positive, &negative};
+  const bool powers[2] = {powerP, powerN};
+  const bool soft = mode >= kClipCurveTanh && mode <= kClipCurveClipAdv;
+  if (!soft || n > kMaxBlock || (split && negative.mMode != mode))
+  {
+    // The hard clip (or what no clip stage asks for): one sample at a time.
+    for (int i = 0; i < n; ++i)
+    {
+      const int c = split && !(x[i] > 0.0) ? 1 : 0;
+      bool isClipped = false;
+      double a = 0.0;
+      if (powers[c])
+        x[i] = curves[c]->Evaluate(x[i], c == 1, isClipped, a);
+      clipped[i] = isClipped ? 1 : 0;
+      amount[i] = std::fabs(a);
+    }
+    return;
+  }
+
+  // The soft curves a vector of samples at a time; where the C library's value must stand, the
+  // sample is evaluated again on its own.
+  vectorkernels::CurvePair pair;
+  pair.mode = mode;
+  pair.split = split;
+  for (int c = 0; c < 2; ++c)
+  {
+    const ClipCurve& curve = *curves[c];
+    pair.power[c] = powers[c];
+    pair.ceiling[c] = curve.mCeiling;
+    pair.y1[c] = pair.y2[c] = 0.0;
+    pair.tolerance[c] = curve.mTolerance;
+    const double t = curve.mTone;
+    switch (mode)
+    {
+      case kClipCurveTanh:
+        pair.shape[c] = curve.mTanhSteepness;
+        pair.norm[c] = 1.0 / curve.mTanhNorm;
+        break;
+      case kClipCurveSin:
+        pair.shape[c] = curve.mSinW;
+        pair.norm[c] = 1.0 / curve.mSinNorm;
+        break;
+      case kClipCurveExp:
+        pair.shape[c] = curve.mExpExponent;
+        pair.norm[c] = 0.0;
+        break;
+      case kClipCurveClipPro: // the control points as Shape hands them to SolveBezierForX
+        pair.shape[c] = 1.0 - t;
+        pair.y1[c] = 1.0;
+        pair.norm[c] = 1.0 - t / 2.0;
+        pair.y2[c] = 1.0;
+        break;
+      default:
+      {
+        const PointSet& p = c == 1 ? curve.mNegativeSet : curve.mPositiveSet;
+        pair.shape[c] = t * p.c;
+        pair.y1[c] = t * p.d;
+        pair.norm[c] = t * p.a + 1.0 - t;
+        pair.y2[c] = t * p.b + 1.0 - t;
+        break;
+      }
+    }
+  }
+  uint8_t fallback[kMaxBlock];
+  vectorkernels::Get().curves(pair, x, clipped, amount, fallback, n);
+  for (int i = 0; i < n; ++i)
+  {
+    if (!fallback[i])
+      continue;
+    const int c = split && !(x[i] > 0.0) ? 1 : 0; // the sample kept its input
+    bool isClipped = false;
+    double a = 0.0;
+    x[i] = curves[c]->Evaluate(x[i], c == 1, isClipped, a);
+    amount[i] = std::fabs(a);
   }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 // Curve modes, in the order of the "Clip curve" choices.
 enum EClipCurveMode
@@ -39,39 +40,29 @@ public:
 
   // [audio-thread] One sample; negativeSet selects the negative point set for "Clip Adv".
   // Sets Clipped() and Amount(). Inline: it runs per sample at the processing rate.
-  double Process(double x, bool negativeSet)
-  {
-    if (mMode == kClipCurveHard)
-    {
-      const double y = std::clamp(x, mNegCeiling, mCeiling);
-      mClipped = std::fabs(x) > mCeiling;
-      mAmount = mClipped ? 0.0 : std::fabs(y - x);
-      return y;
-    }
-    if (mMode < kClipCurveTanh || mMode > kClipCurveClipAdv)
-    {
-      mClipped = false;
-      mAmount = 0.0;
-      return x;
-    }
+  double Process(double x, bool negativeSet) { return Evaluate(x, negativeSet, mClipped, mAmount); }
 
-    // A division rather than a product with 1/g: g times 1/g can fall one ulp short of 1, and a
-    // sample exactly at the ceiling must give b = 1, so that every curve returns the ceiling itself.
-    const double b = mCeiling > 0.0 ? x / mCeiling : 0.0;
-    const double u = std::fabs(b);
-    const double sign = Sign(b);
-    if (u > 1.0)
-    {
-      mClipped = true;
-      mAmount = 0.0;
-      return sign * mCeiling;
-    }
-    const double s = Shape(u, negativeSet);
-    mClipped = false;
-    const double deviation = sign * s - b;
-    mAmount = mMode == kClipCurveClipPro ? deviation : std::fabs(deviation);
-    return sign * mCeiling * s;
-  }
+  // Most samples of one ProcessBlock call.
+  static constexpr int kMaxBlock = 256;
+
+  // [audio-thread] A stage's two curves over n <= kMaxBlock samples in place, as a clip stage
+  // applies them: a sample goes through `negative` when split is set and it is not above 0, else
+  // through `positive`, when that curve's power flag is set, with its own point set for "Clip Adv";
+  // otherwise it passes unchanged. clipped[i] receives 1 when the sample was beyond the ceiling,
+  // else 0, and amount[i] the magnitude of its amount (both 0 for a sample that passed). Both
+  // curves must have the same mode.
+  //
+  // The same as Process on each sample, with one difference: "Tanh", "Sin" and "Exp" evaluate
+  // their elementary function a vector of samples at a time (VectorKernels.h), which may differ
+  // from the C library by a few units in the last place. Where that could show, the sample takes
+  // the C library's value: wherever s(u) comes within 2^-40 of 1 (so that every sample at or near
+  // the ceiling gives exactly what Process gives, the ceiling itself included), and for "Exp",
+  // where s(u) = 1 - (1 - u)^e cancels, wherever s(u) is below 2^-10. Every other result is within
+  // 1e-12 of Process's relative to its size (a few units of the function's value, over a quotient
+  // or a difference at least 2^-10 of its terms, stay below 1e-12 and far below in practice: see
+  // the tests). The hard clip and the Bezier curves are bit for bit those of Process.
+  static void ProcessBlock(const ClipCurve& positive, const ClipCurve& negative, bool split, bool powerP,
+                           bool powerN, double* x, uint8_t* clipped, double* amount, int n);
 
   // True when the last sample lay beyond the ceiling.
   bool Clipped() const { return mClipped; }
@@ -84,6 +75,41 @@ public:
 
 private:
   static double Sign(double v) { return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0); }
+
+  double Evaluate(double x, bool negativeSet, bool& clipped, double& amount) const
+  {
+    if (mMode == kClipCurveHard)
+    {
+      const double y = std::clamp(x, mNegCeiling, mCeiling);
+      clipped = std::fabs(x) > mCeiling;
+      amount = clipped ? 0.0 : std::fabs(y - x);
+      return y;
+    }
+    if (mMode < kClipCurveTanh || mMode > kClipCurveClipAdv)
+    {
+      clipped = false;
+      amount = 0.0;
+      return x;
+    }
+
+    // A division rather than a product with 1/g: g times 1/g can fall one ulp short of 1, and a
+    // sample exactly at the ceiling must give b = 1, so that every curve returns the ceiling itself.
+    const double b = mCeiling > 0.0 ? x / mCeiling : 0.0;
+    const double u = std::fabs(b);
+    const double sign = Sign(b);
+    if (u > 1.0)
+    {
+      clipped = true;
+      amount = 0.0;
+      return sign * mCeiling;
+    }
+    const double s = Shape(u, negativeSet);
+    clipped = false;
+    const double deviation = sign * s - b;
+    amount = mMode == kClipCurveClipPro ? deviation : std::fabs(deviation);
+    return sign * mCeiling * s;
+  }
+
   // s(u) for u in [0, 1].
   double Shape(double u, bool negativeSet) const;
 

@@ -1,5 +1,8 @@
 #include "dsp/ClipStage.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Bisection tolerance of "Clip Pro" and "Clip Adv": coarse until the first update, then fine.
@@ -20,12 +23,24 @@ void ClipStage::InvalidateSettings()
   mSettings = ClipStageSettings(); // mode -1, numeric fields -1, single curve
 }
 
-void ClipStage::Init(double sampleRate, bool metered)
+void ClipStage::Reserve(double sampleRate, int groupSize)
+{
+  mInputMeter.Reserve(sampleRate, WindowAverage::kFlags);
+  mDistortionMeter.Reserve(sampleRate, WindowAverage::kAmounts, groupSize);
+}
+
+void ClipStage::ReleaseSpare()
+{
+  mInputMeter.ReleaseSpare();
+  mDistortionMeter.ReleaseSpare();
+}
+
+void ClipStage::Init(double sampleRate, bool metered, int groupSize)
 {
   mSplit = false;
   const double meterRate = metered ? sampleRate : 0.0;
   mInputMeter.Init(meterRate, WindowAverage::kFlags);
-  mDistortionMeter.Init(meterRate, WindowAverage::kAmounts);
+  mDistortionMeter.Init(meterRate, WindowAverage::kAmounts, groupSize);
   InvalidateSettings();
   mSmartSilenceThreshold = kSmartSilenceThreshold;
   mSaturator.Init(sampleRate);
@@ -59,4 +74,36 @@ void ClipStage::Update(const ClipStageSettings& settings)
     mNegative.SetCeiling(settings.ceilingN, settings.mode, settings.toneN);
   mDrive = settings.drive / 100.0;
   mSaturator.SetType(settings.satType, mDrive, settings.feedback);
+}
+
+void ClipStage::ProcessBlock(double* x, int n)
+{
+  if (n > kMaxBlock)
+  {
+    for (int at = 0; at < n; at += kMaxBlock)
+      ProcessBlock(x + at, std::min(kMaxBlock, n - at));
+    return;
+  }
+  // A sample that smart silence passes feeds no meter: such blocks go one sample at a time.
+  if (mSettings.smartSilence)
+    for (int i = 0; i < n; ++i)
+      if (std::fabs(x[i]) < mSmartSilenceThreshold)
+      {
+        for (int j = 0; j < n; ++j)
+          x[j] = Process(x[j]);
+        return;
+      }
+
+  double saturation[kMaxBlock];
+  if (mSettings.satPower)
+    mSaturator.ProcessBlock(x, saturation, n, mDrive);
+
+  uint8_t clipped[kMaxBlock];
+  double amount[kMaxBlock];
+  ClipCurve::ProcessBlock(mPositive, mNegative, mSplit, mSettings.powerP, mSettings.powerN, x, clipped, amount, n);
+  mInputMeter.AddFlags(clipped, n);
+  if (mSettings.satPower)
+    for (int i = 0; i < n; ++i)
+      amount[i] += std::fabs(saturation[i]);
+  mDistortionMeter.AddAmounts(amount, n);
 }

@@ -11,6 +11,7 @@
 #include "dsp/StageMeter.h"
 
 #include <cmath>
+#include <cstddef>
 
 class ClipStage
 {
@@ -20,10 +21,17 @@ public:
 
   ClipStage();
 
-  // [set-up] Prepares the stage for a rate: meters sized (allocates) and cleared, saturator
-  // restarted with new drift starts, settings cache invalidated so the next Update applies.
-  // metered false leaves the meters without storage, for stages whose meters nobody reads.
-  void Init(double sampleRate, bool metered = true);
+  // [not the audio thread] Readies the meters' storage for Init at this rate and group size, so
+  // that Init allocates nothing (see StageMeter::Reserve).
+  void Reserve(double sampleRate, int groupSize = 1);
+  // [set-up] Prepares the stage for a rate: meters sized (allocating what Reserve did not ready)
+  // and cleared, saturator restarted with new drift starts, settings cache invalidated so the next
+  // Update applies. metered false leaves the meters without storage, for stages whose meters nobody
+  // reads. groupSize: the oversampling factor, consecutive values of which the distortion meter
+  // may store as one (see StageMeter.h).
+  void Init(double sampleRate, bool metered = true, int groupSize = 1);
+  // [not the audio thread] Frees the meter storage the last Init replaced.
+  void ReleaseSpare();
 
   // [audio-thread] Applies settings; recomputes curves and saturator only when a field other
   // than smartSilence differs from the last applied one.
@@ -65,6 +73,14 @@ public:
     return x;
   }
 
+  // Most samples of one ProcessBlock call.
+  static constexpr int kMaxBlock = ClipCurve::kMaxBlock;
+  static_assert(kMaxBlock <= TubeShaper::kMaxBlock, "the saturator takes a stage's block");
+
+  // [audio-thread] n <= kMaxBlock samples in place: what Process gives for each in turn, the meters
+  // fed alike, with the curves' vector arithmetic (see ClipCurve::ProcessBlock).
+  void ProcessBlock(double* x, int n);
+
   // Fed 1 per sample that clipped, else 0 ("Clip Score").
   StageMeter& InputMeter() { return mInputMeter; }
   const StageMeter& InputMeter() const { return mInputMeter; }
@@ -76,6 +92,8 @@ public:
   const ClipCurve& PositiveCurve() const { return mPositive; }
   const ClipCurve& NegativeCurve() const { return mNegative; }
   const Saturator& GetSaturator() const { return mSaturator; }
+  // Bytes of the meters' storage.
+  size_t GetMemoryBytes() const { return mInputMeter.GetMemoryBytes() + mDistortionMeter.GetMemoryBytes(); }
   // Number of recomputations of curves and saturator since construction.
   int UpdateCount() const { return mUpdateCount; }
 

@@ -61,6 +61,13 @@ public:
     return mBands;
   }
 
+  // [audio-thread] Split of n samples of the left input by `left` and of the right input by `right`
+  // (both set up alike, with the same n), the sections of both channels side by side as vector
+  // lanes: bit for bit what Split gives sample by sample. bands[0..2] receive the left channel's
+  // low, mid and high, bands[3..5] the right channel's.
+  static void SplitBlock(Crossover3Band& left, Crossover3Band& right, const double* pLeft, const double* pRight,
+                         int n, int slope, double* const* pBands);
+
   const Bands& GetBands() const { return mBands; }
   int GetSlopeIndex() const { return mSlopeIndex; }
   const BiquadCascade& GetCascade(ECascade which) const { return mCascades[which]; }

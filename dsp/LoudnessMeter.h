@@ -15,8 +15,13 @@ public:
     kLayoutStereo = 1, // channels 0 and 1
   };
 
-  // [set-up] K-weighting for the rate, window and integrator storage (allocates), then Reset.
+  // [not the audio thread] Readies the window's storage for Init at this rate.
+  void Reserve(double sampleRate) { mWindow.Reserve(sampleRate); }
+  // [set-up] K-weighting for the rate, window and integrator storage (allocating what Reserve did
+  // not ready), then Reset.
   void Init(double sampleRate);
+  // [not the audio thread] Frees the storage the last Init replaced.
+  void ReleaseSpare() { mWindow.ReleaseSpare(); }
   // [any-thread, under the DSP lock] Measurement reset; constant time.
   void Reset();
   // Clears the filter histories, the momentary window and the integrator.
@@ -47,6 +52,8 @@ public:
   double MomentaryLufs() const { return EnergyToLoudness(mWindow.Mean()); }
   // Integrated loudness; -141 after a reset until a block passes the -70 LUFS gate.
   double IntegratedLufs() const { return mIntegrator.IntegratedLufs(); }
+  // Bytes of the window's ring and the integrator's history.
+  size_t GetMemoryBytes() const { return mWindow.GetMemoryBytes() + mIntegrator.GetMemoryBytes(); }
 
 private:
   KWeightingBiquad mStage1[2];

@@ -18,13 +18,36 @@ double EnergyToLoudness(double z)
   return z > kSilentEnergy ? 10.0 * std::log10(z) + kLoudnessOffset : kSilentLufs;
 }
 
+namespace {
+
+int WindowLength(double sampleRate) { return std::max(static_cast<int>(kWindowSeconds * sampleRate), 1); }
+
+} // namespace
+
+void LoudnessWindow::Reserve(double sampleRate)
+{
+  const size_t length = static_cast<size_t>(WindowLength(sampleRate));
+  if (mRing.size() != length && mSpare.size() != length)
+    mSpare = UninitializedArray<double>(length);
+}
+
+// The ring in use is kept when it fits, else the reserved one is taken (or a new one made); the
+// ring it replaces waits as the spare. Its contents need no clearing (see Reset).
 void LoudnessWindow::Init(double sampleRate)
 {
-  mLength = std::max(static_cast<int>(kWindowSeconds * sampleRate), 1);
+  mLength = WindowLength(sampleRate);
   mHopLength = std::max(static_cast<int>((1.0 - kOverlap) * mLength), 1);
-  mRing.assign(static_cast<size_t>(mLength), 0.0);
+  const size_t length = static_cast<size_t>(mLength);
+  if (mRing.size() != length)
+  {
+    mRing.swap(mSpare);
+    if (mRing.size() != length)
+      mRing = UninitializedArray<double>(length);
+  }
   Reset();
 }
+
+void LoudnessWindow::ReleaseSpare() { mSpare.reset(); }
 
 // The ring needs no clearing: stored energies are subtracted only after the ring has filled again.
 void LoudnessWindow::Reset()
@@ -75,8 +98,11 @@ bool LoudnessWindow::Add(double z)
 
 void GatedIntegrator::Init()
 {
-  mEnergy.assign(kCapacity, 0.0);
-  mLoudness.assign(kCapacity, 0.0);
+  if (mEnergy.size() != static_cast<size_t>(kCapacity))
+  {
+    mEnergy = UninitializedArray<double>(kCapacity);
+    mLoudness = UninitializedArray<double>(kCapacity);
+  }
   Reset();
 }
 

@@ -19,139 +19,169 @@ int Oversampler::FactorIndex(int factor)
   return -1;
 }
 
-bool Oversampler::Build(int maxFactor, double sampleRate, int blockSize)
+bool Oversampler::ValidSettings(double sampleRate, int blockSize)
 {
-  if (IsBuilt() && maxFactor == mMaxFactor && sampleRate == mSampleRate &&
-      blockSize == mBlockSize && mUpChannels == kChannels && mDownChannels == kChannels)
-    return true;
+  return sampleRate > 0.0 && blockSize >= 1;
+}
 
-  FreeAll();
-  if (FactorIndex(maxFactor) < 0 || !(sampleRate > 0.0) || blockSize < 1)
+Oversampler::FactorSet::FactorSet(int factor_, double sampleRate_, int blockSize_)
+  : factor(factor_)
+  , sampleRate(sampleRate_)
+  , blockSize(blockSize_)
+{
+  for (int c = 0; c < kChannels; ++c)
+  {
+    up[c] = std::make_unique<r8b::CDSPResampler24_44k>(sampleRate, factor * sampleRate, blockSize);
+    down[c] = std::make_unique<r8b::CDSPResampler24_44k>(factor * sampleRate, sampleRate, factor * blockSize);
+    upInput[c].Alloc(blockSize);
+    processing[c].Alloc(factor * blockSize);
+  }
+}
+
+void Oversampler::FactorSet::Clear()
+{
+  for (int c = 0; c < kChannels; ++c)
+  {
+    up[c]->clear();
+    down[c]->clear();
+  }
+}
+
+size_t Oversampler::FactorSet::GetMemoryBytes() const
+{
+  size_t bytes = sizeof(*this);
+  for (int c = 0; c < kChannels; ++c)
+    bytes += up[c]->GetMemoryBytes() + down[c]->GetMemoryBytes() + upInput[c].GetMemoryBytes()
+             + processing[c].GetMemoryBytes();
+  return bytes;
+}
+
+bool Oversampler::Prepare(int factor, double sampleRate, int blockSize)
+{
+  const int index = FactorIndex(factor);
+  if (index < 0 || !ValidSettings(sampleRate, blockSize))
     return false;
-
-  mMaxFactor = maxFactor;
-  mSampleRate = sampleRate;
-  mBlockSize = blockSize;
-  mUpChannels = kChannels;
-  mDownChannels = kChannels;
-
-  for (int c = 0; c < kChannels; ++c)
-  {
-    mUpInput[c].Alloc(blockSize);
-    mProcessing[c].Alloc(maxFactor * blockSize);
-  }
-
-  const int maxIndex = FactorIndex(maxFactor);
-  for (int index = 0; index <= maxIndex; ++index)
-  {
-    const int factor = 1 << index;
-    for (int c = 0; c < kChannels; ++c)
-    {
-      mUp[index][c] =
-          std::make_unique<r8b::CDSPResampler24_44k>(sampleRate, factor * sampleRate, blockSize);
-      mDown[index][c] = std::make_unique<r8b::CDSPResampler24_44k>(factor * sampleRate, sampleRate,
-                                                                   maxFactor * blockSize);
-      mUp[index][c]->clear();
-      mDown[index][c]->clear();
-    }
-  }
-
-  mLatency[0] = 0;
-  for (int index = 1; index <= maxIndex; ++index)
-    mLatency[index] =
-        RoundTripFromDownsamplerDelay(MeasureProcessorLatency(*mDown[index][0]), 1 << index);
-
-  for (int c = 0; c < kChannels; ++c)
-  {
-    mCurrentUp[c] = mUp[0][c].get();
-    mCurrentDown[c] = mDown[0][c].get();
-  }
+  if (index == 0 || IsPrepared(factor, sampleRate, blockSize))
+    return true;
+  auto set = std::make_unique<FactorSet>(factor, sampleRate, blockSize);
+  // A slot whose set is not in use takes the new one at once; otherwise it waits for Select.
+  if (!mSets[index] || mSets[index].get() != mCurrent)
+    mSets[index] = std::move(set);
+  else
+    mStaged[index] = std::move(set);
   return true;
 }
 
-void Oversampler::SelectFactor()
+bool Oversampler::IsPrepared(int factor, double sampleRate, int blockSize) const
 {
-  if (!IsBuilt())
-    return;
-  int index = FactorIndex(mCurrentFactor);
-  if (index < 0 || mCurrentFactor > mMaxFactor)
-    index = 0;
+  const int index = FactorIndex(factor);
+  if (index < 0)
+    return false;
+  if (index == 0)
+    return true;
+  return (mSets[index] && mSets[index]->Matches(sampleRate, blockSize))
+         || (mStaged[index] && mStaged[index]->Matches(sampleRate, blockSize));
+}
+
+int Oversampler::Select(int factor, double sampleRate, int blockSize)
+{
+  mSampleRate = sampleRate;
+  mBlockSize = blockSize;
+  const int index = FactorIndex(factor);
+  FactorSet* set = nullptr;
+  if (index > 0)
+  {
+    if (mStaged[index] && mStaged[index]->Matches(sampleRate, blockSize))
+      mSets[index].swap(mStaged[index]); // the replaced set waits in mStaged for Release
+    if (mSets[index] && mSets[index]->Matches(sampleRate, blockSize))
+      set = mSets[index].get();
+  }
+  mCurrent = set;
+  mCurrentFactor = set ? factor : 1;
   for (int c = 0; c < kChannels; ++c)
   {
-    mCurrentUp[c] = mUp[index][c].get();
-    mCurrentDown[c] = mDown[index][c].get();
+    mUpOutput[c] = nullptr;
+    mDownOutput[c] = nullptr;
   }
-  for (int i = 0; i < kNumFactors; ++i)
-    for (int c = 0; c < kChannels; ++c)
-    {
-      if (mUp[i][c])
-        mUp[i][c]->clear();
-      if (mDown[i][c])
-        mDown[i][c]->clear();
-    }
+  if (set)
+    set->Clear();
+  return mCurrentFactor;
+}
+
+void Oversampler::Release(int keepFactor)
+{
+  const int keep = FactorIndex(keepFactor);
+  for (int index = 0; index < kNumFactors; ++index)
+  {
+    mStaged[index].reset();
+    FactorSet* set = mSets[index].get();
+    if (!set || set == mCurrent)
+      continue;
+    if (index != keep || !set->Matches(mSampleRate, mBlockSize))
+      mSets[index].reset();
+  }
 }
 
 void Oversampler::FreeAll()
 {
-  for (int i = 0; i < kNumFactors; ++i)
+  mCurrent = nullptr;
+  mCurrentFactor = 1;
+  for (int index = 0; index < kNumFactors; ++index)
   {
-    mLatency[i] = 0;
-    for (int c = 0; c < kChannels; ++c)
-    {
-      mUp[i][c].reset();
-      mDown[i][c].reset();
-    }
+    mSets[index].reset();
+    mStaged[index].reset();
   }
   for (int c = 0; c < kChannels; ++c)
   {
-    mUpInput[c].Free();
-    mProcessing[c].Free();
-    mCurrentUp[c] = nullptr;
-    mCurrentDown[c] = nullptr;
     mUpOutput[c] = nullptr;
     mDownOutput[c] = nullptr;
   }
-  mMaxFactor = 0;
-  mSampleRate = 0.0;
-  mBlockSize = 0;
-  mUpChannels = 0;
-  mDownChannels = 0;
 }
 
-int Oversampler::GetLatency(int factor) const
+int Oversampler::GetLatency(int factor)
 {
+  // Every factor's, worked out once per process from one downsampler each at a nominal rate (the
+  // delay does not depend on the rate); later calls only read them, from any thread.
+  static const struct Latencies
+  {
+    int values[kNumFactors] = {};
+    Latencies()
+    {
+      for (int index = 1; index < kNumFactors; ++index)
+      {
+        const int k = 1 << index;
+        const r8b::CDSPResampler24_44k down(k * 48000.0, 48000.0, 1);
+        values[index] = RoundTripFromDownsamplerDelay(down.GetInLenBeforeOutput(), k);
+      }
+    }
+  } latencies;
   const int index = FactorIndex(factor);
-  return index < 0 || factor > mMaxFactor ? 0 : mLatency[index];
+  return index <= 0 ? 0 : latencies.values[index];
 }
 
 int Oversampler::Upsample(int channel, int nFrames)
 {
-  if (channel < 0 || channel >= mUpChannels || !mCurrentUp[channel] || nFrames > mBlockSize)
+  if (!mCurrent || channel < 0 || channel >= kChannels || nFrames > mCurrent->blockSize)
     return 0;
-  return mCurrentUp[channel]->process(mUpInput[channel].Get(), nFrames, mUpOutput[channel]);
+  return mCurrent->up[channel]->process(mCurrent->upInput[channel].Get(), nFrames, mUpOutput[channel]);
 }
 
 int Oversampler::Downsample(int channel, int nSamples)
 {
-  if (channel < 0 || channel >= mDownChannels || !mCurrentDown[channel] ||
-      nSamples > mMaxFactor * mBlockSize)
+  if (!mCurrent || channel < 0 || channel >= kChannels || nSamples > mCurrentFactor * mCurrent->blockSize)
     return 0;
-  return mCurrentDown[channel]->process(mProcessing[channel].Get(), nSamples, mDownOutput[channel]);
+  return mCurrent->down[channel]->process(mCurrent->processing[channel].Get(), nSamples, mDownOutput[channel]);
 }
 
 size_t Oversampler::GetMemoryBytes() const
 {
   size_t bytes = sizeof(*this);
-  for (int c = 0; c < kChannels; ++c)
+  for (int index = 0; index < kNumFactors; ++index)
   {
-    bytes += mUpInput[c].GetMemoryBytes() + mProcessing[c].GetMemoryBytes();
-    for (int i = 0; i < kNumFactors; ++i)
-    {
-      if (mUp[i][c])
-        bytes += mUp[i][c]->GetMemoryBytes();
-      if (mDown[i][c])
-        bytes += mDown[i][c]->GetMemoryBytes();
-    }
+    if (mSets[index])
+      bytes += mSets[index]->GetMemoryBytes();
+    if (mStaged[index])
+      bytes += mStaged[index]->GetMemoryBytes();
   }
   return bytes;
 }

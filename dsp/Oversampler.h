@@ -1,6 +1,16 @@
 #pragma once
-// Oversampling for the clip path: for every factor 1, 2, 4, ..., 256 an upsampler and a downsampler
-// per channel, all prepared at set-up, so that a factor change only reselects them.
+// Oversampling for the clip path: for each factor 2, 4, ..., 256 an upsampler and a downsampler per
+// channel with their buffers (a factor's "set"), built when a factor is first needed and kept while
+// it may be needed again, so that switching between prepared factors only reselects them.
+//
+// Two phases keep every allocation away from the audio thread and out of the DSP lock:
+// - Prepare(factor, rate, block size) builds the set, on any thread but the audio thread, while the
+//   audio thread keeps using the set it has; it never touches the set in use.
+// - Select(factor, rate, block size), under the DSP lock, makes a prepared set current and clears
+//   its history: a pointer swap and a few hundred zeros, whatever the factor.
+// Release then frees, outside the lock, the sets nobody needs any more. Prepare, Select and Release
+// must not run at the same time as each other (the plug-in serialises its reconfigurations); the
+// audio thread only ever touches the current set.
 //
 // Use per block and channel c: copy nFrames <= block size samples into GetUpInput(c), Upsample(c,
 // nFrames) -> nUp samples at GetUpOutput(c); the clip path writes nUp samples into
@@ -22,70 +32,87 @@ public:
   static constexpr int kChannels = 2;
 
   Oversampler() = default;
-  ~Oversampler() { FreeAll(); }
+  ~Oversampler() = default;
   Oversampler(const Oversampler&) = delete;
   Oversampler& operator=(const Oversampler&) = delete;
 
-  // [main-thread] Builds resamplers for every factor from 1 to maxFactor, both channels, up and
-  // down, their buffers, and measures each factor's latency. maxFactor: a power of two, 1 to 256;
-  // sampleRate: base rate in Hz, > 0; blockSize: the most base-rate frames per block, >= 1.
-  // Returns at once (changing nothing, not even the resamplers' state) when already built with
-  // these values. Returns false, leaving the oversampler unbuilt, for values out of range.
-  bool Build(int maxFactor, double sampleRate, int blockSize);
+  // True for 1, 2, 4, ..., kMaxFactor.
+  static bool IsFactor(int factor) { return FactorIndex(factor) >= 0; }
 
-  // [main-thread] Sets the current factor (any value; one that was not built means factor 1's
-  // resamplers). Takes effect at SelectFactor.
-  void SetCurrentFactor(int factor) { mCurrentFactor = factor; }
+  // [not the audio thread] Makes sure factor's set exists for sampleRate (base rate in Hz, > 0)
+  // and blockSize (the most base-rate frames per block, >= 1), building it when not (allocates,
+  // and touches every page of its buffers so that the audio thread never faults on them). Returns
+  // at once when it exists; factor 1 needs no set. Returns false, building nothing, for values
+  // out of range.
+  bool Prepare(int factor, double sampleRate, int blockSize);
 
-  // [main-thread] Makes the current factor's resamplers current (factor 1's for a factor that was
-  // not built) and clears every resampler of every factor. Allocates nothing.
-  void SelectFactor();
+  // [DSP lock held] Makes factor's set prepared for sampleRate and blockSize current and clears
+  // its history; without such a set (or for factor 1, or a value that is no factor) the current
+  // factor becomes 1: no resampling. Allocates nothing. Returns the factor now current.
+  int Select(int factor, double sampleRate, int blockSize);
 
-  // [main-thread] Frees all resamplers and buffers; the oversampler is unbuilt.
+  // [not the audio thread, outside the DSP lock] Frees every set but the current one and
+  // keepFactor's (for the current rate and block size).
+  void Release(int keepFactor);
+
+  // [not the audio thread] Frees everything; the current factor becomes 1.
   void FreeAll();
 
-  bool IsBuilt() const { return mMaxFactor > 0; }
   int GetCurrentFactor() const { return mCurrentFactor; }
-  int GetMaxFactor() const { return mMaxFactor; }
   double GetSampleRate() const { return mSampleRate; }
   int GetBlockSize() const { return mBlockSize; }
+  // True when factor's set exists for these values (factor 1 always).
+  bool IsPrepared(int factor, double sampleRate, int blockSize) const;
 
-  // Measured delay of the round trip up and down by factor, in base-rate samples (L1, L2, ...,
-  // L256); 0 for a factor that was not built.
-  int GetLatency(int factor) const;
+  // Delay of the round trip up and down by factor, in base-rate samples: the same for every rate
+  // and block size. 0 for factor 1 and for anything that is no factor. Worked out from the filter
+  // designs at the first call in the process (which may take a moment and allocates, so it belongs
+  // to set-up: the plug-in makes it at construction); later calls only read. [any-thread]
+  static int GetLatency(int factor);
 
-  // [audio-thread] The buffers and steps of the block processing (see above). Channel 0 or 1.
-  double* GetUpInput(int channel) { return mUpInput[channel].Get(); }
-  double* GetProcessingBuffer(int channel) { return mProcessing[channel].Get(); }
+  // [audio-thread] The buffers and steps of the block processing (see above). Channel 0 or 1;
+  // nothing is processed (0 returned) while the current factor is 1.
+  double* GetUpInput(int channel) { return mCurrent ? mCurrent->upInput[channel].Get() : nullptr; }
+  double* GetProcessingBuffer(int channel) { return mCurrent ? mCurrent->processing[channel].Get() : nullptr; }
   int Upsample(int channel, int nFrames);
   int Downsample(int channel, int nSamples);
   const double* GetUpOutput(int channel) const { return mUpOutput[channel]; }
   const double* GetDownOutput(int channel) const { return mDownOutput[channel]; }
 
-  // Bytes held by all resamplers and buffers.
+  // Bytes held by all sets.
   size_t GetMemoryBytes() const;
 
 private:
+  // One factor's resamplers and buffers, for one rate and block size.
+  struct FactorSet
+  {
+    FactorSet(int factor, double sampleRate, int blockSize);
+    bool Matches(double rate, int block) const { return rate == sampleRate && block == blockSize; }
+    void Clear();
+    size_t GetMemoryBytes() const;
+
+    int factor;
+    double sampleRate;
+    int blockSize;
+    std::unique_ptr<r8b::CDSPResampler24_44k> up[kChannels];
+    std::unique_ptr<r8b::CDSPResampler24_44k> down[kChannels];
+    r8b::CDSPBuffer upInput[kChannels];    // block size each
+    r8b::CDSPBuffer processing[kChannels]; // factor * block size each
+  };
+
   static int FactorIndex(int factor); // 0 for 1, ..., 8 for 256; -1 for anything else
+  static bool ValidSettings(double sampleRate, int blockSize);
 
+  // Prepared sets; the current one is among them. A set prepared for other values than the one in
+  // its slot waits in mStaged until Select swaps it in (the slot's set may be in use meanwhile).
+  std::unique_ptr<FactorSet> mSets[kNumFactors];
+  std::unique_ptr<FactorSet> mStaged[kNumFactors];
+  FactorSet* mCurrent = nullptr;
   int mCurrentFactor = 1;
-  int mMaxFactor = 0;
-  double mSampleRate = 0.0;
+  double mSampleRate = 0.0; // of the last Select
   int mBlockSize = 0;
-  int mUpChannels = 0;
-  int mDownChannels = 0;
-
-  std::unique_ptr<r8b::CDSPResampler24_44k> mUp[kNumFactors][kChannels];
-  std::unique_ptr<r8b::CDSPResampler24_44k> mDown[kNumFactors][kChannels];
-  r8b::CDSPResampler24_44k* mCurrentUp[kChannels] = {};
-  r8b::CDSPResampler24_44k* mCurrentDown[kChannels] = {};
-
-  r8b::CDSPBuffer mUpInput[kChannels];    // block size each
-  r8b::CDSPBuffer mProcessing[kChannels]; // maximum factor * block size each
   double* mUpOutput[kChannels] = {};
   double* mDownOutput[kChannels] = {};
-
-  int mLatency[kNumFactors] = {};
 };
 
 // Feeds the resampler one zero sample at a time until its first output appears and returns how many

@@ -4,5 +4,5 @@
 
 int OversamplerLatency(const Oversampler& oversampler, int factor)
 {
-  return oversampler.GetLatency(factor);
+  return factor == oversampler.GetCurrentFactor() ? Oversampler::GetLatency(factor) : 0;
 }

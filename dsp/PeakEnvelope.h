@@ -76,8 +76,10 @@ public:
   double EnvelopeDb() const { return ToDb(mEnvelope); }
   double HeldPeakDb() const { return ToDb(mHeldMax); }
 
-private:
+  // 20 log10 of a magnitude, or kSilenceDb for 0.
   static double ToDb(double magnitude);
+
+private:
 
   double mAttack = 0.0;
   double mRelease = 0.0;

@@ -33,3 +33,17 @@ void Saturator::SetType(int type, double d, double feedbackPct)
     mTape.SetFlavour(type - kSatTapeClean, d, feedbackPct);
   }
 }
+
+void Saturator::ProcessBlock(double* x, double* amount, int n, double d)
+{
+  if (mTubeSelected)
+  {
+    mTube.ProcessBlock(x, amount, n, d);
+    return;
+  }
+  for (int i = 0; i < n; ++i)
+  {
+    x[i] = mTape.Process(x[i], d);
+    amount[i] = mTape.Amount();
+  }
+}

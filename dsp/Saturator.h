@@ -26,6 +26,10 @@ public:
   void SetType(int type, double d, double feedbackPct);
   // [audio-thread] One sample through the selected shaper at drive d (0 to 1).
   double Process(double x, double d) { return mTubeSelected ? mTube.Process(x, d) : mTape.Process(x, d); }
+  // [audio-thread] n <= TubeShaper::kMaxBlock samples in place through the selected shaper at drive
+  // d, each sample's amount (output minus input) to amount: Process for each in turn (the tube's
+  // elementary functions a vector at a time, see TubeShaper::ProcessBlock).
+  void ProcessBlock(double* x, double* amount, int n, double d);
   // Output minus input of the last sample.
   double Amount() const { return mTubeSelected ? mTube.Amount() : mTape.Amount(); }
 

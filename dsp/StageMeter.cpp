@@ -1,42 +1,88 @@
 #include "dsp/StageMeter.h"
 
+#include "dsp/VectorKernels.h"
+
 #include <algorithm>
 
-namespace {
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-// Sizes a ring for a new length, releasing the old storage first so that a rate change never
-// holds both. The fill also touches every page now, at set-up, rather than on the audio thread.
-template <class T>
-void SizeRing(std::vector<T>& ring, size_t length)
-{
-  if (ring.size() == length)
-    return;
-  std::vector<T>().swap(ring);
-  ring.assign(length, T{});
-}
+namespace {
 
 constexpr double kWindowSeconds = 0.4; // moving mean
 constexpr double kBlockSeconds = 0.1;  // history step
 
+size_t FlagWords(unsigned length) { return (length + 63u) / 64u; }
+
+int WindowLength(double sampleRate) { return static_cast<int>(kWindowSeconds * sampleRate); }
+int BlockLength(double sampleRate) { return static_cast<int>(kBlockSeconds * sampleRate); }
+
 } // namespace
 
-void WindowAverage::Init(int length, int blockLength, EValueKind kind)
+int WindowAverage::GroupSizeFor(int length, int blockLength, EValueKind kind, int groupSize)
+{
+  if (kind == kFlags || groupSize < 1 || groupSize > kMaxGroupSize)
+    return 1;
+  length = std::max(length, 1);
+  blockLength = std::max(blockLength, 1);
+  return length % groupSize == 0 && blockLength % groupSize == 0 ? groupSize : 1;
+}
+
+void WindowAverage::Reserve(int length, int blockLength, EValueKind kind, int groupSize)
+{
+  const unsigned values = static_cast<unsigned>(std::max(length, 1));
+  const int group = GroupSizeFor(length, blockLength, kind, groupSize);
+  if (kind == kFlags)
+  {
+    const size_t words = FlagWords(values);
+    if (mBits.size() != words && mSpareBits.size() != words)
+      mSpareBits = UninitializedArray<uint64_t>(words);
+  }
+  else
+  {
+    const size_t groups = values / static_cast<unsigned>(group);
+    if (mGroups.size() != groups && mSpareGroups.size() != groups)
+      mSpareGroups = UninitializedArray<uint32_t>(groups);
+  }
+}
+
+void WindowAverage::Init(int length, int blockLength, EValueKind kind, int groupSize)
 {
   mLength = static_cast<unsigned>(std::max(length, 1));
-  mBlockLength = std::max(blockLength, 1);
+  mGroupSize = GroupSizeFor(length, blockLength, kind, groupSize);
+  mSlots = mLength / static_cast<unsigned>(mGroupSize);
+  mBlockSlots = std::max(blockLength, 1) / mGroupSize;
+  // Each ring is sized exactly: the one in use when it fits, else the reserved one, else a new
+  // one; the one it replaces waits as the spare. The ring of the other kind goes to the spare too.
+  auto take = [](auto& ring, auto& spare, size_t size) {
+    if (ring.size() == size)
+      return;
+    ring.swap(spare);
+    if (ring.size() != size)
+      ring = std::decay_t<decltype(ring)>(size);
+  };
   if (kind == kFlags)
   {
     mUnit = 1.0;
-    SizeRing(mBits, (mLength + 63u) / 64u);
-    std::vector<uint16_t>().swap(mAmounts);
+    take(mBits, mSpareBits, FlagWords(mLength));
+    if (!mGroups.empty())
+      mGroups.swap(mSpareGroups);
   }
   else
   {
     mUnit = kAmountUnit;
-    SizeRing(mAmounts, mLength);
-    std::vector<uint64_t>().swap(mBits);
+    take(mGroups, mSpareGroups, mSlots);
+    if (!mBits.empty())
+      mBits.swap(mSpareBits);
   }
   Reset();
+}
+
+void WindowAverage::ReleaseSpare()
+{
+  mSpareBits.reset();
+  mSpareGroups.reset();
 }
 
 // The ring is not cleared: no stored value is read back before it has been overwritten, since
@@ -48,12 +94,112 @@ void WindowAverage::Reset()
   mSum = 0;
   mMaxSum = 0;
   mCarry = 0;
-  mBlockRemaining = mBlockLength;
+  mGroupFixed = 0;
+  mInGroup = 0;
+  mBlockRemaining = mBlockSlots;
+}
+
+uint64_t WindowAverage::PackFlags(const uint8_t* pFlags)
+{
+#if defined(__SSE2__)
+  // Sixteen flags at a time: the sign bits of their bytes' comparisons with zero.
+  uint64_t bits = 0;
+  const __m128i zero = _mm_setzero_si128();
+  for (int b = 0; b < 64; b += 16)
+  {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pFlags + b));
+    const unsigned clear = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+    bits |= static_cast<uint64_t>(~clear & 0xffffu) << b;
+  }
+  return bits;
+#else
+  uint64_t bits = 0;
+  for (int b = 0; b < 64; ++b)
+    bits |= static_cast<uint64_t>(pFlags[b] != 0) << b;
+  return bits;
+#endif
+}
+
+void WindowAverage::AddFlagWord(uint64_t bits)
+{
+  uint64_t& word = mBits[mPos >> 6];
+  const uint64_t dropped = static_cast<uint64_t>(Dropped(word));
+  const int64_t added = __builtin_popcountll(bits);
+  // Inside the word the sum never exceeds its start plus the flags added so far: only when that
+  // can pass the maximum are the 64 steps taken one by one.
+  if (mSum + added > mMaxSum)
+  {
+    int64_t sum = mSum;
+    for (int i = 0; i < 64; ++i)
+    {
+      sum += static_cast<int64_t>((bits >> i) & 1u) - static_cast<int64_t>((dropped >> i) & 1u);
+      mMaxSum = std::max(mMaxSum, sum);
+    }
+  }
+  mSum += added - __builtin_popcountll(dropped);
+  word = bits;
+  mPos += 64;
+  if (mPos == mSlots)
+  {
+    mPos = 0;
+    mFilledMask = ~int64_t{0};
+  }
+}
+
+bool WindowAverage::AddFlags(const uint8_t* pFlags, int count)
+{
+  bool completed = false;
+  int i = 0;
+  while (i < count)
+  {
+    if ((mPos & 63u) == 0 && count - i >= 64 && mPos + 64 <= mSlots && mBlockRemaining >= 64)
+    {
+      AddFlagWord(PackFlags(pFlags + i));
+      i += 64;
+      mBlockRemaining -= 64;
+      completed = mBlockRemaining == 0;
+      if (completed)
+        mBlockRemaining = mBlockSlots;
+    }
+    else
+    {
+      completed = AddFlag(pFlags[i] != 0);
+      ++i;
+    }
+  }
+  return completed;
+}
+
+bool WindowAverage::AddAmounts(const double* pAmounts, int count)
+{
+  bool completed = false;
+  for (int at = 0; at < count; at += kFixedChunk)
+  {
+    // The fixed-point values a vector at a time, then summed group by group.
+    const int chunk = std::min(kFixedChunk, count - at);
+    uint64_t fixed[kFixedChunk];
+    vectorkernels::Get().toFixed(pAmounts + at, kFixedPerAmount, kMaxFixed, fixed, chunk);
+    int i = 0;
+    while (i < chunk)
+    {
+      const int take = std::min(chunk - i, mGroupSize - mInGroup);
+      uint64_t sum = 0;
+      for (int k = 0; k < take; ++k)
+        sum += fixed[i + k];
+      mGroupFixed += sum;
+      mInGroup += take;
+      i += take;
+      if (mInGroup == mGroupSize)
+        completed = CommitGroup();
+    }
+  }
+  return completed;
 }
 
 void GatedWindowAverage::Init()
 {
-  mHistory.assign(kCapacity, 0.0);
+  if (mHistory.size() != static_cast<size_t>(kCapacity))
+    mHistory = UninitializedArray<double>(kCapacity);
   Reset();
 }
 
@@ -81,14 +227,20 @@ void GatedWindowAverage::Add(double v)
   mMean = mSum / Count();
 }
 
-void StageMeter::Init(double sampleRate, WindowAverage::EValueKind kind)
+void StageMeter::Reserve(double sampleRate, WindowAverage::EValueKind kind, int groupSize)
+{
+  if (sampleRate > 0.0)
+    mWindow.Reserve(WindowLength(sampleRate), BlockLength(sampleRate), kind, groupSize);
+}
+
+void StageMeter::Init(double sampleRate, WindowAverage::EValueKind kind, int groupSize)
 {
   const bool enabled = sampleRate > 0.0;
   mAcceptsFlags = enabled && kind == WindowAverage::kFlags;
   mAcceptsAmounts = enabled && kind == WindowAverage::kAmounts;
   if (enabled)
   {
-    mWindow.Init(static_cast<int>(kWindowSeconds * sampleRate), static_cast<int>(kBlockSeconds * sampleRate), kind);
+    mWindow.Init(WindowLength(sampleRate), BlockLength(sampleRate), kind, groupSize);
     mHistory.Init();
   }
   else
@@ -103,4 +255,32 @@ void StageMeter::Reset()
 {
   mWindow.Reset();
   mHistory.Reset();
+}
+
+void StageMeter::AddFlags(const uint8_t* pFlags, int count)
+{
+  if (!mAcceptsFlags)
+    return;
+  while (count > 0)
+  {
+    const int n = std::min(count, mWindow.ValuesToBlockEnd());
+    if (mWindow.AddFlags(pFlags, n) && mRun)
+      mHistory.Add(mWindow.Mean());
+    pFlags += n;
+    count -= n;
+  }
+}
+
+void StageMeter::AddAmounts(const double* pAmounts, int count)
+{
+  if (!mAcceptsAmounts)
+    return;
+  while (count > 0)
+  {
+    const int n = std::min(count, mWindow.ValuesToBlockEnd());
+    if (mWindow.AddAmounts(pAmounts, n) && mRun)
+      mHistory.Add(mWindow.Mean());
+    pAmounts += n;
+    count -= n;
+  }
 }

@@ -1,16 +1,17 @@
 #include "dsp/TubeShaper.h"
 
 #include "dsp/SaturatorState.h"
+#include "dsp/VectorKernels.h"
 
 #include <cmath>
 
 namespace {
 
+using vectorkernels::kTubeInputSlope;
+using vectorkernels::kTubeRange;
+using vectorkernels::kTubeScale1;
+using vectorkernels::kTubeScale2;
 constexpr double kTubeBias = 4.0;
-constexpr double kTubeRange = 3.705064;          // limit of the sigmoid drive r
-constexpr double kTubeInputSlope = 1.6788040181225603;
-constexpr double kTubeScale1 = 2.371373705661655;     // output scaling, applied as two factors
-constexpr double kTubeScale2 = 0.48752849010338634;
 constexpr double kTubeDriveGainDb = 6.5;        // at full drive
 constexpr double kDcKeep = 0.97;                 // DC tracker: dc := 0.97 dc + 0.03 value
 constexpr double kDcTake = 0.03;
@@ -33,22 +34,19 @@ void TubeShaper::SetFlavour(int flavour, double feedbackPct)
   mFeedback = feedbackPct / 100.0;
 }
 
-double TubeShaper::Process(double x, double d)
+double TubeShaper::Shaped(double e, double v, double l, double dr)
 {
-  mDrift.Tick(x);
-  const double v = mDrift.bias.value;
-  const double l = mDrift.level.value;
-  const double dr = mDrift.drift.value;
-
-  mFeedbackState = FlushTiny(mFeedback * mFeedbackState + x);
-  const double r = kTubeRange * std::tanh(kTubeInputSlope * mFeedbackState);
+  const double r = kTubeRange * std::tanh(kTubeInputSlope * e);
   double a = (std::exp(0.25 * r * (v - l)) - std::exp(-1.2 * r)) / (std::exp(r * (9.0 - l - dr) / 9.0) + std::exp(-r))
              / kTubeRange;
   if (std::isnan(a))
     a = 0.0;
-  const double b = a * kTubeScale1 * kTubeScale2;
-  mDc = FlushTiny(kDcKeep * mDc + kDcTake * b);
+  return a * kTubeScale1 * kTubeScale2;
+}
 
+double TubeShaper::Output(double x, double b, double d)
+{
+  mDc = FlushTiny(kDcKeep * mDc + kDcTake * b);
   if (d != mGainDrive)
   {
     mGainDrive = d;
@@ -57,4 +55,42 @@ double TubeShaper::Process(double x, double d)
   const double y = (x + d * d * (b - mDc - x)) * mGain;
   mAmount = y - x;
   return y;
+}
+
+double TubeShaper::Process(double x, double d)
+{
+  mDrift.Tick(x);
+  mFeedbackState = FlushTiny(mFeedback * mFeedbackState + x);
+  return Output(x, Shaped(mFeedbackState, mDrift.bias.value, mDrift.level.value, mDrift.drift.value), d);
+}
+
+void TubeShaper::ProcessBlock(double* x, double* amount, int n, double d)
+{
+  // The drift ramps and the fed-back input are serial but cheap; the sigmoid's five elementary
+  // functions go a vector at a time; the DC tracker is serial again.
+  double e[kMaxBlock];
+  double v[kMaxBlock];
+  double l[kMaxBlock];
+  double dr[kMaxBlock];
+  double feedback = mFeedbackState;
+  for (int i = 0; i < n; ++i)
+  {
+    mDrift.Tick(x[i]);
+    v[i] = mDrift.bias.value;
+    l[i] = mDrift.level.value;
+    dr[i] = mDrift.drift.value;
+    feedback = FlushTiny(mFeedback * feedback + x[i]);
+    e[i] = feedback;
+  }
+  mFeedbackState = feedback;
+  double b[kMaxBlock];
+  uint8_t fallback[kMaxBlock];
+  vectorkernels::Get().tube(e, v, l, dr, b, fallback, n);
+  for (int i = 0; i < n; ++i)
+  {
+    if (fallback[i])
+      b[i] = Shaped(e[i], v[i], l[i], dr[i]);
+    x[i] = Output(x[i], b[i], d);
+    amount[i] = mAmount;
+  }
 }

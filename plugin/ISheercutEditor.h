@@ -21,6 +21,9 @@ public:
   // An action code that works through the editor (its scale, its menus, its dialogs). Called
   // only while the editor's graphics exist. [main-thread]
   virtual void OnAction(int action) = 0;
+  // Shows a text in the text control with the tag (a readout); a missing control, or one of
+  // another kind, is left alone. Only while the editor's graphics exist. [main-thread]
+  virtual void SetControlText(int ctrlTag, const char* pText) = 0;
 };
 
 // Makes the editor half for a plug-in under construction: it installs the make-graphics and

@@ -75,7 +75,11 @@ Sheercut::Sheercut(const InstanceInfo& info, SheercutEditorFactory makeEditor)
   InitABStore(this, kPresetParamTable);
 
   COfflineOnlineRenderConfig::operator=(COfflineOnlineRenderConfig(mOSMode, true));
-  InitDSP();
+  {
+    ReconfigurationScope scope(*this);
+    PrepareDSP(mOSModeIndex, mAudioConfig.sampleRate, mAudioConfig.blockSize, mAudioConfig.nInputs);
+    InitDSP();
+  }
 
   // A default preset saved by the user replaces the defaults (the editor's scale included).
   LoadDefaultPreset();

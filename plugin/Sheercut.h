@@ -9,15 +9,17 @@
 #include "dsp/Oversampler.h"
 #include "dsp/PeakDisplayCollector.h"
 #include "dsp/PeakEnvelope.h"
-#include "platform/iplug/ISender.h"
 #include "platform/iplug/WDL_String.h"
 #include "platform/os/CriticalSection.h"
 #include "plugin/COfflineOnlineRenderConfig.h"
+#include "plugin/DisplaySenders.h"
 #include "plugin/IExtPDCHandler.h"
 #include "plugin/IMPlugPaths.h"
 #include "plugin/ISheercutEditor.h"
 #include "plugin/IXMLPreset.h"
+#include "plugin/MeterLevels.h"
 #include "plugin/ParamRamp.h"
+#include "plugin/ReadoutLevels.h"
 #include "plugin/RelaxedAtomic.h"
 #include "plugin/SheercutBase.h"
 #include "plugin/SheercutConfig.h"
@@ -51,6 +53,8 @@ class Sheercut final : public SheercutFormatBase,
                        public COfflineOnlineRenderConfig
 {
 public:
+  struct StageChunkTaps; // below, with the audio engine
+
   // With makeEditor, the plug-in has an editor: the factory makes the editor half (ui/) as the
   // constructor's last step. Without, it has none (the audio engine's tests and tools).
   explicit Sheercut(const iplug::InstanceInfo& info, SheercutEditorFactory makeEditor = nullptr);
@@ -75,6 +79,9 @@ public:
 
   // [main-thread] the 20 ms editor timer, whether or not the editor is open.
   void OnIdle() override;
+  // [main-thread] every parameter's change handler after a state load, a preset recall or a
+  // reset; then the latency is reported to every identified host but Pro Tools.
+  void OnParamReset(iplug::EParamSource source) override;
   // [main-thread] the editor opened: its controls take every parameter's value. / It closed.
   void OnUIOpen() override;
   void OnUIClose() override;
@@ -86,12 +93,28 @@ public:
   // [main-thread] Takes the request UpdateGUI raised: true when there was one.
   bool TakeGUIUpdateRequest() { return mGUIUpdatePending.exchange(false, std::memory_order_acquire); }
 
+  // [main-thread] The score and loudness readouts of the open editor, from the measurements the
+  // audio thread last published: the clip and saturation scores of stage 0 (single band) or the
+  // sum of the three bands' (multiband), the input and output loudness and peak levels and their
+  // differences.
+  void UpdateReadouts();
+  // [main-thread] Writes one readout of the open editor (a text control found by its tag; any other
+  // control, or none, is left alone), in the text FormatReadout gives.
+  void SetReadout(int ctrlTag, double value, bool isSigned, bool dashes);
+  // A readout's text: "---.- " for a value below -140 with dashes; otherwise with isSigned the
+  // value with its sign and one decimal ("+0.3", "-14.2"), else one decimal and a blank ("999.9 ").
+  static constexpr int kReadoutTextSize = 32;
+  static void FormatReadout(double value, bool isSigned, bool dashes, char (&text)[kReadoutTextSize]);
+
   // The editor half, null for a plug-in without an editor.
   ISheercutEditor* GetEditorHalf() const { return mEditor.get(); }
 
   // Sets a parameter to a plain value as the editor would: informs the host, runs OnParamChange
   // with kUI and updates the editor. Nothing happens when the value is already current.
   void SetParamAndInform(int paramIdx, double value);
+  // [main-thread] Sets "GUI scale" (host and editor told when it changes) and asks the idle task
+  // to resize the editor.
+  void SetGuiScaleAndResize(double scale);
 
   // Latency in base-rate samples for the oversampling factor in force.
   int32_t ComputeLatency() const;
@@ -99,6 +122,13 @@ public:
   static int FactorForModeIndex(int modeIndex);
 
   const StageParams& GetStageParams(int stage) const { return mStageParams[stage]; }
+
+  // [main-thread] The clip-response display's curve: the edited stage's transfer curve (without
+  // saturation) at one input level, evaluated on curveStage, the editor's own stage, which first
+  // takes the edited stage's current parameter values by the recipe the audio stages follow. The
+  // edited stage is stage 0 in single-band mode, else stage 1, 2 or 3 for the active band 0, 1 or
+  // 2; with any other band the input comes back unchanged.
+  float ClipResponseCurve(ClipStage& curveStage, float input) const;
 
   // State and presets ---------------------------------------------------------------------------
   // [any-thread but audio] The complete state: the state container with every parameter and the
@@ -140,6 +170,8 @@ public:
   // [main-thread] The preset-file actions, each a function of the path the editor chose.
   // Load preset: the file's values, every change handler, the host told of the preset change.
   bool LoadPresetFile(const char* pPath);
+  // A preset file of this plug-in that LoadPresetFile takes (read, nothing changed).
+  bool IsPresetFile(const char* pPath);
   // Save preset: the current values, named after the file.
   bool SavePresetFile(const char* pPath);
   // Save as default: the current values as "default.krs" of the format folder.
@@ -152,21 +184,50 @@ public:
 
 private:
   // Full (re)initialisation of the engine for the snapshot's rate and block size and the factor
-  // in force. [DSP lock held, or construction]
+  // in force. [DSP lock held, or construction] Allocates only what PrepareDSP did not prepare.
   void InitDSP();
+  // Builds what InitDSP will need for the mode index, rate, block size and input count (the
+  // resamplers of the factor, storage sized by the processing rate) without touching anything the
+  // audio thread uses, so that InitDSP under the DSP lock only swaps it in. [inside a
+  // ReconfigurationScope, outside the DSP lock]
+  void PrepareDSP(int modeIndex, double sampleRate, int blockSize, int nInputs);
+  // Frees what the last InitDSP replaced and the resamplers of factors neither in force nor kept
+  // for the other render mode. [the outermost ReconfigurationScope's end, outside the DSP lock]
+  void ReleaseUnusedDSP();
+  // The mode index offline rendering uses: "OS offline mode" - 1, or "OS mode" for "1:1".
+  int OfflineModeIndex() const;
+  // The factor of the render mode not in force (offline while online and the other way round),
+  // whose resamplers stay prepared so that the host's switch costs no build.
+  int OtherRenderFactor() const;
+  // "OS mode" changed: prepare, swap under the DSP lock, release.
+  void ApplyOSMode();
+
+  // Serialises engine reconfigurations (never taken by the audio thread); the outermost scope
+  // frees what they replaced when it ends, outside the DSP lock.
+  class ReconfigurationScope
+  {
+  public:
+    explicit ReconfigurationScope(Sheercut& plug);
+    ~ReconfigurationScope();
+    ReconfigurationScope(const ReconfigurationScope&) = delete;
+    ReconfigurationScope& operator=(const ReconfigurationScope&) = delete;
+
+  private:
+    Sheercut& mPlug;
+  };
   // Finisher and safety stages, crossover frequencies and computed latency from their parameters.
   void UpdateCeilingStages();
   // The constructor's last step: the editor half, when the deliverable has one.
   void InitEditorFuncs(SheercutEditorFactory makeEditor);
   // Reports a latency to an identified host.
   void ApplyLatency(int latency);
+  // Reports the pending latency when it differs from the one reported, except to Pro Tools.
+  void ReportPendingLatency();
   // Shared by OnReset and OnActivate.
   void ReconfigureForHost();
   void OnStageParamChange(int paramIdx, int stage, int baseOffset, bool& changed);
   // The editor's action codes 150..174.
   void OnAction(int action);
-  // Sets "GUI scale" and asks the idle task to resize the editor.
-  void SetGuiScaleAndResize(double scale);
   void UpdateCeilingStagesLocked();
 
   void ProcessChunk(iplug::sample** inputs, iplug::sample** outputs, int nFrames, int nIn, int nOut);
@@ -176,7 +237,29 @@ private:
   double ProcessStageSample(double& l, double& r, double dryL, double dryR, double* tap, double d, int baseOffset,
                             int stage);
   void FeedStageFollowers(const double* tap);
-  void PushPeakDisplayData(double rate, bool reset);
+  // Queues the held peak-display packet, carrying the pending reset request, which is taken only
+  // when the packet found room in the queue. Nothing happens while no packet is held.
+  void PushPeakDisplayData(double rate);
+  // The followers' readings for the editor, at the end of a block.
+  void PublishMeterLevels();
+  // The measurements behind the readouts, at the end of a block.
+  void PublishReadoutLevels();
+
+  // The block path: while a stage's curves rest (no ramp of the stage's shape, of smart silence or
+  // of delta moves in this block; its levels and mix may) its samples go through in chunks of
+  // arrays, the curves a vector at a time, with the very arithmetic of ProcessStageSample
+  // otherwise.
+  // True when stage's chunks may run in blocks in this block.
+  bool StageRestsThisBlock(int stage) const;
+  // One chunk of n <= kChunk samples l, r of stage, as ProcessStageSample processes them one at a
+  // time (d is 100 times the delta ramp's resting value): the taps and the decoded result go to
+  // taps (whose decoded pointers may point at l or r).
+  void ProcessStageChunk(const double* l, const double* r, int n, double d, int stage, StageChunkTaps& taps);
+  // FeedStageFollowers for a chunk of taps.
+  void FeedStageFollowersChunk(const StageChunkTaps& taps, int n);
+  void ProcessSingleBandBlocks(const double* inL, const double* inR, double* outL, double* outR, int nFrames);
+  void ProcessMultiBandBlocks(const double* inL, const double* inR, double* outL, double* outR, int nFrames,
+                              const double* gains, int slope, bool monitor, int activeBand);
   double ParamValue(int paramIdx) const { return GetParam(paramIdx)->Value(); }
   int ParamInt(int paramIdx) const { return static_cast<int>(GetParam(paramIdx)->Value()); }
 
@@ -197,6 +280,13 @@ public:
 
   // The DSP lock: block processing, reset, activation and every engine reconfiguration.
   os::CriticalSection mCriticalSection;
+  // Held around a whole reconfiguration (preparation outside the DSP lock, the swap inside it, the
+  // release after it); the audio thread never takes it.
+  os::CriticalSection mReconfigureSection;
+  int mReconfigureDepth = 0;
+  // The host has set the engine up (a reset or an activation) since construction: until then the
+  // rate and block size are placeholders and no resampler is built. [reconfiguration scope]
+  bool mHostConfigured = false;
 
   RelaxedAtomic<bool> mGuiScaleChanged = false;
   RelaxedAtomic<bool> mTooltipsChanged = false;
@@ -251,9 +341,26 @@ public:
 
   // Audio engine ---------------------------------------------------------------------------------
   static constexpr int kStageTapSize = 13;
-  static constexpr int kSpectrumSize = 4096;
-  using PeakDisplaySender = iplug::IBufferSender<5, 32, 1>;
-  using SpectrumSender = iplug::IBufferSender<2, 4, kSpectrumSize>;
+  static constexpr int kChunk = ClipStage::kMaxBlock;
+
+  // The taps of one stage over a chunk (the StageTap fields by index) and its decoded result.
+  struct StageChunkTaps
+  {
+    double output[2][kChunk];  // 0, 1 (and 10, 11): after output gain, before decode
+    double delta[2][kChunk];   // 2, 3: delta signal after the safety stages (while delta is heard)
+    double gained[2][kChunk];  // 4, 5 (and 6, 7): after input gain
+    double mixed[2][kChunk];   // 8, 9: after clip and mix
+    double larger[kChunk];     // 12: max(|L|, |R|) after input gain
+    const double* decoded[2];  // the stage's result, L and R: output, the input or decodedBuffer
+    double decodedBuffer[2][kChunk];
+  };
+
+  // Test and benchmark hook: true sends every sample through the per-sample path, the plain form
+  // the block path must match.
+  bool mPlainStageProcessing = false;
+  static constexpr int kSpectrumSize = kSpectrumPacketSize;
+  using PeakDisplaySender = ::PeakDisplaySender;
+  using SpectrumSender = ::SpectrumSender;
 
   struct DCBlocker
   {
@@ -262,13 +369,17 @@ public:
     double coefficient = 0.999;
   };
 
-  // A circular delay of the dry signal by the reported latency.
+  // A circular delay of the dry signal by the reported latency. The buffer holds the largest
+  // latency of any factor, so a factor change never reallocates it.
   struct DelayLine
   {
     std::vector<double> buffer;
     int32_t capacity = 0;
     int32_t length = 0;
     int32_t writeIndex = 0;
+
+    // [set-up] Delay by latency samples (0: none): capacity max(1, latency), silent history.
+    void Init(int latency);
 
     double Process(double x)
     {
@@ -305,14 +416,16 @@ public:
     // No parameter of the stage (nor smart silence) changed at this block's start: one coefficient
     // update per block serves every sample.
     bool atRest = false;
+    // No field that shapes its curves moves (only levels and mix may): the block path applies.
+    bool shapeAtRest = false;
     bool updatedThisBlock = false;
   };
 
   ClipStage mStages[2][kNumClipStages]; // [left/right][stage]
   StageBlockState mStageBlockState[kNumClipStages];
+  StageChunkTaps mChunkTaps[2]; // the block path's taps: the heard (or monitored) stage, another
   DbToGainCache mMBOutputGain;
   DbToGainCache mUnityGain;
-  ClipStage mDisplayStages[kNumClipStages];
   ClipStage mFinisherStages[2];          // D0 left, D1 right, at the base rate
   ClipStage mSafetyStages[2];            // D2 left, D3 right: +3 dBFS limit of the delta signal
   LoudnessMeter mInputLoudness;
@@ -322,12 +435,15 @@ public:
   PeakEnvelope mInputHold[2];
   PeakEnvelope mOutputFast[2];
   PeakEnvelope mOutputHold[2];
+  MeterLevels mMeterLevels;
+  ReadoutLevels mReadoutLevels;
   ParamRamp mRamps[kNumParams];
   ParamRamp mBypassRamp;
   ParamRamp mDeltaRamp;
   DCBlocker mDCBlockers[2];
   DelayLine mDryDelay[2];
   std::vector<std::vector<double>> mInputCopy;
+  std::vector<std::vector<double>> mInputCopySpare; // prepared for, or replaced by, InitDSP
   Crossover3Band mCrossovers[2];
   Oversampler mOversampler;
 

@@ -4,6 +4,7 @@
 #include "plugin/Sheercut.h"
 
 #include "dsp/OversamplerLatency.h"
+#include "dsp/VectorKernels.h"
 #include "plugin/HostIdentification.h"
 
 #include <algorithm>
@@ -52,6 +53,93 @@ int Sheercut::FactorForModeIndex(int modeIndex)
   return modeIndex >= 0 && modeIndex <= 8 ? 1 << modeIndex : 1;
 }
 
+Sheercut::ReconfigurationScope::ReconfigurationScope(Sheercut& plug)
+  : mPlug(plug)
+{
+  mPlug.mReconfigureSection.Enter();
+  ++mPlug.mReconfigureDepth;
+}
+
+Sheercut::ReconfigurationScope::~ReconfigurationScope()
+{
+  if (--mPlug.mReconfigureDepth == 0)
+    mPlug.ReleaseUnusedDSP();
+  mPlug.mReconfigureSection.Leave();
+}
+
+namespace {
+
+// The largest round-trip latency of any factor: the dry delay lines hold that many samples.
+int LargestLatency()
+{
+  static const int largest = [] {
+    int most = 0;
+    for (int factor = 2; factor <= Oversampler::kMaxFactor; factor *= 2)
+      most = std::max(most, Oversampler::GetLatency(factor));
+    return most;
+  }();
+  return largest;
+}
+
+} // namespace
+
+void Sheercut::DelayLine::Init(int latency)
+{
+  const size_t size = static_cast<size_t>(std::max({1, latency, LargestLatency()}));
+  if (buffer.size() != size)
+    buffer.assign(size, 0.0);
+  capacity = std::max(1, latency);
+  std::fill(buffer.begin(), buffer.begin() + capacity, 0.0);
+  writeIndex = 0;
+  length = std::min(capacity, latency);
+}
+
+int Sheercut::OfflineModeIndex() const
+{
+  return mOSOfflineMode > 0 ? mOSOfflineMode - 1 : mOSMode.Load();
+}
+
+int Sheercut::OtherRenderFactor() const
+{
+  return FactorForModeIndex(mOnline ? OfflineModeIndex() : mOSMode.Load());
+}
+
+void Sheercut::PrepareDSP(int modeIndex, double sampleRate, int blockSize, int nInputs)
+{
+  const int factor = FactorForModeIndex(modeIndex);
+  const double rate = factor * sampleRate;
+  blockSize = std::max(1, blockSize);
+  if (mHostConfigured)
+    mOversampler.Prepare(factor, sampleRate, blockSize);
+  for (int s = 0; s < kNumClipStages; ++s)
+  {
+    mStages[0][s].Reserve(rate, factor);
+    mStages[1][s].Reserve(rate, factor);
+  }
+  mInputLoudness.Reserve(sampleRate);
+  mOutputLoudness.Reserve(sampleRate);
+  nInputs = std::max(1, nInputs);
+  const bool inputCopyFits = static_cast<int>(mInputCopy.size()) == nInputs
+                             && mInputCopy[0].size() == static_cast<size_t>(blockSize);
+  if (!inputCopyFits)
+    mInputCopySpare.assign(static_cast<size_t>(nInputs), std::vector<double>(static_cast<size_t>(blockSize), 0.0));
+  // Made once per process, here rather than on the audio thread: the filter designs and the
+  // choice of vector kernels.
+  LargestLatency();
+  vectorkernels::Get();
+}
+
+void Sheercut::ReleaseUnusedDSP()
+{
+  mOversampler.Release(OtherRenderFactor());
+  for (auto& channel : mStages)
+    for (auto& stage : channel)
+      stage.ReleaseSpare();
+  mInputLoudness.ReleaseSpare();
+  mOutputLoudness.ReleaseSpare();
+  std::vector<std::vector<double>>().swap(mInputCopySpare);
+}
+
 void Sheercut::InitDSP()
 {
   const int factor = FactorForModeIndex(mOSModeIndex);
@@ -59,19 +147,20 @@ void Sheercut::InitDSP()
   const double rate = factor * sampleRate;
   const int blockSize = std::max(1, static_cast<int>(mAudioConfig.blockSize));
 
-  mOversampler.Build(Oversampler::kMaxFactor, sampleRate, blockSize);
-  if (mOversampler.GetCurrentFactor() != factor && factor <= mOversampler.GetMaxFactor())
-    mOversampler.SetCurrentFactor(factor);
-  mOversampler.SelectFactor();
+  // Prepared outside the DSP lock by the reconfigurations; built here only when that was skipped.
+  // Until the host first sets the engine up, its rate and block size are placeholders: no resampler
+  // is built for them (the engine runs unresampled until then).
+  if (factor <= Oversampler::kMaxFactor && mHostConfigured)
+    mOversampler.Prepare(factor, sampleRate, blockSize);
+  mOversampler.Select(factor, sampleRate, blockSize);
 
   for (auto& crossover : mCrossovers)
     crossover.Reset();
 
   for (int s = 0; s < kNumClipStages; ++s)
   {
-    mStages[0][s].Init(rate);
-    mStages[1][s].Init(rate);
-    mDisplayStages[s].Init(rate, false);
+    mStages[0][s].Init(rate, true, factor);
+    mStages[1][s].Init(rate, true, factor);
   }
   for (auto& stage : mFinisherStages)
     stage.Init(sampleRate, false);
@@ -92,7 +181,11 @@ void Sheercut::InitDSP()
 
   const int nInputs = std::max(1, static_cast<int>(mAudioConfig.nInputs));
   if (static_cast<int>(mInputCopy.size()) != nInputs || mInputCopy[0].size() != static_cast<size_t>(blockSize))
-    mInputCopy.assign(static_cast<size_t>(nInputs), std::vector<double>(static_cast<size_t>(blockSize), 0.0));
+  {
+    mInputCopy.swap(mInputCopySpare);
+    if (static_cast<int>(mInputCopy.size()) != nInputs || mInputCopy[0].size() != static_cast<size_t>(blockSize))
+      mInputCopy.assign(static_cast<size_t>(nInputs), std::vector<double>(static_cast<size_t>(blockSize), 0.0));
+  }
 
   UpdateCeilingStages();
 
@@ -111,13 +204,7 @@ void Sheercut::InitDSP()
 
   const int latency = ComputeLatency();
   for (auto& line : mDryDelay)
-  {
-    const int capacity = std::max(1, latency);
-    line.buffer.assign(static_cast<size_t>(capacity), 0.0);
-    line.capacity = capacity;
-    line.writeIndex = 0;
-    line.length = std::min(capacity, latency);
-  }
+    line.Init(latency);
 }
 
 void Sheercut::UpdateCeilingStages()
@@ -174,29 +261,63 @@ void Sheercut::ApplyLatency(int latency)
     SetLatency(latency);
 }
 
+void Sheercut::ReportPendingLatency()
+{
+  // Pro Tools takes it from the audio thread.
+  if (GetHost() != kHostProTools && mPendingLatency != GetLatency())
+    ApplyLatency(mPendingLatency);
+}
+
 void Sheercut::ReconfigureForHost()
 {
-  os::CriticalSectionLock lock(mCriticalSection);
-  mAudioConfig.nInputs = std::max(1, MaxNChannels(kInput));
-  mAudioConfig.nOutputs = std::max(1, MaxNChannels(kOutput));
-
+  ReconfigurationScope scope(*this);
+  const int nInputs = std::max(1, MaxNChannels(kInput));
   const bool offline = GetRenderingOffline();
-  int modeIndex = mOSMode;
-  if (offline && mOSOfflineMode > 0)
-    modeIndex = mOSOfflineMode - 1;
-  mOnline = !offline;
-
-  if (GetSampleRate() != mAudioConfig.sampleRate || GetBlockSize() != mAudioConfig.blockSize
-      || modeIndex != mOSModeIndex)
+  const int modeIndex = offline ? OfflineModeIndex() : mOSMode.Load();
+  const double sampleRate = GetSampleRate();
+  const int blockSize = GetBlockSize();
+  const bool changed = !mHostConfigured || sampleRate != mAudioConfig.sampleRate
+                       || blockSize != mAudioConfig.blockSize || modeIndex != mOSModeIndex;
+  mHostConfigured = true;
+  if (changed)
   {
-    mAudioConfig.sampleRate = GetSampleRate();
-    mAudioConfig.blockSize = GetBlockSize();
+    PrepareDSP(modeIndex, sampleRate, blockSize, nInputs);
+    // The other render mode's resamplers too, so that the host's switch between them is quick.
+    mOversampler.Prepare(FactorForModeIndex(offline ? mOSMode.Load() : OfflineModeIndex()), sampleRate,
+                         std::max(1, blockSize));
+  }
+
+  os::CriticalSectionLock lock(mCriticalSection);
+  mAudioConfig.nInputs = nInputs;
+  mAudioConfig.nOutputs = std::max(1, MaxNChannels(kOutput));
+  mOnline = !offline;
+  if (changed)
+  {
+    mAudioConfig.sampleRate = sampleRate;
+    mAudioConfig.blockSize = blockSize;
     mOSModeIndex = modeIndex;
     InitDSP();
     mPendingLatency = mAudioConfig.computedLatency;
-    if (mPendingLatency != GetLatency())
-      ApplyLatency(mPendingLatency);
+    SetLatencyInForce(mPendingLatency);
   }
+  // Whatever changed, a host that activates or resets the plug-in reads the delay in force, also
+  // when a state load changed it while the report waited for an idle tick.
+  if (mPendingLatency != GetLatency())
+    ApplyLatency(mPendingLatency);
+}
+
+void Sheercut::ApplyOSMode()
+{
+  ReconfigurationScope scope(*this);
+  PrepareDSP(mOSMode, mAudioConfig.sampleRate, mAudioConfig.blockSize, mAudioConfig.nInputs);
+  {
+    os::CriticalSectionLock lock(mCriticalSection);
+    mOSModeIndex = mOSMode;
+    InitDSP();
+    mPeakDisplayResetRequest = true;
+    mMeasurementResetRequest = true;
+  }
+  UpdateGUI();
 }
 
 void Sheercut::OnReset()

@@ -11,8 +11,7 @@ void Sheercut::OnIdle()
 {
   // A latency computed by the parameter handler reaches every identified host from here, except
   // Pro Tools, which takes it from the audio thread.
-  if (GetHost() != kHostProTools && GetHost() != kHostUninit && mPendingLatency != GetLatency())
-    SetLatency(mPendingLatency);
+  ReportPendingLatency();
 
   if (!mUIOpen)
     return;

@@ -180,25 +180,35 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
     case kParameterAB:
       if (changedInt(mParameterAB) && source == kUI)
       {
-        // The A/B store is the state's: the state lock first, then the DSP lock, as a restore.
+        // The A/B store is the state's: the state lock first, as a restore takes it. The swap may
+        // change "OS mode": its resamplers are built before the DSP lock is taken.
         os::CriticalSectionLock stateLock(GetStateLock());
-        os::CriticalSectionLock lock(mCriticalSection);
-        Swap();
+        ReconfigurationScope scope(*this);
+        for (int entry = 0; entry < NEntries(); ++entry)
+          if (GetEntryParamIdx(entry) == kOSMode)
+            PrepareDSP(static_cast<int>(GetStoredValue(entry)), mAudioConfig.sampleRate, mAudioConfig.blockSize,
+                       mAudioConfig.nInputs);
+        {
+          os::CriticalSectionLock lock(mCriticalSection);
+          Swap();
+        }
         UpdateGUI();
       }
       break;
     case kOSMode:
       if (changedInt(mOSMode))
+        ApplyOSMode();
+      break;
+    case kOSOfflineMode:
+      if (changedInt(mOSOfflineMode))
       {
-        os::CriticalSectionLock lock(mCriticalSection);
-        mOSModeIndex = mOSMode;
-        InitDSP();
-        UpdateGUI();
-        mPeakDisplayResetRequest = true;
-        mMeasurementResetRequest = true;
+        // Offline rendering finds its resamplers ready (once the host has set the engine up).
+        ReconfigurationScope scope(*this);
+        if (mHostConfigured)
+          mOversampler.Prepare(FactorForModeIndex(OfflineModeIndex()), mAudioConfig.sampleRate,
+                               std::max(1, static_cast<int>(mAudioConfig.blockSize)));
       }
       break;
-    case kOSOfflineMode: changedInt(mOSOfflineMode); break;
     case kSmartSilence_mode: ceilingUpdate = changedInt(mSmartSilenceMode); break;
     case kBypass_mode: changedInt(mBypassMode); break;
     case kFinisher_Mode:
@@ -281,8 +291,19 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
   // The latency of the engine as the last set-up left it (the set-up keeps it under the DSP lock).
   const int latency = mAudioConfig.computedLatency;
   mPendingLatency = latency;
+  // What a host reads follows the delay at once; the report takes the host's route.
+  SetLatencyInForce(latency);
   if (GetHost() != kHostUninit && ReportsLatencyImmediately(GetHost(), GetAPI()) && latency != GetLatency())
     SetLatency(latency);
+}
+
+void Sheercut::OnParamReset(EParamSource source)
+{
+  SheercutFormatBase::OnParamReset(source);
+  // A state load, a preset recall or a reset is reported when it is complete, also to the hosts
+  // that would hear of it at the next idle tick: a host may drive no idle task (Ardour's headless
+  // sessions do not), and it must not go on compensating the delay of the previous state.
+  ReportPendingLatency();
 }
 
 void Sheercut::OnAction(int action)

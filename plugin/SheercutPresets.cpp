@@ -152,6 +152,14 @@ bool Sheercut::LoadPresetFile(const char* pPath)
   return _LoadPresetXML(this, pPath, name, false, false);
 }
 
+bool Sheercut::IsPresetFile(const char* pPath)
+{
+  if (!pPath || !*pPath)
+    return false;
+  WDL_String name;
+  return _LoadPresetXML(this, pPath, name, false, true);
+}
+
 bool Sheercut::SavePresetFile(const char* pPath)
 {
   if (!pPath || !*pPath)
@@ -190,8 +198,7 @@ void Sheercut::ScanPresetFolder(const char* pFolder)
     path.Append(os::kPathSeparatorText);
     path.Append(fileName.c_str());
     WDLStringANSI2UTF8(path, path);
-    WDL_String name;
-    if (!_LoadPresetXML(this, path.Get(), name, false, true))
+    if (!IsPresetFile(path.Get()))
       continue;
     if (IPreset* pPreset = PresetList::AddEmpty(mPresetLibrary.mUserPresets))
       LoadPresetFileIntoSlot(*pPreset, path.Get());

@@ -43,6 +43,8 @@ void Sheercut::ProcessBlock(sample** inputs, sample** outputs, int nFrames)
     }
     ProcessChunk(in, out, std::min(blockSize, nFrames - start), nIn, nOut);
   }
+  PublishMeterLevels();
+  PublishReadoutLevels();
 }
 
 void Sheercut::ProcessChunk(sample** inputs, sample** outputs, int nFrames, int nIn, int nOut)
@@ -53,10 +55,19 @@ void Sheercut::ProcessChunk(sample** inputs, sample** outputs, int nFrames, int 
   mDeltaRamp.BeginBlock(1.0 - mDeltaMode);
   for (int s = 0; s < kNumClipStages; ++s)
   {
-    bool atRest = !mRamps[kSmartSilence_mode].startedThisBlock;
-    for (int field = 0; field < kNumStageFields && atRest; ++field)
-      atRest = !mRamps[StageParamIdx(s, field)].startedThisBlock;
-    mStageBlockState[s].atRest = atRest;
+    // The level and mix ramps only scale the stage; every other field shapes its curves.
+    bool shapeAtRest = !mRamps[kSmartSilence_mode].startedThisBlock;
+    bool levelsAtRest = true;
+    for (int field = 0; field < kNumStageFields; ++field)
+    {
+      const bool started = mRamps[StageParamIdx(s, field)].startedThisBlock;
+      if (field == kStageInputVolume_dB || field == kStageOutputVolume_dB || field == kStageMix_pct)
+        levelsAtRest = levelsAtRest && !started;
+      else
+        shapeAtRest = shapeAtRest && !started;
+    }
+    mStageBlockState[s].atRest = shapeAtRest && levelsAtRest;
+    mStageBlockState[s].shapeAtRest = shapeAtRest;
     mStageBlockState[s].updatedThisBlock = false;
   }
 
@@ -249,17 +260,20 @@ void Sheercut::FeedStageFollowers(const double* tap)
   const double afterClip = LargerMagnitude(tap[8], tap[9]);
   if (mPeakDisplayCollector.Collect(afterInput, afterClip))
   {
-    PushPeakDisplayData(mAudioConfig.sampleRate * FactorForModeIndex(mOSMode), mPeakDisplayResetRequest.Exchange(false));
+    PushPeakDisplayData(mAudioConfig.sampleRate * FactorForModeIndex(mOSMode));
     mPeakDisplayPacket.vals[0][0] = static_cast<float>(mPeakDisplayCollector.CompletedMax(1));
     mPeakDisplayPacket.vals[1][0] = static_cast<float>(mPeakDisplayCollector.CompletedMax(0));
     mPeakDisplayHeld = 1;
   }
 }
 
-void Sheercut::PushPeakDisplayData(double rate, bool reset)
+void Sheercut::PushPeakDisplayData(double rate)
 {
   if (mPeakDisplayHeld == 0)
     return;
+  // A reset asked for while the queue is full waits for the first packet that gets through: the
+  // display must not keep its old history.
+  const bool reset = mPeakDisplayResetRequest;
   mPeakDisplayPacket.ctrlTag = kCtrlTagPeakDisplay;
   mPeakDisplayPacket.nChans = 5;
   mPeakDisplayPacket.chanOffset = 0;
@@ -267,7 +281,8 @@ void Sheercut::PushPeakDisplayData(double rate, bool reset)
   mPeakDisplayPacket.bufferCount = 1;
   mPeakDisplayPacket.sampleRate = static_cast<float>(rate);
   mPeakDisplayPacket.reset = reset;
-  mPeakDisplaySender.PushData(mPeakDisplayPacket);
+  if (mPeakDisplaySender.PushData(mPeakDisplayPacket) && reset)
+    mPeakDisplayResetRequest = false;
   mPeakDisplayHeld = 0;
 }
 
@@ -278,6 +293,11 @@ void Sheercut::ProcessSingleBand(sample** inputs, sample** outputs, int nFrames,
   const double* inR = stereo ? inputs[1] : inputs[0];
   double* outL = outputs[0];
   double* outR = nOut > 1 ? outputs[1] : nullptr;
+  if (StageRestsThisBlock(0))
+  {
+    ProcessSingleBandBlocks(inL, inR, outL, outR, nFrames);
+    return;
+  }
   const bool monitor = ParamInt(kMonitor_mode) == 1;
   double tap[kStageTapSize];
 
@@ -330,6 +350,14 @@ void Sheercut::ProcessMultiBand(sample** inputs, sample** outputs, int nFrames, 
   const int slope = mMBFilterSlope > 0 ? 1 : 0;
   const bool monitor = ParamInt(kMonitor_mode) == 1;
   const int activeBand = ParamInt(kActiveBand);
+  bool blocks = !mRamps[kMBOutputVolume_dB].startedThisBlock;
+  for (int k = 1; k <= 3 && blocks; ++k)
+    blocks = ParamInt(StageParamIdx(k, kStageActive)) == 0 || StageRestsThisBlock(k);
+  if (blocks && !mPlainStageProcessing && !mDeltaRamp.startedThisBlock)
+  {
+    ProcessMultiBandBlocks(inL, inR, outL, outR, nFrames, gains, slope, monitor, activeBand);
+    return;
+  }
   double tap[kStageTapSize];
   double monitorTap[kStageTapSize];
 

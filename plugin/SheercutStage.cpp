@@ -5,19 +5,12 @@
 #include "plugin/Sheercut.h"
 
 #include "dsp/LargerMagnitude.h"
+#include "plugin/ClipStageRecipe.h"
+#include "plugin/StageProcessingMode.h"
 
 #include <cmath>
 
 namespace {
-
-enum EProcessingMode
-{
-  kModeStereo = 0,
-  kModeLeft = 1,
-  kModeRight = 2,
-  kModeMid = 3,
-  kModeSide = 4
-};
 
 // Encodes a pair into the processing mode's domain (an unknown mode is stereo).
 inline void Encode(int mode, double inL, double inR, double& l, double& r)
@@ -37,63 +30,12 @@ inline void Encode(int mode, double inL, double inR, double& l, double& r)
 void Sheercut::UpdateStageCoefficients(int baseOffset, int stage)
 {
   const int b = kClipStageBase + baseOffset;
-  auto ramp = [&](int field) { return mRamps[b + field].Next(); };
-  const int dual = ParamInt(b + kStageDualMode);
-  if (dual != 0 && dual != 1)
-    return;
-
   ClipStageSettings settings;
-  settings.mode = ParamInt(b + kStageMode);
-  settings.ceilingP = ramp(kStageCeiling_dBFS);
-  settings.toneP = ramp(kStageTone_pct);
-  for (int i = 0; i < 4; ++i)
-    settings.advP[i] = ramp(kStageAdvancedA_pct + i);
-  if (dual == 0)
-  {
-    settings.ceilingN = settings.ceilingP;
-    settings.toneN = settings.toneP;
-    for (int i = 0; i < 4; ++i)
-      settings.advN[i] = settings.advP[i];
-    settings.singleCurve = true;
-  }
-  else
-  {
-    settings.ceilingN = ramp(kStageCeilingN_dBFS);
-    settings.toneN = ramp(kStageToneN_pct);
-    for (int i = 0; i < 4; ++i)
-      settings.advN[i] = ramp(kStageAdvancedNA_pct + i);
-    settings.singleCurve = false;
-  }
-  settings.drive = ramp(kStageSatDrive_pct);
-  settings.feedback = ramp(kStageSatFeedback_pct);
-  settings.powerP = ParamInt(b + kStageTonePower) == 1;
-  settings.powerN = ParamInt(b + kStageToneNPower) == 1;
-  if (dual == 1)
-  {
-    if (ParamInt(b + kStageLinkCeilPN_mode) == 1)
-      settings.ceilingN = settings.ceilingP;
-    if (ParamInt(b + kStageLinkTonePN_mode) == 1)
-    {
-      settings.toneN = settings.toneP;
-      for (int i = 0; i < 4; ++i)
-        settings.advN[i] = settings.advP[i];
-      settings.powerN = settings.powerP;
-    }
-  }
-  settings.smartSilence = mSmartSilenceMode > 0;
-  settings.satPower = ParamInt(b + kStageSatPower) != 0;
-  settings.satType = ParamInt(b + kStageSatType);
-
+  if (!MakeClipStageSettings([&](int field) { return mRamps[b + field].Next(); },
+                             [&](int field) { return ParamInt(b + field); }, mSmartSilenceMode > 0, settings))
+    return;
   mStages[0][stage].Update(settings);
   mStages[1][stage].Update(settings);
-
-  // The display copy shows the transfer curve without saturation.
-  settings.feedback = 0.0;
-  settings.smartSilence = false;
-  settings.drive = 0.0;
-  settings.satPower = false;
-  settings.satType = 0;
-  mDisplayStages[stage].Update(settings);
 }
 
 double Sheercut::ProcessStageSample(double& l, double& r, double dryL, double dryR, double* tap, double d,

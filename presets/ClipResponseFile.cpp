@@ -2,6 +2,7 @@
 
 #include "platform/os/FileAccess.h"
 #include "platform/os/FileReplace.h"
+#include "platform/os/HexDigits.h"
 
 #include <cmath>
 #include <cstdint>
@@ -15,17 +16,6 @@ namespace {
 constexpr int kValuesOffset = 8;
 constexpr int kTrailingMagicOffset = kValuesOffset + 8 * kNumClipResponseParams;
 static_assert(kTrailingMagicOffset + 4 == kClipResponseFileBytes, "magic, version, 13 values, magic");
-
-int HexDigitValue(char c)
-{
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
 
 void PutLE(unsigned char* pBytes, uint64_t value, int nBytes)
 {
@@ -92,8 +82,8 @@ EClipResponseFileResult DecodeClipResponse(const char* pText, size_t length,
   unsigned char bytes[kClipResponseFileBytes] = {};
   for (size_t i = 0; i < length; i += 2)
   {
-    const int high = HexDigitValue(pText[i]);
-    const int low = i + 1 < length ? HexDigitValue(pText[i + 1]) : 0;
+    const int high = os::HexDigitValue(pText[i]);
+    const int low = i + 1 < length ? os::HexDigitValue(pText[i + 1]) : 0;
     if (high < 0 || low < 0)
       return kClipResponseFileNotHex;
     // A single digit left at the end stands for a byte of its own.

@@ -2,6 +2,7 @@
 
 #include "platform/iplug/graphics/IControl.h"
 #include "platform/iplug/graphics/IGraphics.h"
+#include "platform/iplug/graphics/ITextControl.h"
 #if defined(_WIN32)
 #include "platform/iplug/IPlugModule.h"
 #include "platform/iplug/graphics/win32/IGraphicsWin.h"
@@ -9,12 +10,34 @@
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
 #endif
 #include "plugin/Sheercut.h"
+#include "plugin/SheercutClipResponse.h"
 #include "resources/EmbeddedResources.h"
+#include "ui/PresetMenu.h"
 #include "ui/SheercutEditorFactory.h"
 #include "ui/controls/ButtonControls.h"
+#include "ui/controls/PluginMenu.h"
+#include "ui/displays/SpectrumDisplay.h"
 
 using namespace iplug;
 using namespace iplug::igraphics;
+
+namespace {
+
+// The GUI scale of an entry of the plug-in menu's "GUI scale" submenu: the first the smallest
+// scale, the next seven 1.25 to 2.75 in steps of a quarter, the ninth the largest; any other the
+// default.
+double GuiScaleForMenuEntry(const IParam& scale, int entry)
+{
+  if (entry == 0)
+    return scale.GetMin();
+  if (entry >= 1 && entry <= 7)
+    return 1.0 + 0.25 * entry;
+  if (entry == 8)
+    return scale.GetMax();
+  return scale.GetDefault();
+}
+
+} // namespace
 
 std::unique_ptr<ISheercutEditor> MakeSheercutEditor(Sheercut& plug)
 {
@@ -73,7 +96,9 @@ void SheercutEditor::UpdateGUI()
     return;
   // The next idle tick applies the tooltip switch again.
   mPlug.mTooltipsChanged = true;
-  // The visibility groups and the display settings follow here as their controls join the layout.
+  UpdateGroups(*pGraphics);
+  UpdateDisplaySettings(*pGraphics);
+  UpdateSpectrumSettings(*pGraphics);
 }
 
 void SheercutEditor::OnAction(int action)
@@ -81,16 +106,80 @@ void SheercutEditor::OnAction(int action)
   IGraphics* pGraphics = mPlug.GetUI();
   if (!pGraphics)
     return;
+  IGraphics& g = *pGraphics;
   switch (action)
   {
+    case kActionLoadPreset:
+      // A cancelled dialog leaves the chosen file empty: nothing is loaded. A file that is no
+      // preset of this plug-in (a dropped picture, a damaged file) is refused before the load,
+      // which would first return the preset parameters to their defaults.
+      if (const char* pPath = GetPresetMenuChosenFile(g))
+        if (mPlug.IsPresetFile(pPath))
+          mPlug.LoadPresetFile(pPath);
+      break;
+    case kActionSavePreset:
+      if (const char* pPath = GetPresetMenuChosenFile(g))
+        mPlug.SavePresetFile(pPath);
+      break;
+    case kActionSaveDefaultPreset:
+      mPlug.SaveDefaultPresetFile();
+      break;
+    case kActionRescanPresets:
+      mPlug.RescanPresets();
+      break;
     case kActionGuiScaleFromWindow:
       // The window already has this scale: the parameter follows it, and no resize is asked for.
-      mPlug.mGuiScale = pGraphics->GetDrawScale();
+      mPlug.mGuiScale = g.GetDrawScale();
       mPlug.SetParamAndInform(kGUIScale, mPlug.mGuiScale);
+      break;
+    case kActionGuiScaleFromMenu:
+    {
+      const auto* pMenu = dynamic_cast<const ISBInfoMenuKS*>(g.GetControlWithTag(kCtrlTagPluginMenu));
+      if (pMenu && pMenu->GetChosenSubmenuIdx() >= 0)
+        mPlug.SetGuiScaleAndResize(GuiScaleForMenuEntry(*mPlug.GetParam(kGUIScale), pMenu->GetChosenSubmenuIdx()));
+      break;
+    }
+    case kActionClipResponseLoad:
+    case kActionClipResponseSave:
+    {
+      // Without an edited stage no dialog opens.
+      if (GetEditedClipResponseBase(mPlug.mEnableMB, mPlug.mActiveBand) < 0)
+        break;
+      const std::string path =
+        PromptForClipResponseFile(g, action == kActionClipResponseLoad ? kFileOpen : kFileSave);
+      if (!path.empty() && DoClipResponseAction(&mPlug, action, path.c_str()))
+        mPlug.UpdateGUI();
+      break;
+    }
+    case kActionClipResponseLoadListed:
+      if (DoClipResponseAction(&mPlug, action))
+        mPlug.UpdateGUI();
       break;
     default:
       break;
   }
+}
+
+const char* SheercutEditor::GetPresetMenuChosenFile(IGraphics& g) const
+{
+  const auto* pMenu = dynamic_cast<const SheercutPresetMenu*>(g.GetControlWithTag(kCtrlTagPresetMenu));
+  return pMenu && pMenu->GetChosenFile().GetLength() > 0 ? pMenu->GetChosenFile().Get() : nullptr;
+}
+
+std::string SheercutEditor::PromptForClipResponseFile(IGraphics& g, EFileAction action) const
+{
+  WDL_String fileName;
+  WDL_String folder(mPlug.GetDataPath());
+  if (!g.PromptForFile(fileName, folder, action, "clp"))
+    return std::string();
+  return fileName.Get();
+}
+
+void SheercutEditor::SetControlText(int ctrlTag, const char* pText)
+{
+  IGraphics* pGraphics = mPlug.GetUI();
+  if (auto* pControl = pGraphics ? dynamic_cast<ITextControl*>(pGraphics->GetControlWithTag(ctrlTag)) : nullptr)
+    pControl->SetStr(pText);
 }
 
 // Idle ----------------------------------------------------------------------------------------------
@@ -120,6 +209,11 @@ void SheercutEditor::OnIdle()
     g.UpdateTooltips();
   }
 
+  // The preset box follows a name that a file load or a host's state gave the preset.
+  if (auto* pPresets = dynamic_cast<SheercutPresetMenu*>(g.GetControlWithTag(kCtrlTagPresetMenu)))
+    if (pPresets->NameChanged())
+      pPresets->SetDirty(false);
+
   if (mPlug.mShowAboutRequest)
   {
     mPlug.mShowAboutRequest = false;
@@ -129,6 +223,11 @@ void SheercutEditor::OnIdle()
   ServeUpdateChecks();
   ShowUpdateAvailability(g);
   DeliverDisplayPackets();
+  mPlug.UpdateReadouts();
+  FeedMeters(g);
+  FeedPeakDisplay(g);
+  AnimateSpectrum(g);
+  FeedClipDisplays(g);
 }
 
 void SheercutEditor::ServeUpdateChecks()
@@ -187,4 +286,20 @@ void SheercutEditor::DeliverDisplayPackets()
 {
   DeliverPackets(mPlug, mPlug.mPeakDisplaySender);
   DeliverPackets(mPlug, mPlug.mSpectrumSender);
+}
+
+void SheercutEditor::AnimateSpectrum(IGraphics& g)
+{
+  // The spectrum analyses and draws its curves while display animations are on; off, both curves
+  // freeze and hide (the audio engine sends no packets then).
+  auto* pSpectrum = dynamic_cast<SpectrumDisplayKS*>(g.GetControlWithTag(kCtrlTagSpectrum));
+  if (!pSpectrum)
+    return;
+  const bool animate = mPlug.mDisableDisplayAnimations == 0;
+  for (bool& enabled : pSpectrum->mChannelEnabled)
+    if (enabled != animate)
+    {
+      enabled = animate;
+      pSpectrum->SetDirty(false);
+    }
 }

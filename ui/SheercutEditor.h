@@ -7,14 +7,28 @@
 // The layout is built section by section in attach order (the order is the drawing order and the
 // control indices): BuildLayout calls one function per section.
 
+#include "platform/iplug/IPlugConstants.h"
+#include "platform/iplug/graphics/IGraphicsTypes.h"
+#include "platform/iplug/graphics/IRECT.h"
+#include "platform/iplug/graphics/IText.h"
 #include "plugin/ISheercutEditor.h"
 #include "ui/controls/EditorTheme.h"
+#include "ui/displays/IVClipDisplayControlKS.h"
+
+#include <string>
+#include <vector>
 
 namespace iplug {
 namespace igraphics {
 class IGraphics;
+class IControl;
 } // namespace igraphics
 } // namespace iplug
+struct PluginMenuItem;
+
+// The curve function of a clip-response display: the edited stage's transfer curve, evaluated on a
+// clip stage of the display's own that follows the parameters on the editor thread.
+ClipCurveFunc MakeClipResponseFunc(Sheercut& plug);
 
 class SheercutEditor final : public ISheercutEditor
 {
@@ -26,10 +40,15 @@ public:
   SheercutEditor(const SheercutEditor&) = delete;
   SheercutEditor& operator=(const SheercutEditor&) = delete;
 
-  // ISheercutEditor: steps 3 to 9 of the idle task (the display and readout steps come with the
-  // displays), and the editor-bound actions (158: the GUI scale follows the editor's scale).
+  // ISheercutEditor: the editor's steps of the idle task (regrouping, scale, tooltips, About, update
+  // checks, display packets, the readouts, then the meters, the peak display's ceiling lines and the
+  // clip displays' input level), and the editor-bound actions: the preset files of the preset menu
+  // (154 load, 155 save, 156 save as default, 157 rescan), the GUI scale (158 from the editor's
+  // scale, 161 from the plug-in menu's choice) and the clip-response files (171 load and 172 save
+  // through the file dialog, 174 the file the clip preset menu listed).
   void OnIdle() override;
   void OnAction(int action) override;
+  void SetControlText(int ctrlTag, const char* pText) override;
 
   // The make-graphics function: the editor at its base size times the GUI scale, finding the
   // embedded fonts and pictures. The framework owns the result.
@@ -54,11 +73,85 @@ private:
   void AttachBackgroundAndPanels(iplug::igraphics::IGraphics& g);
   // The header's controls.
   void AttachHeader(iplug::igraphics::IGraphics& g);
+  // The multiband switch in the header.
+  void AttachMultibandSwitch(iplug::igraphics::IGraphics& g);
+  // The input and output meters with their channel letters.
+  void AttachMeters(iplug::igraphics::IGraphics& g);
+  // The big views on top of each other (peak display with its pause switch and menus, spectrum,
+  // the four stages' clip-response displays), their titles and the view switch.
+  void AttachDisplayArea(iplug::igraphics::IGraphics& g);
+  // Every stage's ceiling faders (single and dual clip mode), set buttons and link switches.
+  void AttachCeilingColumn(iplug::igraphics::IGraphics& g);
+  // The separator line over the lower band, then the multiband row: band frames, band select,
+  // slope, the bands' on, solo and mute switches and output values, the crossovers.
+  void AttachMultibandRow(iplug::igraphics::IGraphics& g);
+  // Monitor, delta, DC block, finisher, bypass, DAW sync, measurement reset.
+  void AttachSwitchRow(iplug::igraphics::IGraphics& g);
+  // The stage sections' titles and separators.
+  void AttachSectionFrames(iplug::igraphics::IGraphics& g);
+  // Every stage's INPUT, SATURATION, CLIP and OUTPUT sections.
+  void AttachInputSection(iplug::igraphics::IGraphics& g);
+  void AttachSaturationSection(iplug::igraphics::IGraphics& g);
+  void AttachClipSection(iplug::igraphics::IGraphics& g);
+  void AttachOutputSection(iplug::igraphics::IGraphics& g);
+  // The info views with their readouts, and the switch between them.
+  void AttachLoudnessView(iplug::igraphics::IGraphics& g);
+  void AttachScoreView(iplug::igraphics::IGraphics& g);
+  void AttachInfoSwitch(iplug::igraphics::IGraphics& g);
+
+  // Attaches a control with its group and tag, then gives it its tooltip (null: none) and hides it
+  // when asked. Returns the control.
+  iplug::igraphics::IControl* Place(iplug::igraphics::IGraphics& g, iplug::igraphics::IControl* pControl,
+                                    const std::string& group = "", const char* pTooltip = nullptr,
+                                    int ctrlTag = iplug::kNoTag, bool hidden = false);
+  // A text in a style over a transparent background.
+  iplug::igraphics::IControl* PlaceText(iplug::igraphics::IGraphics& g, const iplug::igraphics::IRECT& bounds,
+                                        const char* pText, const iplug::igraphics::IText& style,
+                                        const std::string& group = "", int ctrlTag = iplug::kNoTag,
+                                        bool hidden = false);
+  // The layout's knob of a kind (EKnobKind) and ceiling fader (not attached).
+  iplug::igraphics::IControl* MakeKnob(iplug::igraphics::IGraphics& g, const iplug::igraphics::IRECT& bounds,
+                                       int paramIdx, const char* label, int kind) const;
+  iplug::igraphics::IControl* MakeCeilingFader(iplug::igraphics::IGraphics& g, const iplug::igraphics::IRECT& bounds,
+                                               int paramIdx) const;
+
+  // The plug-in menu's addresses: the change log on the maker's site, the manual and the data
+  // folder as file URLs.
+  void WriteMenuAddresses();
+  // The plug-in menu's records, in menu order.
+  std::vector<PluginMenuItem> MakePluginMenuItems() const;
+
+  // Actions.
+  // The path the preset menu keeps for the load and save handlers (null without a preset menu or
+  // with an empty path).
+  const char* GetPresetMenuChosenFile(iplug::igraphics::IGraphics& g) const;
+  // Asks for a clip-response file in the data folder: empty when the dialog was cancelled.
+  std::string PromptForClipResponseFile(iplug::igraphics::IGraphics& g, iplug::igraphics::EFileAction action) const;
 
   // Idle steps.
   void ServeUpdateChecks();
   void ShowUpdateAvailability(iplug::igraphics::IGraphics& g);
   void DeliverDisplayPackets();
+  // The level meters (the input meter with the edited stage's ceiling), the peak display's
+  // ceiling lines (or its history cleared while display animations are off), the clip displays'
+  // input level.
+  void FeedMeters(iplug::igraphics::IGraphics& g);
+  void FeedPeakDisplay(iplug::igraphics::IGraphics& g);
+  void FeedClipDisplays(iplug::igraphics::IGraphics& g);
+
+  // The GUI update's groups: shown, hidden, enabled and disabled as the parameters select.
+  void UpdateGroups(iplug::igraphics::IGraphics& g);
+  // The GUI update's spectrum settings: curve and band colours, ballistics, grids and labels.
+  void UpdateSpectrumSettings(iplug::igraphics::IGraphics& g);
+  // A parameter's current value as a whole number; the stage whose section the editor shows.
+  int IntParam(int paramIdx) const;
+  int EditedStage() const;
+
+  // The GUI update's share of the displays: the meters' and the peak display's look and scale,
+  // the clip displays' drawing switches.
+  void UpdateDisplaySettings(iplug::igraphics::IGraphics& g);
+  // The spectrum's channels follow "Disable display animations".
+  void AnimateSpectrum(iplug::igraphics::IGraphics& g);
 
   Sheercut& mPlug;
   const bool mWithWindow;

@@ -4,6 +4,7 @@
 // baseline is the same tick of an empty editor window of the same size. Needs an X display
 // ($DISPLAY; a virtual one such as Xvfb will do).
 
+#include "bench/ui/EmptyEditorPlug.h"
 #include "platform/iplug/IPlugHeadless.h"
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
 #include "plugin/Sheercut.h"
@@ -55,22 +56,7 @@ void BM_SheercutEditorTickNothingChanged(benchmark::State& state)
 BENCHMARK(BM_SheercutEditorTickNothingChanged)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // Baseline: an editor window of the same size without controls.
-class EmptyPlug : public IPlugHeadless
-{
-public:
-  explicit EmptyPlug(float scale) : IPlugHeadless(InstanceInfo{}, MakeConfig())
-  {
-    mMakeGraphicsFunc = [this, scale]() { return new IGraphicsLinux(*this, 960, 720, scale); };
-  }
-  static Config MakeConfig()
-  {
-    Config config;
-    config.nParams = 1;
-    config.channelIOStr = "2-2";
-    config.pluginName = "Empty";
-    return config;
-  }
-};
+using EmptyPlug = EmptyEditorPlug<IGraphicsLinux>;
 
 void BM_EmptyEditorTick(benchmark::State& state)
 {

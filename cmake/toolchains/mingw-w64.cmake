@@ -16,6 +16,9 @@ set(CMAKE_RANLIB ${SHEERCUT_WINDOWS_TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "Ran
 get_filename_component(_sheercut_source ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
 set(SHEERCUT_WINDOWS_DEPS ${_sheercut_source}/build/windows-deps/${SHEERCUT_WINDOWS_TRIPLE}
   CACHE PATH "Where tools/windows/build-deps.sh installed the Windows dependencies")
+# Checks (try_compile) read this file again in a project of their own, and must see the same
+# folder: what they set in the environment stays for the whole run.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SHEERCUT_WINDOWS_DEPS)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${SHEERCUT_WINDOWS_TRIPLE} ${SHEERCUT_WINDOWS_DEPS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -123,6 +123,17 @@ double IParam::FromNormalized(double normalized) const
   return Constrain(mShape->NormalizedToValue(std::clamp(normalized, 0.0, 1.0), *this));
 }
 
+double IParam::FromHostNormalized(double normalized) const
+{
+  const double value = FromNormalized(normalized);
+  if (std::isnan(normalized) || GetStepped())
+    return value;
+  // A float carries at least 24 significant bits: below 1 it is off by at most 2^-25.
+  constexpr double kSinglePrecisionError = 1.0 / (1 << 24);
+  const double step = Constrain(mMin + std::round((value - mMin) / mStep) * mStep);
+  return std::fabs(ToNormalized(step) - normalized) <= kSinglePrecisionError ? step : value;
+}
+
 void IParam::SetDisplayText(double value, const char* text)
 {
   for (auto& entry : mDisplayTexts)

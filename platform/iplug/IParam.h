@@ -87,6 +87,11 @@ public:
 
   double ToNormalized(double value) const;
   double FromNormalized(double normalized) const;
+  // The plain value of a normalised value that a host sends, which may have passed through single
+  // precision on its way (VST2 always, many VST3 hosts): a step whose normalised value lies within
+  // single-precision rounding of it is that step exactly, so a host that shows or stores the value
+  // gets 0 dB rather than 3.6e-7 dB.
+  double FromHostNormalized(double normalized) const;
   // The value a stepped parameter would snap to, clamped to the range.
   double Constrain(double value) const;
 

@@ -22,6 +22,20 @@ void IPlugAPIBase::SetParameterValue(int paramIdx, double normalizedValue)
   OnParamChange(paramIdx, kUI, -1);
 }
 
+bool IPlugAPIBase::ApplyHostParameterChange(int paramIdx, double value, int sampleOffset)
+{
+  IParam* pParam = GetParam(paramIdx);
+  if (!pParam)
+    return true;
+  if (!pParam->GetCanAutomate())
+    return pParam->Constrain(value) == pParam->Value();
+  pParam->Set(value);
+  OnParamChange(paramIdx, kHost, sampleOffset);
+  // The editor learns the value on its own thread, at the next timer tick.
+  InformEditorOfParamChangeFromHost(paramIdx);
+  return true;
+}
+
 void IPlugAPIBase::SendParamChangesFromHostToEditor()
 {
   // Taken also while no editor exists, so that a later editor starts from a clean slate (it

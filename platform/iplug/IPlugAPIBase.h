@@ -30,6 +30,13 @@ public:
   // Sets a parameter from the plug-in or its editor: stores it, tells the host, then runs
   // OnParamChange with the source kUI. [main-thread]
   void SetParameterValue(int paramIdx, double normalizedValue);
+  // A host's change of one parameter to a plain value: stored, then OnParamChange with kHost, and
+  // the editor follows at its next tick.
+  // A parameter the host must not automate keeps the value in force instead; the result is false
+  // when the host's value differs from it, and the wrapper then tells the host that value back
+  // through its format, so that what the host shows and saves is what the plug-in does.
+  // [any-thread: audio for VST3/CLAP processing]
+  bool ApplyHostParameterChange(int paramIdx, double value, int sampleOffset);
 
   // Telling the host; each format wrapper overrides these.
   virtual void BeginInformHostOfParamChange(int paramIdx) { (void) paramIdx; }

@@ -17,12 +17,10 @@ IPlugHeadless::IPlugHeadless(const InstanceInfo& info, const Config& config)
 
 void IPlugHeadless::HostSetParameter(int paramIdx, double normalizedValue, int sampleOffset)
 {
-  if (IParam* pParam = GetParam(paramIdx))
-  {
-    pParam->SetNormalized(normalizedValue);
-    OnParamChange(paramIdx, kHost, sampleOffset);
-    InformEditorOfParamChangeFromHost(paramIdx);
-  }
+  // A parameter that keeps its value in force answers with that value, as a format would.
+  if (const IParam* pParam = GetParam(paramIdx);
+      pParam && !ApplyHostParameterChange(paramIdx, pParam->FromNormalized(normalizedValue), sampleOffset))
+    InformHostOfParamChange(paramIdx, pParam->GetNormalized());
 }
 
 void IPlugHeadless::HostReset(double sampleRate, int blockSize, int nInputs, int nOutputs)

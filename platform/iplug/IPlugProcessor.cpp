@@ -15,6 +15,7 @@ int IOConfig::GetTotalNChannels(ERoute direction) const
 
 IPlugProcessor::IPlugProcessor(const Config& config, EAPI api)
 : mLatency(config.latency)
+, mLatencyInForce(config.latency)
 {
   (void) api;
   ParseChannelIOStr(config.channelIOStr, mIOConfigs);

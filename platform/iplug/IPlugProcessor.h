@@ -47,13 +47,25 @@ public:
   virtual void OnBypassChanged() {}
   // [any-thread] the current gain reduction as a linear factor; 1.0 means none.
   virtual double GetGainReduction() { return 1.0; }
-  // Tells the host a new latency; the format wrappers pass it on.
-  virtual void SetLatency(int latency) { mLatency.store(latency, std::memory_order_relaxed); }
+  // Reports a latency to the host: the value it reads from now on, and the format's own request
+  // to read it again. The format wrappers pass it on. [any-thread]
+  virtual void SetLatency(int latency)
+  {
+    mLatency.store(latency, std::memory_order_relaxed);
+    mLatencyInForce.store(latency, std::memory_order_relaxed);
+  }
+  // The delay the plug-in applies from now on, before it is reported: what a host reads (VST3
+  // getLatencySamples, VST2 initialDelay, CLAP latency.get) is never stale, even while the report
+  // waits for its route. No request goes to the host. [any-thread]
+  virtual void SetLatencyInForce(int latency) { mLatencyInForce.store(latency, std::memory_order_relaxed); }
   virtual void SetTailSize(int tailSize) { mTailSize = tailSize; }
 
   // The latency, the bypass flag and the offline flag are written on one thread (the parameter
   // handler, the idle task, the audio thread taking a pending change) and read on others.
+  // GetLatency: the latency last reported; GetLatencyInForce: the delay applied now, what a host
+  // reads.
   int GetLatency() const { return mLatency.load(std::memory_order_relaxed); }
+  int GetLatencyInForce() const { return mLatencyInForce.load(std::memory_order_relaxed); }
   int GetTailSize() const { return mTailSize; }
   double GetSampleRate() const { return mSampleRate; }
   int GetBlockSize() const { return mBlockSize; }
@@ -102,6 +114,7 @@ private:
   double mSampleRate = kDefaultSampleRate;
   int mBlockSize = kDefaultBlockSize;
   std::atomic<int> mLatency{0};
+  std::atomic<int> mLatencyInForce{0};
   int mTailSize = 0;
   std::atomic<bool> mBypassed{false};
   std::atomic<bool> mRenderingOffline{false};

@@ -23,10 +23,12 @@ CDSPDownsampler2x::CDSPDownsampler2x(const CDSPStageFilter& filter, int maxInLen
   Clear();
 }
 
+// Only the zero history pairs before the first input are read before they are written: every
+// output reaches no further than the inputs taken so far.
 void CDSPDownsampler2x::Clear()
 {
-  mInput[0].Clear();
-  mInput[1].Clear();
+  mInput[0].ClearFirst(mHistory);
+  mInput[1].ClearFirst(mHistory);
   mPairBase = -mHistory;
   mNumIn = 0;
   mNextOut = 0;

@@ -26,8 +26,11 @@ public:
   // Returns the number of output samples.
   int Process(const double* pIn, int len, double* pOut);
 
-  // [audio-thread] Back to the state after construction.
+  // [audio-thread] Back to the state after construction. Constant time in the buffer length.
   void Clear();
+
+  // Delay of the filter in samples of the higher rate.
+  int GetDelay() const { return mDelay; }
 
   size_t GetMemoryBytes() const;
 

@@ -56,6 +56,16 @@ CDSPResampler::CDSPResampler(double srcSampleRate, double dstSampleRate, int max
     // Each call adds at most ceil(l / 2^stages) outputs.
     mOutput.Alloc((maxInLen >> stages) + 2);
   }
+
+  // Working back from one output of the last stage: a 2x upsampler of delay d gives 2N - d outputs
+  // after N inputs, so m outputs need ceil((m + d) / 2) inputs; a downsampler gives
+  // ceil((N - d) / 2), so m outputs need 2m - 1 + d inputs.
+  int needed = 1;
+  for (auto up = mUp.rbegin(); up != mUp.rend(); ++up)
+    needed = (needed + up->GetDelay() + 1) / 2;
+  for (auto down = mDown.rbegin(); down != mDown.rend(); ++down)
+    needed = 2 * needed - 1 + down->GetDelay();
+  mInLenBeforeOutput = stages > 0 ? needed - 1 : 0;
 }
 
 int CDSPResampler::process(double* ip0, int l, double*& op0)

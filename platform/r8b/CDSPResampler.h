@@ -62,8 +62,14 @@ public:
   // for l > maxInLen.
   int process(double* ip0, int l, double*& op0);
 
-  // [audio-thread] Forgets all history: back to the state after construction.
+  // [audio-thread] Forgets all history: back to the state after construction. Constant time in
+  // the buffer lengths (only the zero history the filters read is written).
   void clear();
+
+  // Input samples taken, after construction or clear, before the one with which the first output
+  // appears (0 at ratio 1): feeding single samples, the first output comes with input number
+  // GetInLenBeforeOutput() + 1.
+  int GetInLenBeforeOutput() const { return mInLenBeforeOutput; }
 
   bool IsValid() const { return mValid; }
   // Output samples per input sample (2^s).
@@ -83,6 +89,7 @@ private:
   int mLog2Ratio = 0; // s: > 0 upsampling, < 0 downsampling
   int mMaxInLen = 0;
   int mChunk = 0;                       // input samples per chunk
+  int mInLenBeforeOutput = 0;
   std::vector<CDSPUpsampler2x> mUp;     // lowest rate first
   std::vector<CDSPDownsampler2x> mDown; // highest rate first
   std::vector<CDSPBuffer> mStageOut;    // outputs of every stage but the last, one chunk long

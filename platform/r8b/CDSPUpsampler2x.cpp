@@ -26,9 +26,11 @@ CDSPUpsampler2x::CDSPUpsampler2x(const CDSPStageFilter& filter, int maxInLen)
   Clear();
 }
 
+// Only the zero history before the first input is read before it is written: every output reaches
+// no further than the inputs taken so far, and the phase outputs are written before they are read.
 void CDSPUpsampler2x::Clear()
 {
-  mInput.Clear();
+  mInput.ClearFirst(mHistory);
   mInputBase = -mHistory;
   mNumIn = 0;
   mNextOut = 0;

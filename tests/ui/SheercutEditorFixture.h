@@ -55,6 +55,15 @@ protected:
     mPlug->OpenWindow(nullptr);
     return *mPlug->GetUI();
   }
+  // Opens the editor and takes the layout's controls away again, for a test that attaches its own
+  // (a display under its tag, a probe): the fonts, the framework's controls and switches stay, and
+  // the GUI update and the idle task work on what the test attaches.
+  IGraphics& OpenBare()
+  {
+    IGraphics& g = Open();
+    g.RemoveAllControls();
+    return g;
+  }
   SheercutEditor& Editor() { return static_cast<SheercutEditor&>(*mPlug->GetEditorHalf()); }
 
   // Ticks the editor timer every few milliseconds until done() or the time runs out.

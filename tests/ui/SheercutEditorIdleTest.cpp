@@ -195,7 +195,7 @@ TEST_F(SheercutEditorTest, AStateLoadedWhileTheEditorIsOpenReachesItsControlsAtT
 TEST_F(SheercutEditorTest, DisplayPacketsReachTheControlsOfTheirTagsAndAreDroppedWithoutThem)
 {
   mPlug->HostReset(48000.0, 512);
-  IGraphics& g = Open();
+  IGraphics& g = OpenBare();
   auto render = [&](int blocks) {
     const std::vector<double> sine = testutil::Sine(512, 1000.0, 48000.0, 0.5);
     std::vector<double> l = sine, r = sine, outL(512), outR(512);

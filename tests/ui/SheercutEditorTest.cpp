@@ -9,6 +9,8 @@
 #include "ui/controls/ButtonControls.h"
 #include "ui/controls/PanelControls.h"
 #include "ui/controls/ParameterControls.h"
+#include "ui/controls/PluginMenu.h"
+#include "ui/PresetMenu.h"
 
 #include <string>
 #include <typeinfo>
@@ -67,27 +69,11 @@ TEST_F(SheercutEditorTest, TheLayoutAttachesItsSectionsInOrderOnceForEachNewEdit
   for (const char* font : {"Roboto-Regular", "Verdana Normal", "Verdana Bold"})
     EXPECT_TRUE(g.HasFont(font)) << font;
 
-  ASSERT_EQ(g.NControls(), 17);
-  const int hidden[] = {0, 1, 2, 143, 144, 145, 5, 6, 10, 20, 48, 49};
-  for (int i = 0; i < 12; ++i)
-  {
-    const IControl* pControl = g.GetControl(i);
-    EXPECT_NE(dynamic_cast<const IVParameterControlHiddenKS*>(pControl), nullptr) << i;
-    EXPECT_EQ(pControl->GetParamIdx(), hidden[i]) << i;
-    EXPECT_EQ(pControl->GetTag(), kNoTag) << i;
-  }
+  // The layout's 242 controls and the background panel; every control's place is checked by the
+  // layout's own tests.
+  ASSERT_EQ(g.NControls(), 243);
   EXPECT_NE(dynamic_cast<const IPanelControl*>(g.GetControl(12)), nullptr);
   EXPECT_EQ(g.GetControl(12)->GetRECT(), IRECT(0, 0, 960, 720));
-  const IRECT panels[] = {IRECT(0, 0, 960, 40), IRECT(0, 0, 960, 20), IRECT(0, 40, 960, 720)};
-  for (int i = 0; i < 3; ++i)
-  {
-    EXPECT_NE(dynamic_cast<const IVPanelControlKS*>(g.GetControl(13 + i)), nullptr) << i;
-    EXPECT_EQ(g.GetControl(13 + i)->GetRECT(), panels[i]) << i;
-  }
-  const IControl* pIcon = g.GetControl(16);
-  EXPECT_NE(dynamic_cast<const IBUpdateControlKS*>(pIcon), nullptr);
-  EXPECT_EQ(pIcon->GetTag(), kCtrlTagUpdateIcon);
-  EXPECT_STREQ(pIcon->GetTooltip(), "Click to check for update");
 
   // A second layout request changes nothing; a new editor gets the same controls in the same order.
   const std::vector<std::string> first = Describe(g);
@@ -106,8 +92,9 @@ TEST_F(SheercutEditorTest, TheThemedPanelsAreWhatTheEditorShowsAtScales1And2)
     IGraphics& g = Open();
     g.DrawAll();
     auto at = [&](float x, float y) { return g.GetPixel(static_cast<int>(x * scale), static_cast<int>(y * scale)); };
-    EXPECT_EQ(at(480, 10), IColor(255, 40, 42, 44)) << scale;    // the top bar
-    EXPECT_EQ(at(480, 30), IColor(255, 34, 36, 38)) << scale;    // the header below it
+    EXPECT_EQ(at(700, 10), IColor(255, 40, 42, 44)) << scale;    // the top bar
+    EXPECT_EQ(at(700, 30), IColor(255, 34, 36, 38)) << scale;    // the header below it
+    EXPECT_EQ(at(392, 12), IColor(255, 22, 24, 26)) << scale;    // the preset name box
     EXPECT_EQ(at(480, 700), IColor(255, 20, 22, 24)) << scale;   // the body's gradient ends in the background
     const IColor upper = at(480, 45);                            // and starts lighter
     EXPECT_GT(upper.R, 40) << scale;
@@ -143,7 +130,7 @@ TEST_F(SheercutEditorTest, AGuiScaleChangeResizesAtTheNextTickUnlessAPopupMenuIs
   // While a popup menu is open the resize waits.
   IPopupMenu menu;
   menu.AddItem("One");
-  g.CreatePopupMenu(*g.GetControl(16), menu, IRECT(100, 100, 200, 120));
+  g.CreatePopupMenu(*g.GetControlWithTag(kCtrlTagUpdateIcon), menu, IRECT(100, 100, 200, 120));
   ASSERT_TRUE(g.IsPopupMenuOpen());
   Set(kGUIScale, 1.5);
   mPlug->HostIdle();

@@ -35,10 +35,18 @@ struct InputEvents
 bool PushOutputEvent(const clap_output_events_t* pList, const clap_event_header_t* pEvent)
 {
   auto* pHost = static_cast<ClapHostedPlugin*>(pList->ctx);
-  if (pEvent->space_id == CLAP_CORE_EVENT_SPACE_ID && pEvent->type == CLAP_EVENT_PARAM_VALUE)
+  if (pEvent->space_id != CLAP_CORE_EVENT_SPACE_ID)
+    return true;
+  if (pEvent->type == CLAP_EVENT_PARAM_VALUE)
   {
     const auto* pValue = reinterpret_cast<const clap_event_param_value_t*>(pEvent);
     pHost->mParamEventsFromPlugin.emplace_back(pValue->param_id, pValue->value);
+    pHost->mParamEventOrderFromPlugin.emplace_back(pEvent->type, pValue->param_id);
+  }
+  else if (pEvent->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || pEvent->type == CLAP_EVENT_PARAM_GESTURE_END)
+  {
+    const auto* pGesture = reinterpret_cast<const clap_event_param_gesture_t*>(pEvent);
+    pHost->mParamEventOrderFromPlugin.emplace_back(pEvent->type, pGesture->param_id);
   }
   return true;
 }
@@ -460,10 +468,16 @@ void ClapHostedPlugin::FlushFromEditor()
   // While processing, the plug-in hands its changes to the next process call instead.
   if (!mParams || mProcessing)
     return;
-  const size_t first = mParamEventsFromPlugin.size();
+  const size_t first = mParamEventOrderFromPlugin.size();
   Flush();
-  for (size_t i = first; i < mParamEventsFromPlugin.size() && mEditorContext.onParamFromEditor; ++i)
-    mEditorContext.onParamFromEditor(static_cast<int>(mParamEventsFromPlugin[i].first));
+  for (size_t i = first; i < mParamEventOrderFromPlugin.size(); ++i)
+  {
+    const auto [type, id] = mParamEventOrderFromPlugin[i];
+    if (type == CLAP_EVENT_PARAM_VALUE && mEditorContext.onParamFromEditor)
+      mEditorContext.onParamFromEditor(static_cast<int>(id));
+    else if (type != CLAP_EVENT_PARAM_VALUE && mEditorContext.onGestureFromEditor)
+      mEditorContext.onGestureFromEditor(static_cast<int>(id), type == CLAP_EVENT_PARAM_GESTURE_BEGIN);
+  }
 }
 
 std::vector<ClapHostedPlugin::FdRegistration>::iterator ClapHostedPlugin::FindFdRegistration(int fd)

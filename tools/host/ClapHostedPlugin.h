@@ -40,6 +40,10 @@ public:
   bool SaveState(std::vector<unsigned char>& data) override;
   bool LoadState(const std::vector<unsigned char>& data) override;
   int GetLatency() override;
+  std::vector<std::pair<int, double>> ParamValuesFromPlugin() const override
+  {
+    return {mParamEventsFromPlugin.begin(), mParamEventsFromPlugin.end()};
+  }
   void Idle() override;
 
   // The editor through "clap.gui", X11 and embedded. While it exists, the plug-in's descriptors
@@ -61,6 +65,8 @@ public:
   int mResizeRequests = 0;
   // Parameter values the plug-in sent as events: (index, plain value).
   std::vector<std::pair<uint32_t, double>> mParamEventsFromPlugin;
+  // Every parameter event the plug-in sent, in order: (event type, index).
+  std::vector<std::pair<uint16_t, uint32_t>> mParamEventOrderFromPlugin;
 
 private:
   template <class T>

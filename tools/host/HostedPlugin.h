@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sheercut_host {
@@ -39,6 +40,8 @@ struct HostEditorContext
   std::function<bool(int w, int h)> resizeWindow;
   // The editor changed a parameter, as the host heard it through the format's own call.
   std::function<void(int paramIdx)> onParamFromEditor;
+  // The editor began (true) or ended (false) a gesture on a parameter (a touch, for automation).
+  std::function<void(int paramIdx, bool begin)> onGestureFromEditor;
 };
 
 class HostedPlugin
@@ -81,6 +84,10 @@ public:
   virtual bool LoadState(const std::vector<unsigned char>& data) = 0;
   // The latency the plug-in reports, in samples.
   virtual int GetLatency() = 0;
+  // The parameter values the plug-in told the host through its format's own calls (VST2
+  // audioMasterAutomate, VST3 performEdit and output parameter changes, CLAP output events), oldest
+  // first: index and value in the format's terms.
+  virtual std::vector<std::pair<int, double>> ParamValuesFromPlugin() const = 0;
   // One tick of the host's idle timer (CLAP timer, VST2 idle call).
   virtual void Idle() = 0;
 

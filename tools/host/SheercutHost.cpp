@@ -30,7 +30,8 @@ constexpr const char* kUsage =
   "usage: sheercut-host PLUGIN [options]\n"
   "  PLUGIN                   a .clap file, a .vst3 bundle or a VST2 .so file\n"
   "  --load-state FILE        restore a state saved with --save-state (first)\n"
-  "  --set NAME=TEXT          set the parameter NAME from TEXT as its display reads (repeatable)\n"
+  "  --set NAME=TEXT          set the parameter NAME from TEXT as its display reads (repeatable;\n"
+  "                           not those a host cannot automate: a state sets those)\n"
   "  --list                   list the parameters: index, name, range, default, value text\n"
   "  --render IN OUT          render the mono or stereo file IN into the WAV file OUT\n"
   "  --block N                block size for rendering (default 512)\n"
@@ -38,9 +39,12 @@ constexpr const char* kUsage =
   "  --offline                tell the plug-in that it renders offline\n"
   "  --latency                print the latency the plug-in reports\n"
   "  --editor SECONDS         show the editor in a window for SECONDS (or until it is closed) and\n"
-  "                           print each parameter the editor changes; needs an X11 display;\n"
+  "                           print each parameter the editor changes and each gesture it begins\n"
+  "                           and ends; needs an X11 display;\n"
   "                           repeated, the editor opens again after it closed\n"
   "  --screenshot FILE        save the window of the --editor before it as a PNG file before it closes\n"
+  "  --play FILE              while the editor shows, play the mono or stereo FILE through the\n"
+  "                           plug-in at the pace of real time, over and over (in --block blocks)\n"
   "  --save-state FILE        save the state (last)\n";
 
 struct Options
@@ -51,6 +55,7 @@ struct Options
   std::vector<std::pair<std::string, std::string>> settings;
   bool list = false;
   bool latency = false;
+  std::string playPath;
   std::string renderIn;
   std::string renderOut;
   RenderOptions render;
@@ -114,6 +119,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
       }
       options.settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
     }
+    else if (arg == "--play" && next(options.playPath))
+      continue;
     else if (arg == "--render" && next(options.renderIn) && next(options.renderOut))
       continue;
     else if (arg == "--screenshot" && next(value))
@@ -244,6 +251,14 @@ int main(int argc, char** argv)
       std::fprintf(stderr, "sheercut-host: no parameter named \"%s\"\n", setting.first.c_str());
       return 1;
     }
+    // The plug-in keeps such a value in force whatever a host sends; a state sets it.
+    HostedParamInfo info;
+    if (pPlugin->GetParamInfo(paramIdx, info) && !info.automatable)
+    {
+      std::fprintf(stderr, "sheercut-host: \"%s\" cannot be set by a host; load a state that holds it\n",
+                   setting.first.c_str());
+      return 1;
+    }
     if (!pPlugin->SetParamText(paramIdx, setting.second))
     {
       std::fprintf(stderr, "sheercut-host: \"%s\" does not read \"%s\"\n", setting.first.c_str(),
@@ -256,7 +271,13 @@ int main(int argc, char** argv)
   {
     const size_t slash = options.pluginPath.find_last_of('/');
     const std::string title = "sheercut-host: " + options.pluginPath.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (!ShowEditor(*pPlugin, title, run.seconds, run.screenshotPath, error))
+    EditorSession session;
+    session.title = title;
+    session.seconds = run.seconds;
+    session.screenshotPath = run.screenshotPath;
+    session.playPath = options.playPath;
+    session.blockSize = options.render.blockSize;
+    if (!ShowEditor(*pPlugin, session, error))
     {
       std::fprintf(stderr, "sheercut-host: %s\n", error.c_str());
       return 1;

@@ -39,10 +39,15 @@ VstIntPtr VST2HostedPlugin::OnHostCall(int opcode, int index, VstIntPtr value, v
   {
     case audioMasterAutomate:
       mAutomation.emplace_back(index, opt);
-      // While the editor is shown, a change the plug-in reports comes from it. The gesture's
-      // audioMasterBeginEdit and audioMasterEndEdit around it carry no value of their own.
+      // While the editor is shown, a change the plug-in reports comes from it.
       if (mEditorOpen && mEditorContext.onParamFromEditor && index >= 0 && index < NParams())
         mEditorContext.onParamFromEditor(index);
+      return 0;
+    case audioMasterBeginEdit:
+    case audioMasterEndEdit:
+      // The gesture around the editor's changes (no value of its own).
+      if (mEditorOpen && mEditorContext.onGestureFromEditor && index >= 0 && index < NParams())
+        mEditorContext.onGestureFromEditor(index, opcode == audioMasterBeginEdit);
       return 0;
     case audioMasterSizeWindow:
       return ResizeEditorWindow(index, static_cast<int>(value));

@@ -38,6 +38,10 @@ public:
   bool SaveState(std::vector<unsigned char>& data) override;
   bool LoadState(const std::vector<unsigned char>& data) override;
   int GetLatency() override;
+  std::vector<std::pair<int, double>> ParamValuesFromPlugin() const override
+  {
+    return {mAutomation.begin(), mAutomation.end()};
+  }
   void Idle() override;
 
   // The editor: effEditGetRect, effEditOpen with the X window id, effEditIdle every 20 ms on the

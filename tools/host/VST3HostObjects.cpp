@@ -259,8 +259,9 @@ tresult PLUGIN_API HostComponentHandler::queryInterface(const TUID iid, void** o
 
 tresult PLUGIN_API HostComponentHandler::beginEdit(ParamID id)
 {
-  (void) id;
   ++mBeginEdits;
+  if (mOnGesture)
+    mOnGesture(mOnEditContext, id, true);
   return kResultOk;
 }
 
@@ -274,8 +275,9 @@ tresult PLUGIN_API HostComponentHandler::performEdit(ParamID id, ParamValue valu
 
 tresult PLUGIN_API HostComponentHandler::endEdit(ParamID id)
 {
-  (void) id;
   ++mEndEdits;
+  if (mOnGesture)
+    mOnGesture(mOnEditContext, id, false);
   return kResultOk;
 }
 

@@ -158,6 +158,8 @@ public:
   // Called for each performEdit, with the parameter and its new normalised value.
   void (*mOnEdit)(void* context, Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) = nullptr;
   void* mOnEditContext = nullptr;
+  // Called for each beginEdit (begin true) and endEdit, with mOnEditContext.
+  void (*mOnGesture)(void* context, Steinberg::Vst::ParamID id, bool begin) = nullptr;
 };
 
 // The host's side of an open editor view: the frame the view asks to resize the window through,

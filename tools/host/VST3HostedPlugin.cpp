@@ -82,6 +82,7 @@ VST3HostedPlugin::VST3HostedPlugin(std::shared_ptr<PluginModule> pModule, std::s
     return;
   }
   mHandler.mOnEdit = &VST3HostedPlugin::OnEdit;
+  mHandler.mOnGesture = &VST3HostedPlugin::OnGesture;
   mHandler.mOnEditContext = this;
   mController->setComponentHandler(&mHandler);
 
@@ -227,6 +228,21 @@ void VST3HostedPlugin::FlushParameters()
   data.outputParameterChanges = &outChanges;
   mProcessor->process(data);
   mPendingChanges.Clear();
+  TakeOutputChanges(outChanges);
+}
+
+void VST3HostedPlugin::TakeOutputChanges(IParameterChanges& changes)
+{
+  for (int32 q = 0; q < changes.getParameterCount(); ++q)
+  {
+    IParamValueQueue* pQueue = changes.getParameterData(q);
+    int32 offset = 0;
+    ParamValue value = 0.0;
+    if (!pQueue || pQueue->getPointCount() <= 0 || pQueue->getPoint(pQueue->getPointCount() - 1, offset, value) != kResultOk)
+      continue;
+    mController->setParamNormalized(pQueue->getParameterId(), value);
+    mParamValuesFromPlugin.emplace_back(ParamIndexOf(pQueue->getParameterId()), value);
+  }
 }
 
 void VST3HostedPlugin::Deactivate()
@@ -315,6 +331,8 @@ bool VST3HostedPlugin::ProcessBlock(T** inputs, T** outputs, int nFrames, int32 
   data.processContext = mHasTransport ? &mContext : nullptr;
   const tresult result = mProcessor->process(data);
   mPendingChanges.Clear();
+  mOutputSilenceFlags = mNOutputs > 0 ? outBus.silenceFlags : 0;
+  TakeOutputChanges(outChanges);
   mContext.projectTimeSamples += nFrames;
   return result == kResultOk;
 }
@@ -345,6 +363,9 @@ bool VST3HostedPlugin::LoadState(const std::vector<unsigned char>& data)
     return false;
   stream.seek(0, IBStream::kIBSeekSet, nullptr);
   mController->setComponentState(&stream);
+  // The host's own view of the parameters follows the state, as a generic editor's does.
+  for (int i = 0; i < NParams(); ++i)
+    mController->getParamNormalized(ParamIDAt(i));
   return true;
 }
 
@@ -373,11 +394,23 @@ void VST3HostedPlugin::OnEdit(void* pContext, ParamID id, ParamValue value)
   auto* pSelf = static_cast<VST3HostedPlugin*>(pContext);
   // The controller has the value already; the processor gets it with the next block.
   pSelf->mPendingChanges.Add(id, value);
+  pSelf->mParamValuesFromPlugin.emplace_back(pSelf->ParamIndexOf(id), value);
   if (pSelf->mView && pSelf->mEditorContext.onParamFromEditor)
   {
     const int paramIdx = pSelf->ParamIndexOf(id);
     if (paramIdx >= 0)
       pSelf->mEditorContext.onParamFromEditor(paramIdx);
+  }
+}
+
+void VST3HostedPlugin::OnGesture(void* pContext, ParamID id, bool begin)
+{
+  auto* pSelf = static_cast<VST3HostedPlugin*>(pContext);
+  if (pSelf->mView && pSelf->mEditorContext.onGestureFromEditor)
+  {
+    const int paramIdx = pSelf->ParamIndexOf(id);
+    if (paramIdx >= 0)
+      pSelf->mEditorContext.onGestureFromEditor(paramIdx, begin);
   }
 }
 

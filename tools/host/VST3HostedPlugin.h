@@ -50,6 +50,7 @@ public:
   bool SaveState(std::vector<unsigned char>& data) override;
   bool LoadState(const std::vector<unsigned char>& data) override;
   int GetLatency() override;
+  std::vector<std::pair<int, double>> ParamValuesFromPlugin() const override { return mParamValuesFromPlugin; }
   void Idle() override;
 
   bool HasEditor() override;
@@ -68,6 +69,8 @@ public:
   Steinberg::IPlugView* GetView() const { return mView; }
   // The parameter id of the parameter at a list index.
   Steinberg::Vst::ParamID ParamIDAt(int paramIdx) const;
+  // The main output's silence flags of the last block.
+  Steinberg::uint64 GetOutputSilenceFlags() const { return mOutputSilenceFlags; }
 
 private:
   template <class T>
@@ -75,8 +78,12 @@ private:
   bool SetUp(Steinberg::int32 sampleSize);
   // A block without audio that delivers the pending parameter changes.
   void FlushParameters();
+  // The processor's own parameter changes of a block: the controller follows them, as in a host
+  // whose controller is a separate object.
+  void TakeOutputChanges(Steinberg::Vst::IParameterChanges& changes);
   // The plug-in changed a parameter through the component handler (its editor, mostly).
   static void OnEdit(void* pContext, Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
+  static void OnGesture(void* pContext, Steinberg::Vst::ParamID id, bool begin);
   // The list index of a parameter id, or -1.
   int ParamIndexOf(Steinberg::Vst::ParamID id) const;
 
@@ -103,6 +110,8 @@ private:
   Steinberg::int32 mSampleSize = Steinberg::Vst::kSample32;
 
   HostParameterChanges mPendingChanges;
+  std::vector<std::pair<int, double>> mParamValuesFromPlugin;
+  Steinberg::uint64 mOutputSilenceFlags = 0;
   Steinberg::Vst::ProcessContext mContext{};
   bool mHasTransport = false;
 };

@@ -5,8 +5,11 @@
 #   tools/windows/build-deps.sh <x86_64|i686>-w64-mingw32 <install folder> [jobs]
 #
 # TinyXML; libcurl with Windows' own TLS (Schannel), HTTP only; cairo (image and Win32 surfaces,
-# FreeType fonts, PNG) with pixman, FreeType and libpng; and, for the 64-bit target whose tests run
-# under Wine, libebur128 (the loudness tests' reference) and libsndfile (the host tool's WAV files). zlib is Debian's own mingw-w64 build (libz-mingw-w64-dev). Each library is built with only
+# FreeType fonts, PNG) with pixman, FreeType and libpng; FFTW in single precision (the spectrum
+# display); and, for the 64-bit target whose tests run under Wine, libebur128 (the loudness tests'
+# reference) and libsndfile (the host tool's WAV files). zlib is Debian's own mingw-w64 build
+# (libz-mingw-w64-dev). SLEEF's source is not on Debian's mirror here: the Windows build's vector
+# kernels take the C library's functions lane by lane instead. Each library is built with only
 # the features Sheercut uses, without documentation, tests or programs, and without a configure
 # step where the library's own Windows build needs none.
 #
@@ -85,7 +88,8 @@ unpack() {
 }
 
 # built <name> <version>: true when the library was installed from this version and recipe.
-stamp_of() { echo "$prefix/.stamps/$1-$2-$(declare -f "build_$1" | sha256sum | cut -c1-16)"; }
+# (The recipe: the build_<name> function and the library's makefile here, if it has one.)
+stamp_of() { echo "$prefix/.stamps/$1-$2-$({ declare -f "build_$1"; cat "$here/$1.mk" 2> /dev/null; } | sha256sum | cut -c1-16)"; }
 need() {
   local name=$1 version
   version=$(source_version "$2")
@@ -96,6 +100,13 @@ done_with() {
   version=$(source_version "$2")
   rm -f "$prefix/.stamps/$name-"*
   touch "$(stamp_of "$name" "$version")"
+}
+
+# cpu_seconds <var>: sets var to the CPU time this script's finished child processes took, in
+# whole seconds (`times` runs in this shell, not in a subshell that has no children).
+cpu_seconds() {
+  times > "$work/.times"
+  printf -v "$1" '%d' "$(awk 'NR == 2 { split($1, u, "m"); split($2, s, "m"); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$work/.times")"
 }
 
 # logged <log> <command...>: runs the command with its output in the log, shown when it fails.
@@ -131,14 +142,18 @@ curl_unused="amigaos asyn-ares bearssl c-hyper cleartext curl_fnmatch curl_gssap
 
 build_curl() {
   # curl's own mingw-w64 makefile (no configure): Schannel and SSPI, IPv6, HTTP only, static;
-  # its source list (Makefile.inc) without the files above.
+  # its source list (Makefile.inc) without the files above, compiled as one unit (windows.h parsed
+  # once, not a hundred times) but for the three whose file-local names clash with others'.
   local objdir=$src/lib/$host sources
   mkdir -p "$objdir"
   sources=$(printf 'include Makefile.inc\nall:\n\t@echo $(CSOURCES)\n' | make -s -C "$src/lib" -f -)
-  sources=$(tr ' ' '\n' <<< "$sources" | grep -v -x -E "(.*/)?($(echo $curl_unused | tr ' ' '|'))\.c" | tr '\n' ' ')
+  sources=$(tr ' ' '\n' <<< "$sources" | grep -v -x -E "(.*/)?($(echo $curl_unused | tr ' ' '|'))\.c")
+  local apart="hostip.c mime.c version.c"
+  grep -v -x -F "$(tr ' ' '\n' <<< "$apart")" <<< "$sources" | sed 's/.*/#include "&"/' > "$src/lib/sheercut-unity.c"
+  rm -f "$src/lib/libcurl.a"
   CFLAGS="$optimise" CPPFLAGS="-DHTTP_ONLY -DCURL_STATICLIB" logged "$work/curl.log" \
     make -C "$src/lib" -f Makefile.mk -j"$jobs" CC="$CC" AR="$AR" TRIPLET="$host" CFG=-schannel-sspi-ipv6 \
-      CSOURCES="$sources" libcurl.a
+      CSOURCES="sheercut-unity.c $apart" libcurl.a
   cp "$src/lib/libcurl.a" "$prefix/lib/"
   mkdir -p "$prefix/include/curl"
   cp "$src"/include/curl/*.h "$prefix/include/curl/"
@@ -180,6 +195,11 @@ build_cairo() {
     HOST="$host" VERSION=1.16.0 install
 }
 
+build_fftw() {
+  logged "$work/fftw.log" make -f "$here/fftw.mk" -j"$jobs" SRC="$src" OUT="$work/fftw" PREFIX="$prefix" \
+    HOST="$host" VERSION=3.3.10 install
+}
+
 build_ebur128() {
   local out=$work/ebur128
   mkdir -p "$out"
@@ -211,6 +231,7 @@ libraries=(
   "freetype freetype all"
   "pixman pixman all"
   "cairo cairo all"
+  "fftw fftw3 all"
   "ebur128 libebur128 x86_64-w64-mingw32"
   "sndfile libsndfile x86_64-w64-mingw32"
 )
@@ -225,8 +246,11 @@ for entry in "${libraries[@]}"; do
   [ "$targets" = all ] || [ "$targets" = "$host" ] || continue
   if need "$name" "$package"; then
     echo "Building $name for $host"
+    cpu_seconds start
     src=$(unpack "$package")
     "build_$name"
     done_with "$name" "$package"
+    cpu_seconds end
+    echo "Built $name for $host: $((end - start)) CPU-seconds"
   fi
 done

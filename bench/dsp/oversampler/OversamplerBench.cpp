@@ -49,9 +49,8 @@ void BM_StereoRoundTrip(benchmark::State& state)
 {
   const int factor = static_cast<int>(state.range(0));
   Oversampler os;
-  os.Build(256, kRate, kBlock);
-  os.SetCurrentFactor(factor);
-  os.SelectFactor();
+  os.Prepare(factor, kRate, kBlock);
+  os.Select(factor, kRate, kBlock);
   SoxrPair soxr(factor);
 
   const std::vector<double> in[2] = {testutil::Sine(kBlock, 997.0, kRate, 0.5),
@@ -100,20 +99,21 @@ void BM_StereoRoundTrip(benchmark::State& state)
   state.counters["soxr_ns_per_frame"] = soxrNs / frames;
   state.counters["soxr_over_ours"] = soxrNs / oursNs;
   // Round-trip delays in base-rate frames: ours as measured, soxr's as it reports them.
-  state.counters["ours_latency"] = os.GetLatency(factor);
+  state.counters["ours_latency"] = Oversampler::GetLatency(factor);
   state.counters["soxr_latency"] = soxr_delay(soxr.up) / factor + soxr_delay(soxr.down);
 }
-BENCHMARK(BM_StereoRoundTrip)->RangeMultiplier(2)->Range(1, 256)->UseManualTime();
+BENCHMARK(BM_StereoRoundTrip)->RangeMultiplier(2)->Range(2, 256)->UseManualTime();
 
-// Memory an Oversampler holds after Build at 48 kHz and 512 frames (all factors, both channels).
+// Memory an Oversampler holds with one factor prepared at 48 kHz and 512 frames (both channels).
 void BM_OversamplerMemory(benchmark::State& state)
 {
+  const int factor = static_cast<int>(state.range(0));
   Oversampler os;
-  os.Build(256, kRate, kBlock);
+  os.Prepare(factor, kRate, kBlock);
   for (auto _ : state)
     benchmark::DoNotOptimize(os.GetMemoryBytes());
   state.counters["MiB"] = static_cast<double>(os.GetMemoryBytes()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_OversamplerMemory)->Iterations(1);
+BENCHMARK(BM_OversamplerMemory)->RangeMultiplier(2)->Range(2, 256)->Iterations(1);
 
 } // namespace

@@ -1,39 +1,43 @@
-// ProcessBlock of a stereo instance at 48 kHz with 512-frame blocks, at every oversampling factor.
-// "x_realtime" is seconds of audio processed per second of CPU time; "heap_MB" is the heap the
-// instance holds once set up for the factor (glibc builds).
+// ProcessBlock of a stereo instance at 48 kHz with 512-frame blocks, at every oversampling factor,
+// next to the bare cascade (BareCascade.h) at the same factor, both timed in every iteration.
+// Counters: "x_realtime" is seconds of audio processed per second of CPU time, "bare_x_realtime"
+// the bare cascade's, and "of_bare" our speed as a fraction of the bare cascade's (1 would mean the
+// plug-in costs no more than oversampling a hard clip). Medians of five repetitions:
+//   build/release/bench/plugin/audio/plugin_audio_bench --benchmark_counters_tabular=true
 
+#include "BareCascade.h"
 #include "plugin/Sheercut.h"
 #include "util/Signals.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
+constexpr double kCeilingDb = -6.0;
 
 enum EConfig
 {
-  kDefault,
-  kClipAdvTube,
-  kMultiband
+  kDefault,         // single band, "Tanh", ceiling -6 dBFS
+  kClipAdvTube,     // single band, "Clip Adv" with the tube warm at 50 % drive
+  kMultiband,       // three bands, "Tanh", ceilings -6 dBFS
+  kMultibandHeavy,  // three bands, each "Clip Adv" with the tube warm at 50 % drive
 };
 
-// Bytes of heap in use: arena blocks plus mapped chunks.
-double HeapInUse()
+const char* Label(EConfig config)
 {
-#if defined(__GLIBC__)
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
-#else
-  return 0.0;
-#endif
+  switch (config)
+  {
+    case kDefault: return "default";
+    case kClipAdvTube: return "Clip Adv + tube";
+    case kMultiband: return "multiband";
+    default: return "multiband, Clip Adv + tube";
+  }
 }
 
 void SetPlain(Sheercut& plug, int idx, double value)
@@ -41,47 +45,85 @@ void SetPlain(Sheercut& plug, int idx, double value)
   plug.SetParameterValue(idx, plug.GetParam(idx)->ToNormalized(value));
 }
 
+void ClipAdvTube(Sheercut& plug, int stage)
+{
+  SetPlain(plug, StageParamIdx(stage, kStageMode), 4);
+  SetPlain(plug, StageParamIdx(stage, kStageSatPower), 1);
+  SetPlain(plug, StageParamIdx(stage, kStageSatType), 1);
+  SetPlain(plug, StageParamIdx(stage, kStageSatDrive_pct), 50.0);
+}
+
+void Configure(Sheercut& plug, EConfig config)
+{
+  SetPlain(plug, kClip0Ceiling_dBFS, kCeilingDb);
+  if (config == kClipAdvTube)
+    ClipAdvTube(plug, 0);
+  if (config == kMultiband || config == kMultibandHeavy)
+  {
+    SetPlain(plug, kEnableMultiBand, 1);
+    for (int stage = 1; stage <= 3; ++stage)
+    {
+      SetPlain(plug, StageParamIdx(stage, kStageCeiling_dBFS), kCeilingDb);
+      if (config == kMultibandHeavy)
+        ClipAdvTube(plug, stage);
+    }
+  }
+}
+
 void BM_ProcessBlock(benchmark::State& state)
 {
   const int osMode = static_cast<int>(state.range(0));
   const auto config = static_cast<EConfig>(state.range(1));
-  const double heapBefore = HeapInUse();
   auto plug = std::make_unique<Sheercut>(iplug::InstanceInfo{});
   plug->HostReset(kRate, kBlock, 2, 2);
   SetPlain(*plug, kOSMode, osMode);
-  SetPlain(*plug, kClip0Ceiling_dBFS, -6.0);
-  if (config == kClipAdvTube)
-  {
-    SetPlain(*plug, kClip0Mode, 4);
-    SetPlain(*plug, kClip0SatPower, 1);
-    SetPlain(*plug, kClip0SatType, 1);
-    SetPlain(*plug, kClip0SatDrive_pct, 50.0);
-  }
-  else if (config == kMultiband)
-  {
-    SetPlain(*plug, kEnableMultiBand, 1);
-    for (int stage = 1; stage <= 3; ++stage)
-      SetPlain(*plug, StageParamIdx(stage, kStageCeiling_dBFS), -6.0);
-  }
+  Configure(*plug, config);
+  BareCascade bare(1 << osMode, kRate, kBlock, std::pow(10.0, kCeilingDb / 20.0));
 
   auto left = testutil::Noise(kBlock, 0.9, 1);
   auto right = testutil::Noise(kBlock, 0.9, 2);
-  std::vector<double> outL(kBlock), outR(kBlock);
+  std::vector<double> outL(kBlock), outR(kBlock), bareL(kBlock), bareR(kBlock);
   double* in[] = {left.data(), right.data()};
   double* out[] = {outL.data(), outR.data()};
-  state.counters["heap_MB"] = (HeapInUse() - heapBefore) / 1e6;
-  for (auto _ : state)
+  double* bareOut[] = {bareL.data(), bareR.data()};
+  // Past the resamplers' start and the first block's ramps.
+  for (int i = 0; i < 4; ++i)
   {
     plug->ProcessBlock(in, out, kBlock);
-    benchmark::DoNotOptimize(outL.data());
+    bare.Process(in, bareOut, kBlock);
   }
-  state.counters["x_realtime"] = benchmark::Counter(kBlock / kRate, benchmark::Counter::kIsIterationInvariantRate);
-  state.SetLabel(config == kDefault ? "default" : config == kClipAdvTube ? "Clip Adv + tube" : "multiband");
+
+  using Clock = std::chrono::steady_clock;
+  double oursSeconds = 0.0;
+  double bareSeconds = 0.0;
+  for (auto _ : state)
+  {
+    const auto t0 = Clock::now();
+    plug->ProcessBlock(in, out, kBlock);
+    const auto t1 = Clock::now();
+    bare.Process(in, bareOut, kBlock);
+    const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(outL.data());
+    benchmark::DoNotOptimize(bareL.data());
+    const double ours = std::chrono::duration<double>(t1 - t0).count();
+    oursSeconds += ours;
+    bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(ours);
+  }
+  const double audioSeconds = static_cast<double>(state.iterations()) * kBlock / kRate;
+  state.counters["x_realtime"] = audioSeconds / oursSeconds;
+  state.counters["bare_x_realtime"] = audioSeconds / bareSeconds;
+  state.counters["of_bare"] = bareSeconds / oursSeconds;
+  state.SetLabel(Label(config));
 }
 
 } // namespace
 
 BENCHMARK(BM_ProcessBlock)
-  ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {kDefault, kClipAdvTube, kMultiband}})
+  ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {kDefault, kClipAdvTube, kMultiband, kMultibandHeavy}})
   ->ArgNames({"osMode", "config"})
+  ->UseManualTime()
+  ->Repetitions(5)
+  ->ReportAggregatesOnly(true)
+  ->DisplayAggregatesOnly(true)
   ->Unit(benchmark::kMicrosecond);

@@ -100,6 +100,7 @@ void IControl::SetDirty(bool triggerAction, int valIdx)
       if (paramIdx <= kNoParameter || !pDelegate->GetParam(paramIdx))
         continue;
       const double value = GetValue(i);
+      mGraphics->JoinGesture(*this, paramIdx);
       pDelegate->SendParameterValueFromUI(paramIdx, value);
       // Other controls showing the same parameter follow.
       mGraphics->ForControlWithParam(paramIdx, [this, paramIdx, value](IControl* pOther) {

@@ -23,6 +23,8 @@ class IPopupMenu;
 
 // A value index that means every value slot of the control.
 constexpr int kNoValIdx = -1;
+// What GetValIdxForPos answers where a position addresses no value slot at all.
+constexpr int kNoSlotValIdx = -2;
 
 class IControl
 {
@@ -79,10 +81,15 @@ public:
   // Marks the control for redrawing. With triggerAction, the bound parameters of the slot valIdx
   // (kNoValIdx: of every slot) receive the slots' values through the delegate, which informs the
   // host and the plug-in; other controls bound to the same parameters follow; then the action
-  // function runs.
+  // function runs. While the control holds the mouse, a parameter sent here joins the host
+  // gesture of the press when the press did not begin it (see GetValIdxForPos).
   virtual void SetDirty(bool triggerAction = true, int valIdx = kNoValIdx);
   virtual void SetClean() { mDirty = false; }
   virtual bool IsDirty() const { return mDirty; }
+  // Whether the control was shown when its area was last drawn: a hidden control's redraw
+  // requests matter only while it may still be on the screen.
+  bool WasDrawnShown() const { return mDrawnShown; }
+  void SetDrawnShown(bool shown) { mDrawnShown = shown; }
 
   virtual void Hide(bool hide);
   virtual void SetDisabled(bool disable);
@@ -100,7 +107,11 @@ public:
   virtual void SetValueFromUserInput(double value, int valIdx = 0);
   // Each bound slot (or the one slot valIdx) to its parameter's default, sent on.
   virtual void SetValueToDefault(int valIdx = kNoValIdx);
-  // The slot the mouse position addresses (kNoValIdx: all of them).
+  // The slot the mouse position addresses (kNoValIdx: all of them; kNoSlotValIdx: none). A press
+  // begins the host gesture of this slot's parameter only; the default addresses every slot of a
+  // control with several. A control whose slots a press changes separately answers the one its
+  // press at (x, y) edits, and reports each change with SetDirty(true, slot): the host then hears
+  // exactly the parameters that changed, each inside one gesture that ends at the release.
   virtual int GetValIdxForPos(float x, float y) const { (void) x; (void) y; return NVals() > 1 ? kNoValIdx : 0; }
 
   // Value slots: normalised values 0..1.
@@ -174,6 +185,7 @@ protected:
   std::string mGroup;
   int mTag = kNoTag;
   bool mDirty = true;
+  bool mDrawnShown = false;
   bool mHide = false;
   bool mDisabled = false;
   bool mIgnoreMouse = false;

@@ -56,6 +56,8 @@ IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, float scale)
 
 IGraphics::~IGraphics()
 {
+  // An editor closed during a press leaves no host gesture open.
+  EndGestures();
   mMouseCapture = nullptr;
   mMouseOver = nullptr;
   // Prompts refer to the controls that opened them: close them before the controls go.
@@ -162,7 +164,10 @@ void IGraphics::AttachCornerResizer(ICornerResizerControl* pControl, EUIResizerM
   if (!pControl)
     return;
   if (mMouseCapture == mCornerResizer.get())
+  {
     mMouseCapture = nullptr;
+    EndGestures();
+  }
   ReleaseMouseOver(mCornerResizer.get());
   mCornerResizer.reset(pControl);
   mResizerMode = sizeMode;
@@ -200,6 +205,8 @@ void IGraphics::RemoveControl(IControl* pControl)
     return;
   if (mMouseCapture == pControl)
     mMouseCapture = nullptr;
+  if (mGestureOwner == pControl)
+    EndGestures();
   if (mMouseOver == pControl)
     mMouseOver = nullptr;
   if (mPopupControl)
@@ -351,22 +358,44 @@ void IGraphics::ReleaseMouseOver(IControl* pControl)
   }
 }
 
-void IGraphics::BeginGesture(IControl& control)
+void IGraphics::BeginGesture(IControl& control, int valIdx)
 {
+  // Only the list's controls edit parameters (not the grip, the prompts or a message box).
   if (GetControlIdx(&control) < 0)
     return;
-  for (int i = 0; i < control.NVals(); ++i)
-    if (control.GetParamIdx(i) > kNoParameter)
-      mDelegate.BeginInformHostOfParamChangeFromUI(control.GetParamIdx(i));
+  mGestureOwner = &control;
+  if (valIdx == kNoValIdx)
+  {
+    for (int i = 0; i < control.NVals(); ++i)
+      BeginGestureOfParam(control.GetParamIdx(i));
+  }
+  else if (valIdx >= 0 && valIdx < control.NVals())
+    BeginGestureOfParam(control.GetParamIdx(valIdx));
 }
 
-void IGraphics::EndGesture(IControl& control)
+void IGraphics::BeginGestureOfParam(int paramIdx)
 {
-  if (GetControlIdx(&control) < 0)
+  if (paramIdx <= kNoParameter || !mDelegate.GetParam(paramIdx)
+      || std::find(mGestureParams.begin(), mGestureParams.end(), paramIdx) != mGestureParams.end())
     return;
-  for (int i = 0; i < control.NVals(); ++i)
-    if (control.GetParamIdx(i) > kNoParameter)
-      mDelegate.EndInformHostOfParamChangeFromUI(control.GetParamIdx(i));
+  mGestureParams.push_back(paramIdx);
+  mDelegate.BeginInformHostOfParamChangeFromUI(paramIdx);
+}
+
+void IGraphics::JoinGesture(const IControl& control, int paramIdx)
+{
+  if (&control == mGestureOwner)
+    BeginGestureOfParam(paramIdx);
+}
+
+void IGraphics::EndGestures()
+{
+  mGestureOwner = nullptr;
+  // Taken first: a host may call back into the editor from its end call.
+  std::vector<int> params;
+  params.swap(mGestureParams);
+  for (int paramIdx : params)
+    mDelegate.EndInformHostOfParamChangeFromUI(paramIdx);
 }
 
 void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod)
@@ -379,7 +408,7 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod)
   if (!pControl)
     return;
   mMouseCapture = pControl;
-  BeginGesture(*pControl);
+  BeginGesture(*pControl, pControl->GetValIdxForPos(x, y));
   pControl->OnMouseDown(x, y, mod);
 }
 
@@ -388,10 +417,8 @@ void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod)
   IControl* pControl = mMouseCapture;
   mMouseCapture = nullptr;
   if (pControl)
-  {
     pControl->OnMouseUp(x, y, mod);
-    EndGesture(*pControl);
-  }
+  EndGestures();
   HideMouseCursor(false); // a drag never leaves the pointer hidden
   if (mEnableMouseOver)
     OnMouseOver(x, y, IMouseMod());
@@ -413,7 +440,7 @@ bool IGraphics::OnMouseDblClick(float x, float y, const IMouseMod& mod)
   if (!pControl)
     return false;
   mMouseCapture = pControl;
-  BeginGesture(*pControl);
+  BeginGesture(*pControl, pControl->GetValIdxForPos(x, y));
   if (pControl->GetMouseDblAsSingleClick())
     pControl->OnMouseDown(x, y, mod);
   else

@@ -168,6 +168,14 @@ public:
   void SetMouseOverIdx(int idx) { mMouseOver = GetControl(idx); }
   IControl* GetMouseOverControl() const { return mMouseOver; }
   IControl* GetCapturedControl() const { return mMouseCapture; }
+  // Host gestures of a press: a press begins the gesture of the slot the control's
+  // GetValIdxForPos names (every slot for kNoValIdx, none for kNoSlotValIdx); a parameter the
+  // pressed control sends during the press that its gesture does not cover joins it here (called
+  // by IControl::SetDirty before the value goes out); the release ends exactly the gestures
+  // begun, once each. [main-thread]
+  void JoinGesture(const IControl& control, int paramIdx);
+  // The parameters whose host gestures are open, in the order they began.
+  const std::vector<int>& GetGestureParams() const { return mGestureParams; }
   // The control that takes a mouse event at (x, y): modal prompts first, then the corner
   // resizer, then the list from the last attached down, skipping hidden, disabled and
   // mouse-ignoring controls. Null when none.
@@ -219,10 +227,13 @@ public:
   // The union of the dirty controls' rectangles (hidden ones included, so that hiding clears
   // their area); false when nothing is dirty.
   bool IsDirty(IRECT& area);
+  // The dirty controls' rectangles (as IsDirty) joined where they meet into separate regions, so
+  // that controls far apart redraw without what lies between them; false when nothing is dirty.
+  bool DirtyRegions(std::vector<IRECT>& regions);
   // Redraws area: every visible control that meets it, in list order, each clipped to its
   // rectangle, then the resizer and the open prompts. The drawn controls become clean.
   void Draw(const IRECT& area);
-  // Redraws what is dirty; true when anything was drawn.
+  // Redraws what is dirty, region by region; true when anything was drawn.
   bool DrawDirty();
   // Redraws the whole editor.
   void DrawAll();
@@ -299,6 +310,10 @@ public:
   // Restricts drawing to bounds inside the current control's area; an empty rectangle lifts the
   // restriction back to that area.
   void PathClipRegion(const IRECT& bounds = IRECT());
+  // Fills and strokes that follow are antialiased on a coarse grid (4 x 4 samples a pixel instead
+  // of the finer default) until switched back: long curves of many short segments draw in about
+  // half the time, with edges that hardly differ. Text keeps its own antialiasing.
+  void PathSetCoarseAntialias(bool coarse);
   void PathTransformSave();
   void PathTransformRestore();
   void PathTransformTranslate(float x, float y);
@@ -328,8 +343,9 @@ private:
   void DrawControl(IControl& control, const IRECT& area);
   IControl* GetModalControl() const;
   void ReleaseMouseOver(IControl* pControl);
-  void BeginGesture(IControl& control);
-  void EndGesture(IControl& control);
+  void BeginGesture(IControl& control, int valIdx);
+  void BeginGestureOfParam(int paramIdx);
+  void EndGestures();
   void SetSource(const IPattern& pattern, const IBlend* pBlend);
   void SetSource(const IColor& color, const IBlend* pBlend);
   void DoStroke(float thickness, const IStrokeOptions* pOptions);
@@ -359,6 +375,10 @@ private:
   std::unique_ptr<IPopupMenu> mPromptMenu;
   IControl* mMouseCapture = nullptr;
   IControl* mMouseOver = nullptr;
+  // The pressed control whose gestures are open (it keeps them through its OnMouseUp), and their
+  // parameters.
+  const IControl* mGestureOwner = nullptr;
+  std::vector<int> mGestureParams;
 
   std::unique_ptr<IPlatformPrompts> mPrompts;
   ResourceLookupFunc mResourceLookup;

@@ -123,15 +123,33 @@ IColor IGraphics::GetPixel(int x, int y) const
 
 // Rendering --------------------------------------------------------------------------------------
 
-bool IGraphics::IsDirty(IRECT& area)
+bool IGraphics::DirtyRegions(std::vector<IRECT>& regions)
 {
-  IRECT dirty;
-  auto add = [&dirty](const IRECT& r) {
-    if (!r.IsVoid())
-      dirty = dirty.Union(r);
+  regions.clear();
+  // Each dirty rectangle joins the regions it meets (and they join each other as it grows), so
+  // that no pixel is drawn twice and controls far apart are not redrawn as one block with all
+  // that lies between them.
+  auto add = [this, &regions](const IRECT& r) {
+    IRECT merged = r.Intersect(GetBounds());
+    if (merged.Empty())
+      return;
+    for (size_t i = 0; i < regions.size();)
+    {
+      if (!regions[i].GetPixelAligned(mDrawScale).Intersect(merged.GetPixelAligned(mDrawScale)).Empty())
+      {
+        merged = merged.Union(regions[i]);
+        regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;
+      }
+      else
+        ++i;
+    }
+    regions.push_back(merged);
   };
+  // A hidden control counts while it was shown at its last drawing (its area must be cleared); one
+  // that was hidden then too has nothing on the screen to change.
   for (auto& p : mControls)
-    if (p->IsDirty())
+    if (p->IsDirty() && (!p->IsHidden() || p->WasDrawnShown()))
       add(p->GetRECT());
   if (mCornerResizer && mCornerResizer->IsDirty())
     add(mCornerResizer->GetRECT());
@@ -151,7 +169,16 @@ bool IGraphics::IsDirty(IRECT& area)
     add(GetBounds());
     mMessageBoxControl->SetClean();
   }
-  area = dirty.Intersect(GetBounds());
+  return !regions.empty();
+}
+
+bool IGraphics::IsDirty(IRECT& area)
+{
+  std::vector<IRECT> regions;
+  area = IRECT();
+  DirtyRegions(regions);
+  for (const IRECT& r : regions)
+    area = area.Empty() ? r : area.Union(r);
   return !area.Empty();
 }
 
@@ -202,12 +229,11 @@ void IGraphics::Draw(const IRECT& requested)
   for (size_t i = 0; i < mControls.size(); ++i)
   {
     IControl& c = *mControls[i];
-    if (!c.IsHidden())
-    {
-      const IRECT clip = c.GetRECT().Intersect(area);
-      if (!clip.Empty() && !(i < firstOnTop && covered.Contains(clip)))
-        DrawControl(c, clip);
-    }
+    const IRECT clip = c.GetRECT().Intersect(area);
+    if (!c.IsHidden() && !clip.Empty() && !(i < firstOnTop && covered.Contains(clip)))
+      DrawControl(c, clip);
+    if (!clip.Empty())
+      c.SetDrawnShown(!c.IsHidden());
     c.SetClean();
   }
   if (mCornerResizer)
@@ -232,10 +258,11 @@ void IGraphics::Draw(const IRECT& requested)
 
 bool IGraphics::DrawDirty()
 {
-  IRECT area;
-  if (!IsDirty(area))
+  std::vector<IRECT> regions;
+  if (!DirtyRegions(regions))
     return false;
-  Draw(area);
+  for (const IRECT& region : regions)
+    Draw(region);
   return true;
 }
 
@@ -390,6 +417,11 @@ void IGraphics::PathClipRegion(const IRECT& bounds)
   else
     RectPath(mContext, clip);
   cairo_clip(mContext);
+}
+
+void IGraphics::PathSetCoarseAntialias(bool coarse)
+{
+  cairo_set_antialias(mContext, coarse ? CAIRO_ANTIALIAS_FAST : CAIRO_ANTIALIAS_DEFAULT);
 }
 
 void IGraphics::PathTransformSave() { cairo_save(mContext); }

@@ -47,11 +47,11 @@ bool ToANSI(const wchar_t* pName, std::string& name)
   // UTF-8 as the ANSI code page holds every name (and refuses the lossy flag).
   BOOL lossy = FALSE;
   BOOL* pLossy = GetACP() == CP_UTF8 ? nullptr : &lossy;
-  const int length = WideCharToMultiByte(CP_ACP, 0, pName, -1, nullptr, 0, nullptr, pLossy);
+  const int length = ::WideCharToMultiByte(CP_ACP, 0, pName, -1, nullptr, 0, nullptr, pLossy);
   if (length <= 0 || lossy)
     return false;
   name.assign(static_cast<size_t>(length), '\0');
-  if (WideCharToMultiByte(CP_ACP, 0, pName, -1, &name[0], length, nullptr, nullptr) != length)
+  if (::WideCharToMultiByte(CP_ACP, 0, pName, -1, &name[0], length, nullptr, nullptr) != length)
     return false;
   name.pop_back();
   return true;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -26,6 +27,7 @@ struct ReferenceShaper
   double V = 0, Vt = 0, Vs = 0, L = 0, Lt = 0, Ls = 0, D = 0, Dt = 0, Ds = 0;
   double biasTarget = 0, driftAmp = 0, levelFactor = 0, fb = 0, e = 0, dc = 0, comp = 1;
   double c1 = 0, c2 = 0, c3 = 0;
+  double lastShaped = 0; // the tube's B of the last sample
 
   void Start(bool isTape, double rate, int n)
   {
@@ -67,6 +69,7 @@ struct ReferenceShaper
       if (std::isnan(a))
         a = 0;
       const double B = a * 2.371373705661655 * 0.48752849010338634;
+      lastShaped = B;
       dc = 0.97 * dc + 0.03 * B;
       return (x + d * d * (B - dc - x)) * std::pow(10.0, 6.5 * d / 20);
     }
@@ -240,6 +243,60 @@ TEST(Saturator, LongSilenceLeavesNoDenormals)
       ASSERT_NE(std::fpclassify(sat.Amount()), FP_SUBNORMAL);
     }
   }
+}
+
+// Blocks against the same saturator sample by sample: the tape (computed alike) bit for bit, the
+// tube (its elementary functions a vector at a time) within 1e-12 relative to the size of its
+// output's terms (input, shaped component and DC tracker, taken from the reference), over blocks
+// of any length.
+TEST(Saturator, BlocksGiveWhatSamplesGive)
+{
+  const std::vector<double> x = TestSignal(30000);
+  long differing = 0;
+  for (int type = 0; type < 6; ++type)
+    for (double drivePct : {35.0, 100.0})
+    {
+      SCOPED_TRACE(testing::Message() << "type " << type << " drive " << drivePct);
+      const double d = drivePct / 100;
+      std::srand(77);
+      const int tubeSeed = std::rand() % 32768;
+      const int tapeSeed = std::rand() % 32768;
+      ReferenceShaper ref;
+      ref.Start(type >= 3, kRate, type >= 3 ? tapeSeed : tubeSeed);
+      ref.SetType(type % 3, d, 30.0);
+      std::srand(77);
+      Saturator samples;
+      samples.Init(kRate);
+      samples.SetType(type, d, 30.0);
+      Saturator blocks = samples;
+      std::vector<double> y = x;
+      std::vector<double> amount(y.size());
+      for (size_t at = 0, n = 5; at < y.size(); at += n, n = n % 250 + 3)
+      {
+        n = std::min(n, y.size() - at);
+        blocks.ProcessBlock(y.data() + at, amount.data() + at, static_cast<int>(n), d);
+      }
+      const double gain = std::pow(10.0, 6.5 * d / 20);
+      for (size_t i = 0; i < x.size(); ++i)
+      {
+        const double expected = samples.Process(x[i], d);
+        ref.Process(x[i], d);
+        ASSERT_EQ(amount[i], y[i] - x[i]) << "sample " << i;
+        if (type >= 3)
+        {
+          ASSERT_EQ(y[i], expected) << "sample " << i;
+          continue;
+        }
+        const double terms = gain * (std::fabs(x[i]) + d * d * (std::fabs(ref.lastShaped) + std::fabs(ref.dc) + std::fabs(x[i])));
+        ASSERT_LE(std::fabs(y[i] - expected), 1e-12 * terms) << "sample " << i;
+        differing += y[i] != expected;
+      }
+    }
+#if defined(SHEERCUT_SLEEF)
+  EXPECT_GT(differing, 0); // the vector path ran
+#else
+  EXPECT_EQ(differing, 0); // the vector path takes the C library's very values without SLEEF
+#endif
 }
 
 } // namespace saturator_test

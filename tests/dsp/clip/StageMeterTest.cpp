@@ -1,9 +1,11 @@
 // The 400 ms moving mean, its maximum and the long-term mean of the stage meters.
 
 #include "dsp/StageMeter.h"
+#include "util/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -361,6 +363,169 @@ TEST(StageMeter, ResetClearsEverything)
     m.Add(0.5);
   EXPECT_DOUBLE_EQ(m.Mean(), 0.5);
   EXPECT_DOUBLE_EQ(m.LongTermMean(), (0.125 + 0.25 + 0.375 + 0.5) / 4);
+}
+
+namespace {
+
+// The readouts of two meters.
+struct Readouts
+{
+  double mean, maxMean, longTerm;
+  bool operator==(const Readouts& o) const
+  {
+    return mean == o.mean && maxMean == o.maxMean && longTerm == o.longTerm;
+  }
+};
+
+Readouts Read(const StageMeter& m) { return {m.Mean(), m.MaxMean(), m.LongTermMean()}; }
+
+} // namespace
+
+// While oversampling the amounts are stored per group of values: at every group's end the mean and
+// the long-term mean are exactly those of the meter that stores every value, and the maximum is
+// the largest of those group-end means.
+TEST(StageMeter, GroupedAmountsReadLikeSingleValuesAtEveryGroupEnd)
+{
+  struct Case
+  {
+    double rate;
+    int group;
+    int samples;
+  };
+  for (const Case& c : {Case{1000.0, 4, 2000000}, Case{44100.0 * 2, 2, 1500000}, Case{48000.0 * 8, 8, 3000000}})
+  {
+    SCOPED_TRACE(c.rate);
+    StageMeter grouped;
+    grouped.Init(c.rate, WindowAverage::kAmounts, c.group);
+    ASSERT_EQ(grouped.GroupSize(), c.group);
+    StageMeter single;
+    single.Init(c.rate, WindowAverage::kAmounts);
+    ChangingSource source(23, false);
+    double groupEndMax = 0.0;
+    int mismatches = 0;
+    for (int i = 0; i < c.samples && mismatches < 5; ++i)
+    {
+      if (ResetAt(i - i % c.group))
+      {
+        grouped.Reset();
+        single.Reset();
+        groupEndMax = 0.0;
+      }
+      const double v = source.Next();
+      grouped.SetRun(RunAt(i));
+      single.SetRun(RunAt(i));
+      grouped.Add(v);
+      single.Add(v);
+      if ((i + 1) % c.group != 0)
+        continue;
+      groupEndMax = std::max(groupEndMax, single.Mean());
+      if (!(Read(grouped) == Readouts{single.Mean(), groupEndMax, single.LongTermMean()}))
+      {
+        ++mismatches;
+        ADD_FAILURE() << "sample " << i << ": mean " << grouped.Mean() << " vs " << single.Mean() << ", max "
+                      << grouped.MaxMean() << " vs " << groupEndMax;
+      }
+      ASSERT_LE(grouped.MaxMean(), single.MaxMean());
+    }
+    EXPECT_GT(single.MaxMean(), 0.5);
+  }
+}
+
+// A group size that does not divide the window or the block clock is not used: every value is
+// stored.
+TEST(StageMeter, GroupsThatDoNotDivideTheWindowFallBackToSingleValues)
+{
+  StageMeter m;
+  m.Init(1000.0, WindowAverage::kAmounts, 3); // 400 values, blocks of 100
+  EXPECT_EQ(m.GroupSize(), 1);
+  m.Init(1000.0, WindowAverage::kFlags, 4);
+  EXPECT_EQ(m.GroupSize(), 1);
+  m.Init(1000.0, WindowAverage::kAmounts, 512);
+  EXPECT_EQ(m.GroupSize(), 1);
+}
+
+// The block forms give exactly what the values one by one give, for blocks of any length, whole
+// 64-value words or not, across block clocks, resets and pauses.
+TEST(StageMeter, BlocksOfValuesReadAsTheValuesOneByOne)
+{
+  Random lengths(5);
+  for (const double rate : {1000.0, 12345.0, 48000.0 * 4})
+  {
+    SCOPED_TRACE(rate);
+    for (const auto kind : {WindowAverage::kFlags, WindowAverage::kAmounts})
+    {
+      StageMeter blocks, single;
+      blocks.Init(rate, kind, 4);
+      single.Init(rate, kind, 4);
+      ChangingSource source(31, kind == WindowAverage::kFlags);
+      std::vector<double> amounts;
+      std::vector<uint8_t> flags;
+      int at = 0;
+      while (at < 1500000)
+      {
+        const int n = 1 + static_cast<int>(lengths.Next() % 700);
+        amounts.resize(static_cast<size_t>(n));
+        flags.resize(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k)
+        {
+          amounts[static_cast<size_t>(k)] = source.Next();
+          flags[static_cast<size_t>(k)] = amounts[static_cast<size_t>(k)] != 0.0 ? 1 : 0;
+        }
+        if (ResetAt(at - at % 1000))
+        {
+          blocks.Reset();
+          single.Reset();
+        }
+        blocks.SetRun(RunAt(at));
+        single.SetRun(RunAt(at));
+        for (int k = 0; k < n; ++k)
+        {
+          if (kind == WindowAverage::kFlags)
+            single.AddFlag(flags[static_cast<size_t>(k)] != 0);
+          else
+            single.Add(amounts[static_cast<size_t>(k)]);
+        }
+        if (kind == WindowAverage::kFlags)
+          blocks.AddFlags(flags.data(), n);
+        else
+          blocks.AddAmounts(amounts.data(), n);
+        ASSERT_TRUE(Read(blocks) == Read(single)) << "after value " << at + n << ": mean " << blocks.Mean()
+                                                  << " vs " << single.Mean() << ", max " << blocks.MaxMean()
+                                                  << " vs " << single.MaxMean();
+        at += n;
+      }
+      EXPECT_GT(single.MaxMean(), 0.3);
+    }
+  }
+}
+
+// Storage readied outside the audio thread is taken over without allocating, whether the rate
+// grows or shrinks.
+TEST(StageMeter, ReservedStorageIsTakenWithoutAllocating)
+{
+  StageMeter flags, amounts;
+  flags.Init(48000.0, WindowAverage::kFlags);
+  amounts.Init(48000.0, WindowAverage::kAmounts);
+  for (const int factor : {8, 256, 2, 1})
+  {
+    flags.Reserve(48000.0 * factor, WindowAverage::kFlags);
+    amounts.Reserve(48000.0 * factor, WindowAverage::kAmounts, factor);
+    size_t allocations = 0;
+    {
+      testutil::CountAllocations counter;
+      flags.Init(48000.0 * factor, WindowAverage::kFlags);
+      amounts.Init(48000.0 * factor, WindowAverage::kAmounts, factor);
+      allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0u) << "factor " << factor;
+    EXPECT_EQ(amounts.GroupSize(), factor);
+    flags.ReleaseSpare();
+    amounts.ReleaseSpare();
+  }
+  // The amounts of 256 x 48 kHz in groups: a small fraction of one 16-bit value per amount.
+  amounts.Init(48000.0 * 256, WindowAverage::kAmounts, 256);
+  amounts.ReleaseSpare();
+  EXPECT_LT(amounts.GetMemoryBytes(), 400000u);
 }
 
 } // namespace stage_meter_test

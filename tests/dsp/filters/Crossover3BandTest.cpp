@@ -425,4 +425,45 @@ TEST(Crossover3Band, LongSilenceNeverLeavesDenormals)
   }
 }
 
+// Both channels' crossovers in blocks, their sections as vector lanes, give bit for bit what Split
+// gives sample by sample, at both slopes, across a redesign while running.
+TEST(Crossover3Band, BlocksGiveWhatSamplesGive)
+{
+  for (int slope : {0, 1})
+  {
+    Crossover3Band blockL, blockR, sampleL, sampleR;
+    for (Crossover3Band* xo : {&blockL, &blockR, &sampleL, &sampleR})
+      xo->SetFrequencies(180.0, 2500.0, slope, 96000.0);
+    const std::vector<double> left = testutil::Noise(6000, 0.8, 1);
+    const std::vector<double> right = testutil::Noise(6000, 0.5, 2);
+    std::vector<double> bands[6];
+    for (auto& b : bands)
+      b.resize(left.size());
+    for (size_t at = 0, n = 1; at < left.size(); at += n, n = n % 300 + 17)
+    {
+      n = std::min(n, left.size() - at);
+      if (at > 3000 && at < 3300)
+        for (Crossover3Band* xo : {&blockL, &blockR, &sampleL, &sampleR})
+          xo->SetFrequencies(300.0, 4000.0, slope, 96000.0);
+      double* out[6];
+      for (int k = 0; k < 6; ++k)
+        out[k] = bands[k].data() + at;
+      Crossover3Band::SplitBlock(blockL, blockR, left.data() + at, right.data() + at, static_cast<int>(n), slope, out);
+      for (size_t i = at; i < at + n; ++i)
+      {
+        const Crossover3Band::Bands l = sampleL.Split(left[i], slope);
+        const Crossover3Band::Bands r = sampleR.Split(right[i], slope);
+        ASSERT_EQ(bands[0][i], l.low) << "slope " << slope << " sample " << i;
+        ASSERT_EQ(bands[1][i], l.mid) << "sample " << i;
+        ASSERT_EQ(bands[2][i], l.high) << "sample " << i;
+        ASSERT_EQ(bands[3][i], r.low) << "sample " << i;
+        ASSERT_EQ(bands[4][i], r.mid) << "sample " << i;
+        ASSERT_EQ(bands[5][i], r.high) << "sample " << i;
+      }
+    }
+    EXPECT_EQ(blockL.GetBands().high, sampleL.GetBands().high);
+    EXPECT_EQ(blockR.GetSlopeIndex(), slope);
+  }
+}
+
 } // namespace crossover_test

@@ -126,3 +126,37 @@ TEST(PeakDisplayCollector, SetSpeedRestartsCollection)
   EXPECT_EQ(collector.CompletedMax(0), 0.2); // nothing of the 0.7 before the restart
   EXPECT_EQ(collector.CompletedMax(1), 0.3);
 }
+
+// Runs up to the sample that completes a window give what Collect gives sample by sample.
+TEST(PeakDisplayCollector, RunsGiveWhatSamplesGive)
+{
+  for (int speed : {0, 2, 4})
+  {
+    PeakDisplayCollector runs, samples;
+    runs.SetSpeed(48000.0 * 2, speed);
+    samples.SetSpeed(48000.0 * 2, speed);
+    const std::vector<double> a = testutil::Noise(50000, 1.0, 3);
+    const std::vector<double> b = testutil::Noise(50000, 0.5, 4);
+    std::vector<double> completedRuns, completedSamples;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (samples.Collect(std::fabs(a[i]), std::fabs(b[i])))
+        completedSamples.push_back(samples.CompletedMax(0) + 10 * samples.CompletedMax(1) + 100 * i);
+    std::vector<double> absA(a.size()), absB(b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+      absA[i] = std::fabs(a[i]);
+      absB[i] = std::fabs(b[i]);
+    }
+    for (size_t i = 0; i < a.size();)
+    {
+      const size_t run = std::min(a.size() - i, static_cast<size_t>(runs.SamplesBeforeCompletion()));
+      runs.CollectRun(absA.data() + i, absB.data() + i, static_cast<int>(run));
+      i += run;
+      if (i < a.size() && runs.Collect(absA[i], absB[i]))
+        completedRuns.push_back(runs.CompletedMax(0) + 10 * runs.CompletedMax(1) + 100 * i);
+      ++i;
+    }
+    EXPECT_EQ(completedRuns, completedSamples) << "speed " << speed;
+    EXPECT_GE(completedRuns.size(), 10u);
+  }
+}

@@ -56,6 +56,9 @@ const int kFactors[] = {1, 2, 4, 8, 16, 32, 64, 128, 256};
 // processing mutes such blocks).
 std::vector<double> ProcessBlock(Oversampler& os, const double* in, int nFrames)
 {
+  // Factor 1 does not resample: the block processing runs the clip path on the block itself.
+  if (os.GetCurrentFactor() == 1)
+    return std::vector<double>(in, in + nFrames);
   std::vector<double> out(static_cast<size_t>(nFrames), 0.0);
   bool complete = true;
   for (int c = 0; c < Oversampler::kChannels; ++c)
@@ -96,28 +99,30 @@ std::vector<double> ProcessAll(Oversampler& os, const std::vector<double>& in, i
   return ProcessAll(os, in, std::vector<int>{blockSize});
 }
 
-void Select(Oversampler& os, int factor)
+// Prepares factor for the rate and block size and makes it current.
+void Select(Oversampler& os, int factor, int blockSize)
 {
-  os.SetCurrentFactor(factor);
-  os.SelectFactor();
+  ASSERT_TRUE(os.Prepare(factor, kRate, blockSize));
+  ASSERT_EQ(os.Select(factor, kRate, blockSize), factor);
 }
 
 TEST(Oversampler, RefusesSettingsOutOfRange)
 {
   Oversampler os;
-  EXPECT_FALSE(os.Build(3, kRate, 64));
-  EXPECT_FALSE(os.Build(512, kRate, 64));
-  EXPECT_FALSE(os.Build(256, 0.0, 64));
-  EXPECT_FALSE(os.Build(256, kRate, 0));
-  EXPECT_FALSE(os.IsBuilt());
+  EXPECT_FALSE(os.Prepare(3, kRate, 64));
+  EXPECT_FALSE(os.Prepare(512, kRate, 64));
+  EXPECT_FALSE(os.Prepare(2, 0.0, 64));
+  EXPECT_FALSE(os.Prepare(2, kRate, 0));
+  EXPECT_EQ(os.GetMemoryBytes(), sizeof(Oversampler));
+  EXPECT_EQ(os.Select(2, kRate, 64), 1);
   EXPECT_EQ(os.Upsample(0, 16), 0);
   EXPECT_EQ(os.Downsample(1, 16), 0);
 }
 
-TEST(Oversampler, BuffersAreAlignedAndSizedForTheLargestFactor)
+TEST(Oversampler, BuffersAreAlignedAndSizedForTheirFactor)
 {
   Oversampler os;
-  ASSERT_TRUE(os.Build(256, kRate, 48));
+  Select(os, 256, 48);
   for (int c = 0; c < Oversampler::kChannels; ++c)
   {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(os.GetUpInput(c)) % 64, 0u);
@@ -125,7 +130,6 @@ TEST(Oversampler, BuffersAreAlignedAndSizedForTheLargestFactor)
   }
   // A block of B frames at factor 256 fills 256 * B samples of the processing buffer once the start
   // has passed, and gives B frames back.
-  Select(os, 256);
   std::vector<double> in = testutil::Noise(48, 0.5, 9);
   int nUp = 0, nDown = 0;
   for (int block = 0; block < 12; ++block)
@@ -144,16 +148,28 @@ TEST(Oversampler, BuffersAreAlignedAndSizedForTheLargestFactor)
   EXPECT_EQ(os.Downsample(0, 256 * 48 + 1), 0);
 }
 
+// The latency is worked out from the stage filters' delays; feeding single samples until the first
+// output appears must count the same, for every factor, up and down.
+TEST(Oversampler, InputBeforeTheFirstOutputIsWhatTheFilterDelaysGive)
+{
+  for (int factor : kFactors)
+  {
+    r8b::CDSPResampler24_44k up(kRate, factor * kRate, 16);
+    r8b::CDSPResampler24_44k down(factor * kRate, kRate, 16);
+    EXPECT_EQ(MeasureProcessorLatency(up), up.GetInLenBeforeOutput()) << "factor " << factor;
+    EXPECT_EQ(MeasureProcessorLatency(down), down.GetInLenBeforeOutput()) << "factor " << factor;
+  }
+}
+
 // An impulse sent through up and down comes out exactly OversamplerLatency samples later, as a
 // response symmetric around that sample: the reported latency is the true delay at every factor.
 TEST(Oversampler, RoundTripDelayIsTheReportedLatency)
 {
   Oversampler os;
   const int blockSize = 64;
-  ASSERT_TRUE(os.Build(256, kRate, blockSize));
   for (int factor : kFactors)
   {
-    Select(os, factor);
+    Select(os, factor, blockSize);
     const int latency = OversamplerLatency(os, factor);
     const int at = 20 * blockSize + 37;
     std::vector<double> in(static_cast<size_t>(at + latency + 40 * blockSize), 0.0);
@@ -182,11 +198,10 @@ TEST(Oversampler, RoundTripDelayIsTheReportedLatency)
 TEST(Oversampler, RoundTripDelayHoldsForBlocksOfAnySize)
 {
   Oversampler os;
-  ASSERT_TRUE(os.Build(256, kRate, 64));
   const std::vector<int> sizes = {64, 1, 17, 33, 64, 5, 2, 63};
   for (int factor : {2, 8, 256})
   {
-    Select(os, factor);
+    Select(os, factor, 64);
     const int latency = OversamplerLatency(os, factor);
     const int at = 1501;
     std::vector<double> in(static_cast<size_t>(at + latency + 1000), 0.0);
@@ -208,13 +223,12 @@ TEST(Oversampler, RoundTripOfAOneKilohertzSineIsClean)
 {
   Oversampler os;
   const int blockSize = 128;
-  ASSERT_TRUE(os.Build(256, kRate, blockSize));
   const int window = 3072; // 64 periods of 1 kHz at 48 kHz
   const int bin = 64;
   const double amplitude = testutil::FromDb(-1.0);
   for (int factor : kFactors)
   {
-    Select(os, factor);
+    Select(os, factor, blockSize);
     const int skip = 8 * blockSize + OversamplerLatency(os, factor);
     const std::vector<double> in =
         testutil::Sine(skip + window + 2 * blockSize, 1000.0, kRate, amplitude, 0.3);
@@ -240,77 +254,116 @@ TEST(Oversampler, RoundTripOfAOneKilohertzSineIsClean)
   }
 }
 
-// Building again with the same settings changes nothing: the buffers, the latencies and even the
-// resamplers' running state stay, so the output carries on as if Build had not been called.
-TEST(Oversampler, BuildingTwiceWithTheSameSettingsChangesNothing)
+// Preparing again with the same settings changes nothing: the buffers and even the resamplers'
+// running state stay, so the output carries on as if Prepare had not been called.
+TEST(Oversampler, PreparingTwiceWithTheSameSettingsChangesNothing)
 {
   Oversampler os, reference;
-  ASSERT_TRUE(os.Build(256, kRate, 64));
-  ASSERT_TRUE(reference.Build(256, kRate, 64));
-  Select(os, 8);
-  Select(reference, 8);
+  Select(os, 8, 64);
+  Select(reference, 8, 64);
   const std::vector<double> noise = testutil::Noise(64 * 30, 0.5, 21);
   std::vector<double> first(noise.begin(), noise.begin() + 64 * 15);
   std::vector<double> second(noise.begin() + 64 * 15, noise.end());
   ProcessAll(os, first, 64);
   ProcessAll(reference, first, 64);
-
   double* up0 = os.GetUpInput(0);
   double* processing1 = os.GetProcessingBuffer(1);
-  int latencies[Oversampler::kNumFactors];
-  for (int i = 0; i < Oversampler::kNumFactors; ++i)
-    latencies[i] = os.GetLatency(1 << i);
   const size_t bytes = os.GetMemoryBytes();
-
-  EXPECT_TRUE(os.Build(256, kRate, 64));
+  EXPECT_TRUE(os.Prepare(8, kRate, 64));
   EXPECT_EQ(os.GetUpInput(0), up0);
   EXPECT_EQ(os.GetProcessingBuffer(1), processing1);
   EXPECT_EQ(os.GetMemoryBytes(), bytes);
   EXPECT_EQ(os.GetCurrentFactor(), 8);
-  for (int i = 0; i < Oversampler::kNumFactors; ++i)
-    EXPECT_EQ(os.GetLatency(1 << i), latencies[i]);
   EXPECT_EQ(ProcessAll(os, second, 64), ProcessAll(reference, second, 64));
-
-  // Another block size rebuilds, with the same latencies.
-  ASSERT_TRUE(os.Build(256, kRate, 96));
-  EXPECT_EQ(os.GetBlockSize(), 96);
-  for (int i = 0; i < Oversampler::kNumFactors; ++i)
-    EXPECT_EQ(os.GetLatency(1 << i), latencies[i]);
 }
 
-TEST(Oversampler, FactorsThatWereNotBuiltUseFactorOne)
+// A set prepared for another block size while the current one plays leaves the current one
+// untouched until Select swaps it in; Release then frees the old one.
+TEST(Oversampler, APreparedReplacementWaitsForSelect)
+{
+  Oversampler os, reference;
+  Select(os, 8, 64);
+  Select(reference, 8, 64);
+  const std::vector<double> noise = testutil::Noise(64 * 20, 0.5, 5);
+  std::vector<double> first(noise.begin(), noise.begin() + 64 * 10);
+  std::vector<double> second(noise.begin() + 64 * 10, noise.end());
+  ProcessAll(os, first, 64);
+  ProcessAll(reference, first, 64);
+  const size_t bytes = os.GetMemoryBytes();
+  ASSERT_TRUE(os.Prepare(8, kRate, 96));
+  EXPECT_TRUE(os.IsPrepared(8, kRate, 96));
+  EXPECT_TRUE(os.IsPrepared(8, kRate, 64));
+  EXPECT_EQ(ProcessAll(os, second, 64), ProcessAll(reference, second, 64));
+  EXPECT_EQ(os.Select(8, kRate, 96), 8);
+  EXPECT_EQ(os.GetBlockSize(), 96);
+  os.Release(8);
+  EXPECT_FALSE(os.IsPrepared(8, kRate, 64));
+  EXPECT_GT(os.GetMemoryBytes(), bytes); // a set for larger blocks
+}
+
+// Release keeps the current set and the one asked for, and frees the rest.
+TEST(Oversampler, ReleaseKeepsTheCurrentAndTheKeptFactor)
 {
   Oversampler os;
-  ASSERT_TRUE(os.Build(16, kRate, 32));
-  EXPECT_EQ(os.GetLatency(32), 0);
-  EXPECT_EQ(OversamplerLatency(os, 3), 0);
-  for (int factor : {3, 32, 0})
+  for (int factor : {2, 16, 256})
+    ASSERT_TRUE(os.Prepare(factor, kRate, 32));
+  ASSERT_EQ(os.Select(16, kRate, 32), 16);
+  os.Release(2);
+  EXPECT_TRUE(os.IsPrepared(2, kRate, 32));
+  EXPECT_TRUE(os.IsPrepared(16, kRate, 32));
+  EXPECT_FALSE(os.IsPrepared(256, kRate, 32));
+  os.Release(1);
+  EXPECT_FALSE(os.IsPrepared(2, kRate, 32));
+  EXPECT_TRUE(os.IsPrepared(16, kRate, 32));
+}
+
+// Select clears only the history the filters read: a set that played before plays a new signal
+// exactly as a set built for it.
+TEST(Oversampler, ASelectedSetPlaysAsAFreshOne)
+{
+  const std::vector<double> noise = testutil::Noise(64 * 12, 0.7, 8);
+  const std::vector<double> other = testutil::Noise(64 * 12, 0.9, 3);
+  for (int factor : {2, 32, 256})
   {
-    Select(os, factor);
-    std::vector<double> in = testutil::Noise(32, 0.5, 4);
-    std::memcpy(os.GetUpInput(0), in.data(), 32 * sizeof(double));
-    ASSERT_EQ(os.Upsample(0, 32), 32) << "factor " << factor;
-    EXPECT_EQ(std::vector<double>(os.GetUpOutput(0), os.GetUpOutput(0) + 32), in);
+    Oversampler os, fresh;
+    Select(os, factor, 64);
+    ProcessAll(os, other, std::vector<int>{64, 7, 33});
+    ASSERT_EQ(os.Select(factor, kRate, 64), factor);
+    Select(fresh, factor, 64);
+    EXPECT_EQ(ProcessAll(os, noise, 64), ProcessAll(fresh, noise, 64)) << "factor " << factor;
   }
+}
+
+TEST(Oversampler, FactorsThatWereNotPreparedUseFactorOne)
+{
+  Oversampler os;
+  ASSERT_TRUE(os.Prepare(16, kRate, 32));
+  EXPECT_EQ(OversamplerLatency(os, 16), 0); // prepared, not current
+  for (int factor : {3, 32, 0, 1})
+  {
+    EXPECT_EQ(os.Select(factor, kRate, 32), 1) << "factor " << factor;
+    EXPECT_EQ(OversamplerLatency(os, factor), 0);
+    EXPECT_EQ(os.Upsample(0, 32), 0);
+  }
+  EXPECT_EQ(os.Select(16, kRate, 64), 1); // prepared for another block size
   os.FreeAll();
-  EXPECT_FALSE(os.IsBuilt());
-  EXPECT_EQ(os.GetLatency(2), 0);
-  EXPECT_EQ(os.Upsample(0, 32), 0);
+  EXPECT_FALSE(os.IsPrepared(16, kRate, 32));
+  EXPECT_EQ(os.Select(16, kRate, 32), 1);
 }
 
 TEST(Oversampler, ProcessingAndSelectingAllocateNothing)
 {
   Oversampler os;
-  ASSERT_TRUE(os.Build(256, kRate, 32));
+  for (int factor : kFactors)
+    ASSERT_TRUE(os.Prepare(factor, kRate, 32));
   std::vector<double> in = testutil::Noise(32, 0.5, 2);
   std::vector<double> out(32);
   gAllocations = 0;
   gCountAllocations = true;
   for (int factor : kFactors)
   {
-    os.SetCurrentFactor(factor);
-    os.SelectFactor();
-    for (int block = 0; block < 4; ++block)
+    os.Select(factor, kRate, 32);
+    for (int block = 0; block < 4 && factor > 1; ++block)
       for (int c = 0; c < Oversampler::kChannels; ++c)
       {
         std::memcpy(os.GetUpInput(c), in.data(), 32 * sizeof(double));

@@ -7,6 +7,7 @@
 #include "tools/host/PluginModule.h"
 #include "util/DamagedStates.h"
 #include "util/Signals.h"
+#include "util/StateText.h"
 
 #include <gtest/gtest.h>
 
@@ -58,26 +59,31 @@ protected:
 
   bool IsClap() const { return mPlugin->GetFormat() == EPluginFormat::kCLAP; }
 
-  // A value away from the default for every parameter, in the format's terms.
-  double NonDefaultValue(int paramIdx) const
+  // A value away from the default for every parameter.
+  double NonDefaultPlain(int paramIdx) const
   {
     const iplug::IParam& param = *mHeadless.GetParam(paramIdx);
     // Stepped values take the first step off the default (the cheapest oversampling, say).
-    double plain = param.GetStepped() ? (param.GetDefault() == param.GetMin() ? param.GetMin() + param.GetStep()
-                                                                              : param.GetMin())
-                                      : param.Constrain(param.GetMin() + 0.37 * param.GetRange());
-    return IsClap() ? plain : param.ToNormalized(plain);
+    return param.GetStepped() ? (param.GetDefault() == param.GetMin() ? param.GetMin() + param.GetStep() : param.GetMin())
+                              : param.Constrain(param.GetMin() + 0.37 * param.GetRange());
+  }
+  // The same in the format's terms.
+  double NonDefaultValue(int paramIdx) const
+  {
+    const double plain = NonDefaultPlain(paramIdx);
+    return IsClap() ? plain : mHeadless.GetParam(paramIdx)->ToNormalized(plain);
   }
 
-  // Applies a value, given in the format's terms, to the headless instance the way a host would.
+  // Applies a value, given in the format's terms, to the headless instance the way a host would,
+  // or, for a parameter a host cannot automate, the way a state load would.
   void ApplyToHeadless(int paramIdx, double value)
   {
     iplug::IParam& param = *mHeadless.GetParam(paramIdx);
     if (IsClap())
       param.Set(value);
     else
-      param.SetNormalized(static_cast<float>(value));
-    mHeadless.OnParamChange(paramIdx, iplug::kHost, IsClap() ? 0 : -1);
+      param.Set(param.FromHostNormalized(static_cast<float>(value)));
+    mHeadless.OnParamChange(paramIdx, param.GetCanAutomate() ? iplug::kHost : iplug::kPresetRecall, IsClap() ? 0 : -1);
   }
 
   std::shared_ptr<PluginModule> mModule;
@@ -167,6 +173,8 @@ TEST_P(DeliverableTest, ParameterRangesReachBothEnds)
   for (int i = 0; i < kNumParams; ++i)
   {
     const iplug::IParam& param = *mHeadless.GetParam(i);
+    if (!param.GetCanAutomate())
+      continue; // keeps the value in force (HostViewTest)
     for (double plain : {param.GetMin(), param.GetMax()})
     {
       ASSERT_TRUE(mPlugin->SetParamValue(i, IsClap() ? plain : param.ToNormalized(plain)));
@@ -192,9 +200,21 @@ TEST_P(DeliverableTest, TextSetsAParameterThroughThePlugInsReading)
 
 TEST_P(DeliverableTest, StateRestoresEveryValueInAFreshInstance)
 {
-  for (int i = 0; i < kNumParams; ++i)
-    ASSERT_TRUE(mPlugin->SetParamValue(i, NonDefaultValue(i)));
+  // The parameters a host cannot automate take their values from a state, the others from the host.
   std::vector<unsigned char> state;
+  ASSERT_TRUE(mPlugin->SaveState(state));
+  for (int i = 0; i < kNumParams; ++i)
+  {
+    const iplug::IParam& param = *mHeadless.GetParam(i);
+    if (!param.GetCanAutomate())
+      state = testutil::WithParamValue(state, param.GetName(), NonDefaultPlain(i));
+  }
+  ASSERT_TRUE(mPlugin->LoadState(state));
+  for (int i = 0; i < kNumParams; ++i)
+    if (mHeadless.GetParam(i)->GetCanAutomate())
+    {
+      ASSERT_TRUE(mPlugin->SetParamValue(i, NonDefaultValue(i)));
+    }
   ASSERT_TRUE(mPlugin->SaveState(state));
   ASSERT_FALSE(state.empty());
 
@@ -326,12 +346,15 @@ TEST_P(DeliverableTest, LatencyMatchesTheHeadlessInstance)
   // The latency the plug-in computes for 2x oversampling, reported through each format's route.
   Sheercut headless(iplug::InstanceInfo{"Sheercut Host"});
   headless.GetParam(kOSMode)->Set(1);
-  headless.OnParamChange(kOSMode, iplug::kHost, -1);
+  headless.OnParamChange(kOSMode, iplug::kPresetRecall, -1);
   headless.HostReset(48000.0, 512);
   headless.HostIdle();
+  ASSERT_GT(headless.GetLatency(), 0);
 
-  const int osMode = mPlugin->FindParam("OS mode");
-  ASSERT_TRUE(mPlugin->SetParamText(osMode, "2x"));
+  // "OS mode" comes with a state: a host cannot automate it.
+  std::vector<unsigned char> state;
+  ASSERT_TRUE(mPlugin->SaveState(state));
+  ASSERT_TRUE(mPlugin->LoadState(testutil::WithParamValue(state, "OS mode", 1)));
   ASSERT_TRUE(mPlugin->Activate(48000.0, 512));
   mPlugin->Idle();
   // A CLAP host restarts the plug-in when asked; the new latency is reported on reactivation.

@@ -186,6 +186,7 @@ TEST_P(HostToolTest, RefusesBadRequestsWithAReason)
   const Case cases[] = {
     {{GetParam().path, "--set", "No such knob=1"}, 1, "no parameter named"},
     {{GetParam().path, "--set", "Clip0 mode=Loudest"}, 1, "does not read"},
+    {{GetParam().path, "--set", "OS mode=4x"}, 1, "cannot be set by a host"},
     {{GetParam().path, "--set", "novalue"}, 2, "NAME=TEXT"},
     {{GetParam().path, "--load-state", missing}, 1, "cannot read"},
     // Never read as a state, and never waited on: a folder, a FIFO no one writes to, an endless

@@ -1,7 +1,7 @@
 // The host tool shows the editor probe of every format in a window on a private virtual X
 // server: the probe embeds its editor in the host's window, a click of xdotool's on the switch
-// reaches the host as a parameter change through the format's own call, and the screenshot the
-// host saves shows the editor with the switch on.
+// reaches the host as a parameter change inside one gesture (begin, value, end) through the
+// format's own calls, and the screenshot the host saves shows the editor with the switch on.
 
 #include "formats/editor/HostToolRun.h"
 #include "platform/iplug/x11/DemoPlug.h"
@@ -82,6 +82,14 @@ TEST_P(EditorHostTest, ClickInTheEmbeddedEditorReachesTheHostAndTheScreenshotSho
   EXPECT_EQ(exitCode, 0) << output;
   EXPECT_NE(output.find("editor: open 280 x 180"), std::string::npos) << output;
   EXPECT_NE(output.find("editor: Switch = on"), std::string::npos) << output;
+  // The press began the switch's gesture, the release ended it: one of each, around its value,
+  // and no other parameter was touched.
+  const size_t begin = output.find("editor: begin Switch\n");
+  const size_t value = output.find("editor: Switch = on");
+  const size_t end = output.find("editor: end Switch\n");
+  EXPECT_TRUE(begin < value && value < end && end != std::string::npos) << output;
+  EXPECT_EQ(CountOf(output, "editor: begin "), 1) << output;
+  EXPECT_EQ(CountOf(output, "editor: end "), 1) << output;
   EXPECT_NE(output.find("editor: closed"), std::string::npos) << output;
   // After the editor closed, the plug-in still holds the value the click set.
   std::istringstream lines(output);

@@ -58,6 +58,24 @@ inline std::string FindWindow(const std::string& title, const std::string& folde
   return "";
 }
 
+// Asks the host tool's window (an id as FindWindow gives it) to close as a window manager would
+// (WM_DELETE_WINDOW): the host ends the editor's run at once. False when it could not be sent.
+bool CloseHostWindow(const std::string& window);
+
+// Waits until the file holds text at least count times; false after the time runs out.
+inline bool WaitForText(const std::string& path, const std::string& text, int count = 1,
+                        std::chrono::milliseconds limit = std::chrono::seconds(15))
+{
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end)
+  {
+    if (CountOf(ReadText(path), text) >= count)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 using Screenshot = testutil::PngPixels;
 
 } // namespace hosttoolrun

@@ -92,8 +92,9 @@ void ExpectThemedPanels(const std::string& path, int scale)
   ASSERT_EQ(image.Width(), 960 * scale) << path;
   ASSERT_EQ(image.Height(), 720 * scale) << path;
   auto at = [&](float x, float y) { return image.At(x * scale, y * scale); };
-  EXPECT_EQ(at(480, 10), IColor(255, 40, 42, 44)) << path;  // the top bar
-  EXPECT_EQ(at(480, 30), IColor(255, 34, 36, 38)) << path;  // the header
+  EXPECT_EQ(at(700, 10), IColor(255, 40, 42, 44)) << path;  // the top bar
+  EXPECT_EQ(at(700, 30), IColor(255, 34, 36, 38)) << path;  // the header
+  EXPECT_EQ(at(480, 10), IColor(255, 22, 24, 26)) << path;  // the preset box on them
   EXPECT_EQ(at(480, 700), IColor(255, 20, 22, 24)) << path; // the body's gradient, ending in the background
   EXPECT_GT(at(480, 45).R, 40) << path;                     // and lighter at its top
   // The update icon draws on the header.
@@ -133,6 +134,9 @@ TEST_P(SheercutEditorHostTest, DraggingTheGripReachesTheHostOnceAndADoubleClickR
     const std::string window = FindWindow("sheercut-host: " + BaseName(GetParam().path), mDataHome.Path());
     if (window.empty())
       return;
+    // The editor is in the window once the host says so.
+    const std::string hostOutput = mDataHome.Path() + "/host.txt";
+    WaitForText(hostOutput, "editor: open");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // Press on the grip, drag its corner to (1152, 864): scale 1.2. Then a double click on the
     // grip, which stays in the corner.
@@ -145,13 +149,24 @@ TEST_P(SheercutEditorHostTest, DraggingTheGripReachesTheHostOnceAndADoubleClickR
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     Wait(Spawn({SHEERCUT_XDOTOOL, "mouseup", "1"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, "1144", "856", "click", "--repeat", "2", "--delay",
-                "80", "1"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Each step waits for the host to hear the one before; then the window closes.
+    WaitForText(hostOutput, "editor: GUI scale = 1.2");
+    // The host resizes its window after it heard the scale: a double click that lands before the
+    // editor grew meets no grip and changes nothing, so it is given again until the host hears it.
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+      Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, "1144", "856", "click", "--repeat", "2", "--delay",
+                  "80", "1"}));
+      if (WaitForText(hostOutput, "editor: GUI scale = 1.00", 1, std::chrono::seconds(2)))
+        break;
+    }
     Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, "300", "300"}));
+    // The window keeps its last picture for the screenshot.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    CloseHostWindow(window);
   });
-  const int exitCode = RunHost({"--editor", "4", "--screenshot", screenshot}, output);
+  // The window closes when the steps are done; the time is only a limit.
+  const int exitCode = RunHost({"--editor", "60", "--screenshot", screenshot}, output);
   user.join();
   EXPECT_EQ(exitCode, 0) << output;
   // One change at the end of the drag, one from the double click.

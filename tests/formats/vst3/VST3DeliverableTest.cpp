@@ -285,6 +285,83 @@ TEST(VST3Parameters, ValuesAsTextAndBack)
   EXPECT_EQ(bypass, 1.0);
 }
 
+TEST(VST3Parameters, EnumeratedParametersAreListsWithTheirTexts)
+{
+  auto pPlugin = MakeInstance();
+  ASSERT_TRUE(pPlugin);
+  auto reference = testutil::MakePlug();
+  IEditController* pController = pPlugin->GetController();
+  int lists = 0;
+  for (int i = 0; i < kNumParams; ++i)
+  {
+    const iplug::IParam& param = *reference->GetParam(i);
+    ParameterInfo info{};
+    ASSERT_EQ(pController->getParameterInfo(i, info), kResultOk);
+    const bool enumerated = param.Type() == iplug::IParam::kTypeEnum;
+    EXPECT_EQ((info.flags & ParameterInfo::kIsList) != 0, enumerated) << param.GetName();
+    if (!enumerated)
+      continue;
+    ++lists;
+    ASSERT_EQ(info.stepCount, param.NDisplayTexts() - 1) << param.GetName();
+    for (int k = 0; k <= info.stepCount; ++k)
+    {
+      const char* expected = param.GetDisplayTextAtIdx(k);
+      const ParamValue normalized = static_cast<double>(k) / info.stepCount;
+      String128 text = {};
+      ASSERT_EQ(pController->getParamStringByValue(info.id, normalized, text), kResultOk);
+      EXPECT_EQ(Narrow(text, 128), expected) << param.GetName();
+      // A host that carries the value in single precision reads the same text.
+      ASSERT_EQ(pController->getParamStringByValue(info.id, static_cast<float>(normalized), text), kResultOk);
+      EXPECT_EQ(Narrow(text, 128), expected) << param.GetName();
+      ParamValue back = -1.0;
+      String128 wide = {};
+      sheercut_host::CopyHostText(wide, expected);
+      ASSERT_EQ(pController->getParamValueByString(info.id, wide, back), kResultOk) << expected;
+      EXPECT_DOUBLE_EQ(back, normalized) << param.GetName() << " " << expected;
+    }
+  }
+  EXPECT_EQ(lists, 24 + 4 * 13); // global and view enumerations, 13 per clip stage
+}
+
+// Hosts such as Ardour keep normalised values in single precision and ask for the plain value:
+// a default (or any value on the parameter's steps) comes back exact, not 3.6e-7 dB off.
+TEST(VST3Parameters, DefaultsAndEndsAreExactFromSinglePrecision)
+{
+  auto pPlugin = MakeInstance();
+  ASSERT_TRUE(pPlugin);
+  auto reference = testutil::MakePlug();
+  IEditController* pController = pPlugin->GetController();
+  for (int i = 0; i < kNumParams; ++i)
+  {
+    const iplug::IParam& param = *reference->GetParam(i);
+    ParameterInfo info{};
+    ASSERT_EQ(pController->getParameterInfo(i, info), kResultOk);
+    const float defaultNormalized = static_cast<float>(info.defaultNormalizedValue);
+    EXPECT_EQ(pController->normalizedParamToPlain(info.id, defaultNormalized), param.GetDefault()) << param.GetName();
+    EXPECT_EQ(pController->normalizedParamToPlain(info.id, 0.0f), param.GetMin()) << param.GetName();
+    EXPECT_EQ(pController->normalizedParamToPlain(info.id, 1.0f), param.GetMax()) << param.GetName();
+  }
+  // Between the steps a value stays where the host put it.
+  const ParamID ceiling = kClip0Ceiling_dBFS;
+  EXPECT_NEAR(pController->normalizedParamToPlain(ceiling, 0.5), -21.0, 1e-12);
+  EXPECT_NE(pController->normalizedParamToPlain(ceiling, 0.50001), pController->normalizedParamToPlain(ceiling, 0.5));
+}
+
+TEST(VST3Parameters, AHostChangeOfAParameterThatCannotBeAutomatedIsAnsweredWithTheValueInForce)
+{
+  auto pPlugin = MakeInstance();
+  ASSERT_TRUE(pPlugin);
+  IEditController* pController = pPlugin->GetController();
+  auto& restarts = pPlugin->GetComponentHandler().mRestarts;
+  const ParamValue inForce = pController->getParamNormalized(kOSMode);
+  EXPECT_EQ(pController->setParamNormalized(kOSMode, inForce), kResultOk);
+  EXPECT_TRUE(restarts.empty()) << "the value in force needs no answer";
+  EXPECT_EQ(pController->setParamNormalized(kOSMode, 0.5), kResultOk);
+  EXPECT_EQ(pController->getParamNormalized(kOSMode), inForce);
+  ASSERT_FALSE(restarts.empty());
+  EXPECT_NE(restarts.back() & kParamValuesChanged, 0) << "the host reads the values again";
+}
+
 TEST(VST3Interfaces, ExtensionsAnswerAndGainReductionIsZeroDb)
 {
   auto pPlugin = MakeInstance();

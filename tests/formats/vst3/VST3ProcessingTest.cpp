@@ -2,12 +2,11 @@
 // blocks, two instances side by side, and latency reported to the host.
 
 #include "tests/formats/vst3/VST3TestHost.h"
+#include "util/StateText.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -137,8 +136,34 @@ TEST(VST3Processing, TwoInstancesKeepTheirOwnSettings)
   EXPECT_NE(outFirst, outSecond);
 }
 
-// "OS mode" cannot be automated: a host changes it by restoring a state. The latency then
-// reaches the host at the next idle tick as a restart request.
+TEST(VST3Processing, ExactlySilentOutputCarriesTheSilenceFlags)
+{
+  auto pPlugin = MakeInstance();
+  ASSERT_TRUE(pPlugin);
+  ASSERT_TRUE(pPlugin->Activate(kRate, kBlock));
+  const auto silence = testutil::StereoOf(std::vector<double>(kBlock, 0.0), std::vector<double>(kBlock, 0.0));
+  for (int block = 0; block < 3; ++block)
+  {
+    const auto output = Render(*pPlugin, silence, kBlock);
+    ASSERT_EQ(output, silence);
+    EXPECT_EQ(pPlugin->GetOutputSilenceFlags(), 3u) << "block " << block;
+  }
+  // Sound on one channel only: that channel's flag goes, the other's stays.
+  auto input = silence;
+  input[0][17] = 0.25;
+  const auto output = Render(*pPlugin, input, kBlock);
+  ASSERT_NE(output[0], silence[0]);
+  EXPECT_EQ(pPlugin->GetOutputSilenceFlags(), output[1] == silence[1] ? 2u : 0u);
+  float l[kBlock] = {}, r[kBlock] = {}, outL[kBlock], outR[kBlock];
+  float* in32[2] = {l, r};
+  float* out32[2] = {outL, outR};
+  ASSERT_TRUE(pPlugin->Process(in32, out32, kBlock));
+  ASSERT_TRUE(pPlugin->Process(in32, out32, kBlock));
+  EXPECT_EQ(pPlugin->GetOutputSilenceFlags(), 3u) << "32-bit blocks";
+}
+
+// "OS mode" cannot be automated: a host changes it by restoring a state. The latency the host
+// reads is the delay at once, and the host is asked to restart without any idle tick.
 struct LatencyCase
 {
   int osMode;
@@ -151,21 +176,27 @@ class VST3LatencyTest : public ::testing::TestWithParam<LatencyCase>
 {
 };
 
+namespace {
+
+// A saved state with the given oversampling modes.
+std::vector<unsigned char> StateWithModes(int osMode, int osOfflineMode)
+{
+  auto pSource = MakeInstance();
+  const auto state = SaveState(*pSource);
+  return testutil::WithParamValue(testutil::WithParamValue(state, "OS mode", osMode), "OS offline mode",
+                                  osOfflineMode);
+}
+
+} // namespace
+
 TEST_P(VST3LatencyTest, ReportedLatencyIsTheImpulseDelayAndTheHostIsAskedToRestart)
 {
   const LatencyCase c = GetParam();
   auto reference = testutil::MakePlug(kRate, kBlock);
   testutil::SetParamValue(*reference, kOSMode, c.referenceOSMode);
   const int expectedLatency = reference->ComputeLatency();
-
-  // A state with the wanted modes, written by one instance.
-  auto pSource = MakeInstance();
-  ASSERT_TRUE(pSource);
-  IEditController* pSourceController = pSource->GetController();
-  pSourceController->setParamNormalized(kOSMode, reference->GetParam(kOSMode)->ToNormalized(c.osMode));
-  pSourceController->setParamNormalized(kOSOfflineMode,
-                                        reference->GetParam(kOSOfflineMode)->ToNormalized(c.osOfflineMode));
-  const auto state = SaveState(*pSource);
+  const auto state = StateWithModes(c.osMode, c.osOfflineMode);
+  ASSERT_FALSE(state.empty());
 
   auto pPlugin = MakeInstance("REAPER");
   ASSERT_TRUE(pPlugin);
@@ -181,7 +212,6 @@ TEST_P(VST3LatencyTest, ReportedLatencyIsTheImpulseDelayAndTheHostIsAskedToResta
     ASSERT_TRUE(pPlugin->Activate(kRate, kBlock));
     ASSERT_TRUE(pPlugin->LoadState(state));
   }
-  pPlugin->Idle();
 
   EXPECT_EQ(static_cast<int>(pPlugin->GetProcessor()->getLatencySamples()), expectedLatency);
   const auto& restarts = pPlugin->GetComponentHandler().mRestarts;
@@ -202,26 +232,19 @@ INSTANTIATE_TEST_SUITE_P(OSModes, VST3LatencyTest,
                                            LatencyCase{3, 0, false, 3}, LatencyCase{5, 0, false, 5},
                                            LatencyCase{0, 3, true, 2}));
 
-TEST(VST3Latency, WithoutAHostRunLoopTheControllersCallsDriveTheIdleTask)
+TEST(VST3Latency, WithoutAHostRunLoopAStatesLatencyReachesTheHostAtOnce)
 {
   auto reference = testutil::MakePlug(kRate, kBlock);
   testutil::SetParamValue(*reference, kOSMode, 2);
   const int expectedLatency = reference->ComputeLatency();
   ASSERT_GT(expectedLatency, 0);
+  const auto state = StateWithModes(2, 0);
 
-  auto pSource = MakeInstance();
-  ASSERT_TRUE(pSource);
-  pSource->GetController()->setParamNormalized(kOSMode, reference->GetParam(kOSMode)->GetNormalized());
-  const auto state = SaveState(*pSource);
-
-  auto pPlugin = MakeInstance("REAPER", false);
+  auto pPlugin = MakeInstance("Ardour", false);
   ASSERT_TRUE(pPlugin);
   EXPECT_TRUE(pPlugin->GetRunLoop().mTimers.empty());
   ASSERT_TRUE(pPlugin->Activate(kRate, kBlock));
   ASSERT_TRUE(pPlugin->LoadState(state));
-  // One idle tick per 20 ms at most: a main-thread call after that long delivers the latency.
-  std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  pPlugin->GetController()->getParamNormalized(0);
   EXPECT_EQ(static_cast<int>(pPlugin->GetProcessor()->getLatencySamples()), expectedLatency);
   ASSERT_FALSE(pPlugin->GetComponentHandler().mRestarts.empty());
   EXPECT_NE(pPlugin->GetComponentHandler().mRestarts.back() & kLatencyChanged, 0);

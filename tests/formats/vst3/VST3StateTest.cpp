@@ -173,6 +173,48 @@ TEST(VST3State, SavedStateEndsWithTheBypassWordAndRestoresEveryValueInAFreshInst
   EXPECT_EQ(SaveState(*pTarget), state);
 }
 
+// A host sets stepped parameters to values between their steps; every one of them, the host
+// bypass included, comes back from a saved state as the host then read it.
+TEST(VST3State, SteppedParametersAndTheHostBypassComeBackAsTheHostSetThem)
+{
+  for (double between : {0.3, 0.7})
+  {
+    SCOPED_TRACE(between);
+    auto pSource = MakeInstance();
+    ASSERT_TRUE(pSource);
+    ASSERT_TRUE(pSource->Activate(48000.0, 64));
+    for (int i = 0; i <= kNumParams; ++i)
+    {
+      ParameterInfo info{};
+      ASSERT_EQ(pSource->GetController()->getParameterInfo(i, info), kResultOk);
+      if (info.stepCount > 0 && i != kOSMode && i != kOSOfflineMode)
+      {
+        ASSERT_TRUE(pSource->SetParamValue(i, (std::floor(between * info.stepCount) + between) / info.stepCount));
+      }
+    }
+    std::vector<double> silence(64, 0.0), outL(64), outR(64);
+    double* in[2] = {silence.data(), silence.data()};
+    double* out[2] = {outL.data(), outR.data()};
+    ASSERT_TRUE(pSource->Process(in, out, 64));
+    const auto set = ParamValues(*pSource);
+    EXPECT_EQ(set.back(), between > 0.5 ? 1.0 : 0.0) << "host bypass";
+
+    auto pTarget = MakeInstance();
+    ASSERT_TRUE(pTarget);
+    ASSERT_TRUE(pTarget->LoadState(SaveState(*pSource)));
+    const auto restored = ParamValues(*pTarget);
+    for (int i = 0; i <= kNumParams; ++i)
+    {
+      ParameterInfo info{};
+      pSource->GetController()->getParameterInfo(i, info);
+      if (info.stepCount > 0)
+      {
+        EXPECT_EQ(restored[static_cast<size_t>(i)], set[static_cast<size_t>(i)]) << sheercut_host::HostTextOf(info.title);
+      }
+    }
+  }
+}
+
 TEST(VST3State, StreamsThatEndEarlyOrHoldSomethingElseAreRefused)
 {
   auto pSource = MakeConfiguredInstance();

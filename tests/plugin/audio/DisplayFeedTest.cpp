@@ -81,6 +81,62 @@ TEST(DisplayFeed, AFullPeakQueueDropsPacketsAndAResetTravelsInTheNextPacket)
   EXPECT_FALSE(plug->mPeakDisplaySender.GetTransferData().reset);
 }
 
+TEST(DisplayFeed, AResetAskedForWhileThePeakQueueIsFullTravelsInTheFirstPacketThatGetsThrough)
+{
+  auto plug = MakePlug(kRate, kBlock);
+  // The speed change asks for a reset too. The first window completes with no packet held: the
+  // reset waits for the second, the first packet queued.
+  SetParamValue(*plug, kPeakDisplaySpeed, 0);
+  const auto noise = Noise(96 * 40, 0.5, 3);
+  Render(*plug, StereoOf(noise, noise), kBlock);
+  ASSERT_TRUE(plug->mPeakDisplaySender.PopData());
+  EXPECT_TRUE(plug->mPeakDisplaySender.GetTransferData().reset);
+  Render(*plug, StereoOf(noise, noise), kBlock);
+  ASSERT_EQ(plug->mPeakDisplaySender.ElementsAvailable(), 32u);
+
+  // Every window that completes now finds the queue full: its packet, and the reset it would have
+  // carried, are dropped.
+  plug->OnParamChange(kActionResetMeasurement, iplug::kUI, -1);
+  Render(*plug, StereoOf(noise, noise), kBlock);
+  ASSERT_EQ(plug->mPeakDisplaySender.ElementsAvailable(), 32u);
+  while (plug->mPeakDisplaySender.PopData())
+    ASSERT_FALSE(plug->mPeakDisplaySender.GetTransferData().reset);
+
+  const std::vector<double> more(96 * 3, 0.25);
+  Render(*plug, StereoOf(more, more), kBlock);
+  ASSERT_TRUE(plug->mPeakDisplaySender.PopData());
+  EXPECT_TRUE(plug->mPeakDisplaySender.GetTransferData().reset);
+  ASSERT_TRUE(plug->mPeakDisplaySender.PopData());
+  EXPECT_FALSE(plug->mPeakDisplaySender.GetTransferData().reset);
+}
+
+TEST(DisplayFeed, TheFollowersReadingsArePublishedAtTheEndOfEachBlock)
+{
+  auto plug = MakePlug(kRate, kBlock);
+  std::vector<double> left(kBlock, 0.0), right(kBlock, 0.0);
+  left[10] = 0.5;
+  right[20] = -0.25;
+  Render(*plug, StereoOf(left, right), kBlock);
+  const MeterLevels& levels = plug->mMeterLevels;
+  // The followers themselves are the reference: the published readings are their state after the
+  // block, whole.
+  EXPECT_EQ(levels.stageInput, plug->mStageInputFollower.Envelope());
+  EXPECT_EQ(levels.input[0].maxPeak, 0.5);
+  EXPECT_EQ(levels.input[1].maxPeak, 0.25);
+  for (int c = 0; c < 2; ++c)
+  {
+    EXPECT_EQ(levels.input[c].peak, plug->mInputFast[c].Envelope());
+    EXPECT_EQ(levels.input[c].hold, plug->mInputHold[c].Envelope());
+    EXPECT_EQ(levels.output[c].peak, plug->mOutputFast[c].Envelope());
+    EXPECT_EQ(levels.output[c].hold, plug->mOutputHold[c].Envelope());
+    EXPECT_EQ(levels.output[c].maxPeak, plug->mOutputFast[c].HeldMaximum());
+  }
+  // The hold followers keep the peak for two seconds; the fast ones have fallen since.
+  EXPECT_EQ(levels.input[0].hold, 0.5);
+  EXPECT_LT(levels.input[0].peak, 0.5);
+  EXPECT_GT(levels.input[0].peak, 0.49);
+}
+
 TEST(DisplayFeed, SpectrumPacketLeavesWithThe4097thSample)
 {
   auto plug = MakePlug(kRate, kBlock);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using namespace testutil;
 
@@ -160,6 +161,38 @@ TEST(Latency, ResetWithNewRateOrBlockSizeBetweenBlocks)
     for (double v : out[0])
       ASSERT_TRUE(std::isfinite(v));
     EXPECT_EQ(plug->GetLatency(), plug->ComputeLatency());
+  }
+}
+
+// A project's "OS mode" restored before the host's first activation builds no resampler for the
+// placeholder rate and block size; the activation builds the mode's and reports its latency, even
+// when the host activates at the placeholder values, and the audio is that of an instance whose
+// mode was set after activation.
+TEST(Latency, ModeRestoredBeforeActivationIsBuiltAtActivation)
+{
+  struct Case
+  {
+    int mode;
+    bool placeholderSettings;
+  };
+  for (const Case c : {Case{8, false}, Case{3, true}})
+  {
+    SCOPED_TRACE(c.mode);
+    const int factor = 1 << c.mode;
+    auto plug = std::make_unique<Sheercut>(iplug::InstanceInfo{});
+    SetParamValue(*plug, kOSMode, c.mode);
+    EXPECT_EQ(plug->mOversampler.GetMemoryBytes(), sizeof(Oversampler));
+    const double rate = c.placeholderSettings ? plug->GetSampleRate() : kRate;
+    const int block = c.placeholderSettings ? plug->GetBlockSize() : kBlock;
+    plug->HostReset(rate, block, 2, 2);
+    EXPECT_EQ(plug->mOversampler.GetCurrentFactor(), factor);
+    EXPECT_EQ(plug->ComputeLatency(), Oversampler::GetLatency(factor));
+    EXPECT_EQ(plug->mAudioConfig.computedLatency, Oversampler::GetLatency(factor));
+
+    auto reference = MakePlug(rate, block);
+    SetParamValue(*reference, kOSMode, c.mode);
+    const Stereo input = {Noise(4 * kBlock, 0.9, 4), Noise(4 * kBlock, 0.9, 5)};
+    EXPECT_EQ(Render(*plug, input, kBlock), Render(*reference, input, kBlock));
   }
 }
 

@@ -3,6 +3,7 @@
 // folder, and small helpers to look at parameters and chunks.
 
 #include "plugin/Sheercut.h"
+#include "util/ScopedDataHome.h"
 #include "util/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,40 +20,7 @@
 
 namespace presettest {
 
-// Points XDG_DATA_HOME at a temporary folder for the lifetime of the object.
-class ScopedDataHome
-{
-public:
-  ScopedDataHome()
-  {
-    const char* pOld = std::getenv("XDG_DATA_HOME");
-    mHadOld = pOld != nullptr;
-    if (pOld)
-      mOld = pOld;
-    setenv("XDG_DATA_HOME", mFolder.Path().c_str(), 1);
-  }
-  ~ScopedDataHome()
-  {
-    if (mHadOld)
-      setenv("XDG_DATA_HOME", mOld.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
-  }
-  const testutil::TempFolder& Folder() const { return mFolder; }
-  // <data home>/Sheercut and <data home>/Sheercut/Headless, created.
-  std::string DataFolder() const { return mFolder / "Sheercut"; }
-  std::string FormatFolder() const { return DataFolder() + "/Headless"; }
-  void CreateFolders() const
-  {
-    mkdir(DataFolder().c_str(), 0755);
-    mkdir(FormatFolder().c_str(), 0755);
-  }
-
-private:
-  testutil::TempFolder mFolder;
-  std::string mOld;
-  bool mHadOld = false;
-};
+using testutil::ScopedDataHome;
 
 inline std::unique_ptr<Sheercut> MakePlug()
 {

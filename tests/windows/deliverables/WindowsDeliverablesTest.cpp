@@ -7,6 +7,7 @@
 #include "tools/host/PluginModule.h"
 #include "tools/host/WavRenderer.h"
 #include "util/PngPixels.h"
+#include "util/StateText.h"
 #include "util/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,7 @@ protected:
     ASSERT_NE(mPlugin, nullptr) << error;
   }
 
+  // The settings as the Linux references have them: the host's, then "OS mode" through a state.
   void ApplySettings(HostedPlugin& plugin)
   {
     for (const auto& setting : kSettings)
@@ -90,6 +92,12 @@ protected:
       ASSERT_GE(paramIdx, 0) << setting.first;
       ASSERT_TRUE(plugin.SetParamText(paramIdx, setting.second)) << setting.first;
     }
+    std::vector<unsigned char> state;
+    ASSERT_TRUE(plugin.SaveState(state));
+    state = testutil::WithParamValue(state, "OS mode", SHEERCUT_REFERENCE_OS_MODE, true);
+    ASSERT_FALSE(state.empty());
+    ASSERT_TRUE(plugin.LoadState(state));
+    ASSERT_EQ(plugin.GetParamText(plugin.FindParam("OS mode")), "4x");
   }
 
   // The host's idle calls for a while, as a host's UI thread makes them.
@@ -161,7 +169,8 @@ TEST_P(WindowsDeliverableTest, StateComesBackWhole)
 TEST_P(WindowsDeliverableTest, ReportedLatencyIsTheImpulseDelay)
 {
   ApplySettings(*mPlugin); // 4x oversampling: the resamplers delay the signal
-  constexpr int kBlock = 512, kBlocks = 16, kAt = 100;
+  // The impulse comes after a few blocks: the plug-in's levels fade in from its activation.
+  constexpr int kBlock = 512, kBlocks = 16, kImpulseBlock = 4, kAt = kImpulseBlock * kBlock + 100;
   // The plug-in settles its latency while active and reports it from its idle task (the timer of
   // its own on Windows); a CLAP host restarts it when asked, and the new latency counts then.
   ASSERT_TRUE(mPlugin->Activate(48000.0, kBlock));
@@ -179,8 +188,8 @@ TEST_P(WindowsDeliverableTest, ReportedLatencyIsTheImpulseDelay)
   {
     for (auto& channel : in)
       std::fill(channel.begin(), channel.end(), 0.f);
-    if (b == 0)
-      in[0][kAt] = in[1][kAt] = 1e-3f; // far below the ceiling, where the curve is nearly linear
+    if (b == kImpulseBlock)
+      in[0][kAt % kBlock] = in[1][kAt % kBlock] = 1e-3f; // far below the ceiling, where the curve is nearly linear
     ASSERT_TRUE(mPlugin->Process(pIn, pOut, kBlock));
     for (int i = 0; i < kBlock; ++i)
       if (std::fabs(out[0][i]) > peak)
@@ -194,7 +203,7 @@ TEST_P(WindowsDeliverableTest, ReportedLatencyIsTheImpulseDelay)
   // (This host is none that Sheercut's host table reports latency to, so both may be 0; the delay
   // the audio takes must still be the one reported.)
   EXPECT_GE(channels, 1);
-  EXPECT_GT(peak, 0.f);
+  EXPECT_GT(peak, 1e-3f); // the impulse, raised by the input volume
   EXPECT_EQ(peakAt - kAt, latency);
 }
 
@@ -205,7 +214,11 @@ TEST_P(WindowsDeliverableTest, ShowsTheEditorAsTheLinuxBuildDoes)
   const std::string screenshot = std::string(SHEERCUT_SCREENSHOT_DIR "/editor-") + GetParam().label + ".png";
   std::remove(screenshot.c_str());
   std::string error;
-  ASSERT_TRUE(ShowEditor(*mPlugin, std::string("Sheercut ") + GetParam().label, 0.5, screenshot, error)) << error;
+  EditorSession session;
+  session.title = std::string("Sheercut ") + GetParam().label;
+  session.seconds = 0.5;
+  session.screenshotPath = screenshot;
+  ASSERT_TRUE(ShowEditor(*mPlugin, session, error)) << error;
   const testutil::PngPixels shown(screenshot);
   const testutil::PngPixels reference(ReferenceDir() + "/" + GetParam().label + ".png");
   ASSERT_TRUE(shown.Valid());

@@ -3,11 +3,14 @@
 # list, the demo signal, each format's render of it with the settings the test uses, and a
 # screenshot of each format's editor (on the display ./test.sh gives the Windows tests).
 #
-#   make-references.sh <Linux build folder> <output folder> NAME=TEXT...
+#   make-references.sh <Linux build folder> <output folder> <OS mode value> NAME=TEXT...
+#
+# "OS mode" is no parameter a host may set: it comes with a state, as a user's project brings it.
 set -euo pipefail
 linux=$1
 out=$2
-shift 2
+os_mode=$3
+shift 3
 mkdir -p "$out"
 host=$linux/tools/host/sheercut-host
 # A data folder of its own: the editor opens at the scale a user stored, and no user's counts here.
@@ -24,6 +27,10 @@ for format in clap vst3 vst2; do
     vst2) plugin=$linux/formats/vst2/Sheercut.so ;;
   esac
   "$host" "$plugin" --list > "$out/$format.list"
-  "$host" "$plugin" "${sets[@]}" --render "$out/in.wav" "$out/$format.wav" > /dev/null
+  "$host" "$plugin" "${sets[@]}" --save-state "$out/$format-set.state" > /dev/null
+  # The state's parameter text with the value written at the same length (six decimals).
+  OS_MODE=$os_mode perl -0777 -pe 's/(<Param name="OS mode" val=")[0-9.]+"/$1$ENV{OS_MODE}"/g' \
+    "$out/$format-set.state" > "$out/$format.state"
+  "$host" "$plugin" --load-state "$out/$format.state" --render "$out/in.wav" "$out/$format.wav" > /dev/null
   "$host" "$plugin" --editor 0.5 --screenshot "$out/$format.png" > /dev/null
 done

@@ -2,6 +2,7 @@
 
 #include "platform/iplug/IPluginBase.h"
 #include "platform/iplug/graphics/x11/IDesktopPrompts.h"
+#include "platform/iplug/graphics/x11/URIList.h"
 #include "platform/iplug/graphics/x11/X11Screenshot.h"
 
 #include <X11/Xatom.h>
@@ -13,6 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace iplug {
 namespace igraphics {
@@ -55,6 +59,10 @@ private:
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                             KeyReleaseMask | EnterWindowMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
 constexpr unsigned int kButtonMasks = Button1Mask | Button2Mask | Button3Mask;
+
+// The XDND version the window speaks, and the most of a dropped list it reads (in 32-bit units).
+constexpr long kXdndVersion = 5;
+constexpr long kMaxDropDataLongs = 64 * 1024;
 
 } // namespace
 
@@ -124,6 +132,19 @@ void* IGraphicsLinux::OpenWindow(void* pParent)
     XSetWMProtocols(mDisplay, mWindow, protocols, 1);
   }
 
+  // A drop target for files.
+  const char* dragAtomNames[] = {"XdndAware",     "XdndEnter",    "XdndPosition",   "XdndStatus",
+                                 "XdndLeave",     "XdndDrop",     "XdndFinished",   "XdndSelection",
+                                 "XdndTypeList",  "XdndActionCopy", "text/uri-list", "SHEERCUT_XDND_DATA"};
+  Atom dragAtoms[12];
+  XInternAtoms(mDisplay, const_cast<char**>(dragAtomNames), 12, False, dragAtoms);
+  mDragAtoms = {dragAtoms[0], dragAtoms[1], dragAtoms[2], dragAtoms[3], dragAtoms[4],  dragAtoms[5],
+                dragAtoms[6], dragAtoms[7], dragAtoms[8], dragAtoms[9], dragAtoms[10], dragAtoms[11]};
+  const long version = kXdndVersion;
+  XChangeProperty(mDisplay, mWindow, mDragAtoms.aware, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&version), 1);
+  ResetDrag();
+
   // A cursor made of one transparent pixel hides the pointer.
   char zero = 0;
   Pixmap blank = XCreateBitmapFromData(mDisplay, mWindow, &zero, 1, 1);
@@ -150,7 +171,19 @@ void IGraphicsLinux::CloseWindow()
     return;
   HideTooltip();
   if (mWindowSurface)
+  {
+    // cairo (1.16) keeps the shared-memory segments of its large uploads until the server has
+    // read them, frees them only when it next makes one, and forgets those still kept when the
+    // display closes. After the trap's round trip the server has read them all: one fresh
+    // segment, never sent, lets cairo free them. (With the window gone along with the host's,
+    // the segment's pixmap fails: harmless, and trapped.)
+    {
+      XErrorTrap trap(mDisplay);
+      cairo_surface_destroy(cairo_surface_create_similar_image(mWindowSurface, CAIRO_FORMAT_RGB24, 64, 64));
+      trap.Failed();
+    }
     cairo_surface_destroy(mWindowSurface);
+  }
   mWindowSurface = nullptr;
   if (mBlankCursor)
     XFreeCursor(mDisplay, mBlankCursor);
@@ -256,8 +289,16 @@ void IGraphicsLinux::HandleEvent(XEvent& event)
       break;
     }
     case ClientMessage:
-      if (mTopLevel && static_cast<unsigned long>(event.xclient.data.l[0]) == mDeleteAtom)
+      if (event.xclient.message_type == static_cast<Atom>(mDragAtoms.enter)
+          || event.xclient.message_type == static_cast<Atom>(mDragAtoms.position)
+          || event.xclient.message_type == static_cast<Atom>(mDragAtoms.leave)
+          || event.xclient.message_type == static_cast<Atom>(mDragAtoms.drop))
+        HandleDragMessage(event);
+      else if (mTopLevel && static_cast<unsigned long>(event.xclient.data.l[0]) == mDeleteAtom)
         mCloseRequested = true;
+      break;
+    case SelectionNotify:
+      HandleDropData(event);
       break;
     default:
       break;
@@ -385,6 +426,139 @@ void IGraphicsLinux::SyncCursor()
   mCursorIsLocked = lock;
 }
 
+// Drag and drop ----------------------------------------------------------------------------------
+
+void IGraphicsLinux::ResetDrag()
+{
+  mDragSource = 0;
+  mDragOffersURIs = mDragAccepted = mDropPending = false;
+}
+
+void IGraphicsLinux::HandleDragMessage(XEvent& event)
+{
+  const XClientMessageEvent& message = event.xclient;
+  const Atom type = message.message_type;
+  const Window source = static_cast<Window>(message.data.l[0]);
+  if (type == static_cast<Atom>(mDragAtoms.enter))
+  {
+    ResetDrag();
+    mDragSource = source;
+    // The first three types travel in the message; more are listed on the source's window.
+    std::vector<Atom> types;
+    if (message.data.l[1] & 1)
+    {
+      XErrorTrap trap(mDisplay);
+      Atom actualType = 0;
+      int actualFormat = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* pData = nullptr;
+      if (XGetWindowProperty(mDisplay, source, mDragAtoms.typeList, 0, 1024, False, XA_ATOM, &actualType,
+                             &actualFormat, &count, &after, &pData) == Success
+          && pData && actualType == XA_ATOM && actualFormat == 32)
+        types.assign(reinterpret_cast<Atom*>(pData), reinterpret_cast<Atom*>(pData) + count);
+      if (pData)
+        XFree(pData);
+      trap.Failed();
+    }
+    else
+      for (int i = 2; i <= 4; ++i)
+        types.push_back(static_cast<Atom>(message.data.l[i]));
+    mDragOffersURIs = std::find(types.begin(), types.end(), static_cast<Atom>(mDragAtoms.uriList)) != types.end();
+    return;
+  }
+  if (source != mDragSource || mDragSource == 0)
+    return;
+  if (type == static_cast<Atom>(mDragAtoms.position))
+  {
+    // The pointer in the root window's coordinates, high and low 16 bits.
+    const int rootX = static_cast<int>((message.data.l[2] >> 16) & 0xFFFF);
+    const int rootY = static_cast<int>(message.data.l[2] & 0xFFFF);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(mDisplay, DefaultRootWindow(mDisplay), mWindow, rootX, rootY, &x, &y, &child);
+    mDragX = ToUnits(x);
+    mDragY = ToUnits(y);
+    mDragAccepted = mDragOffersURIs && !mServingModal && !mDropPending && GetMouseControl(mDragX, mDragY) != nullptr;
+    SendDragStatus(mDragAccepted);
+  }
+  else if (type == static_cast<Atom>(mDragAtoms.leave))
+    ResetDrag();
+  else if (type == static_cast<Atom>(mDragAtoms.drop))
+  {
+    if (!mDragAccepted || mServingModal || mDropPending)
+    {
+      FinishDrop(false);
+      return;
+    }
+    // The source hands the list over as the XDND selection's conversion to text/uri-list.
+    mDropPending = true;
+    XConvertSelection(mDisplay, mDragAtoms.selection, mDragAtoms.uriList, mDragAtoms.data, mWindow,
+                      static_cast<Time>(message.data.l[2]));
+    XFlush(mDisplay);
+  }
+}
+
+void IGraphicsLinux::SendDragMessage(unsigned long type, long data1, long data2, long data4)
+{
+  XEvent message = {};
+  message.xclient.type = ClientMessage;
+  message.xclient.display = mDisplay;
+  message.xclient.window = mDragSource;
+  message.xclient.message_type = type;
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = static_cast<long>(mWindow);
+  message.xclient.data.l[1] = data1;
+  message.xclient.data.l[2] = data2;
+  message.xclient.data.l[4] = data4;
+  // The source may be gone already.
+  XErrorTrap trap(mDisplay);
+  XSendEvent(mDisplay, mDragSource, False, NoEventMask, &message);
+  trap.Failed();
+}
+
+void IGraphicsLinux::SendDragStatus(bool accept)
+{
+  // Accepted or not; positions wanted inside the window too; the action taken.
+  SendDragMessage(mDragAtoms.status, (accept ? 1 : 0) | 2, 0, accept ? static_cast<long>(mDragAtoms.actionCopy) : 0);
+}
+
+void IGraphicsLinux::FinishDrop(bool accepted)
+{
+  if (mDragSource)
+    SendDragMessage(mDragAtoms.finished, accepted ? 1 : 0, accepted ? static_cast<long>(mDragAtoms.actionCopy) : 0, 0);
+  ResetDrag();
+}
+
+void IGraphicsLinux::HandleDropData(XEvent& event)
+{
+  const XSelectionEvent& notice = event.xselection;
+  if (!mDropPending || notice.selection != static_cast<Atom>(mDragAtoms.selection))
+    return;
+  std::string path;
+  if (notice.property == static_cast<Atom>(mDragAtoms.data))
+  {
+    Atom actualType = 0;
+    int actualFormat = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* pData = nullptr;
+    if (XGetWindowProperty(mDisplay, mWindow, mDragAtoms.data, 0, kMaxDropDataLongs, True, AnyPropertyType,
+                           &actualType, &actualFormat, &count, &after, &pData) == Success
+        && pData && actualFormat == 8)
+    {
+      char host[256] = {};
+      gethostname(host, sizeof(host) - 1);
+      FirstFilePathOfURIList(reinterpret_cast<const char*>(pData), count, host, path);
+    }
+    if (pData)
+      XFree(pData);
+  }
+  // The source learns the outcome first: what the editor does with the file is no concern of its.
+  const float x = mDragX, y = mDragY;
+  FinishDrop(!path.empty());
+  if (!path.empty())
+    OnDrop(path.c_str(), x, y);
+}
+
 // Drawing ----------------------------------------------------------------------------------------
 
 void IGraphicsLinux::SyncWindowSize()
@@ -416,20 +590,23 @@ void IGraphicsLinux::RedrawDirty()
   if (!mWindow || !mWindowSurface || mWindowLost)
     return;
   SyncWindowSize();
-  IRECT area;
+  std::vector<IRECT> regions;
   if (mFirstPaint)
   {
     DrawAll();
     mFirstPaint = false;
     mDamage.Add(0, 0, mWindowW, mWindowH);
   }
-  else if (IsDirty(area))
+  else if (DirtyRegions(regions))
   {
-    Draw(area);
     const float s = GetDrawScale();
-    const int x1 = static_cast<int>(std::floor(area.L * s)) - 1, y1 = static_cast<int>(std::floor(area.T * s)) - 1;
-    const int x2 = static_cast<int>(std::ceil(area.R * s)) + 1, y2 = static_cast<int>(std::ceil(area.B * s)) + 1;
-    mDamage.Add(x1, y1, x2 - x1, y2 - y1);
+    for (const IRECT& area : regions)
+    {
+      Draw(area);
+      const int x1 = static_cast<int>(std::floor(area.L * s)) - 1, y1 = static_cast<int>(std::floor(area.T * s)) - 1;
+      const int x2 = static_cast<int>(std::ceil(area.R * s)) + 1, y2 = static_cast<int>(std::ceil(area.B * s)) + 1;
+      mDamage.Add(x1, y1, x2 - x1, y2 - y1);
+    }
   }
   if (mDamage.Empty())
     return;
@@ -458,6 +635,7 @@ void IGraphicsLinux::ServeWhileModal()
 {
   if (!mDisplay)
     return;
+  mServingModal = true;
   // Clicks and keys are not acted on behind the dialog. The release of the press that opened it
   // is kept: without it the editor would think the button held for good.
   while (XPending(mDisplay) > 0)
@@ -469,6 +647,7 @@ void IGraphicsLinux::ServeWhileModal()
     else if (event.type != ButtonPress && event.type != MotionNotify && event.type != KeyPress && event.type != KeyRelease)
       HandleEvent(event);
   }
+  mServingModal = false;
   RedrawDirty();
 }
 

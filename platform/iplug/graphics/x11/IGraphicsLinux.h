@@ -17,6 +17,11 @@
 // EditorResizeFromUI with the new size in pixels: the wrapper asks the host to resize its parent.
 //
 // Events arrive in pixels and reach the controls in editor units (pixels / draw scale).
+//
+// Files dragged from a file manager (the XDND protocol, version 5, type "text/uri-list") reach
+// IGraphics::OnDrop with the first local file's path, at the position of the drop. The window
+// announces itself as a drop target (XdndAware); a drag over it is accepted where a control lies,
+// never while a dialog holds the UI thread.
 
 #include "platform/iplug/graphics/IGraphics.h"
 #include "platform/iplug/graphics/x11/X11Input.h"
@@ -81,6 +86,14 @@ private:
   };
 
   void HandleEvent(_XEvent& event);
+  // XDND: the source's client messages, and the dropped data when it arrives.
+  void HandleDragMessage(_XEvent& event);
+  void HandleDropData(_XEvent& event);
+  // A client message to the drag's source: the window, then the data words 1, 2 and 4.
+  void SendDragMessage(unsigned long type, long data1, long data2, long data4);
+  void SendDragStatus(bool accept);
+  void FinishDrop(bool accepted);
+  void ResetDrag();
   void HandleButtonPress(_XEvent& event);
   void HandleMotion(_XEvent& event);
   void HandleButtonRelease(_XEvent& event, bool deliver);
@@ -118,6 +131,21 @@ private:
   bool mCursorIsHidden = false;
   bool mCursorIsLocked = false;
   int mLockPx = 0, mLockPy = 0;
+
+  // Drag and drop: the protocol's atoms, and the drag that runs over the window.
+  struct DragAtoms
+  {
+    unsigned long aware = 0, enter = 0, position = 0, status = 0, leave = 0, drop = 0, finished = 0, selection = 0,
+                  typeList = 0, actionCopy = 0, uriList = 0, data = 0;
+  };
+  DragAtoms mDragAtoms;
+  unsigned long mDragSource = 0;
+  bool mDragOffersURIs = false;
+  bool mDragAccepted = false;
+  bool mDropPending = false; // the data was asked for
+  float mDragX = 0.f, mDragY = 0.f;
+  // A dialog holds the UI thread (ServeWhileModal): drags are refused.
+  bool mServingModal = false;
 
   // Tooltip.
   std::chrono::steady_clock::time_point mLastMove;

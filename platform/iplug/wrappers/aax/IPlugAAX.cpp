@@ -166,7 +166,7 @@ AAX_Result IPlugAAX::Initialize(AAX_IController* pController)
   SetBlockSize(kMaxBlockFrames);
   OnReset();
   OnActivate(true);
-  pController->SetSignalLatency(GetLatency());
+  pController->SetSignalLatency(GetLatencyInForce());
   return AAX_SUCCESS;
 }
 
@@ -350,12 +350,10 @@ AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID id, double norm
   {
     mMasterBypass = value >= 0.5;
   }
-  else
+  else if (!ApplyHostParameterChange(idx, GetParam(idx)->FromNormalized(value), -1) && mAutomation)
   {
-    GetParam(idx)->SetNormalized(value);
-    OnParamChange(idx, kHost, -1);
-    // The editor (including the control that asked for this value) follows at the next tick.
-    InformEditorOfParamChangeFromHost(idx);
+    // The parameter keeps its value in force; the host's copy follows it.
+    mAutomation->PostSetValueRequest(id, GetParam(idx)->GetNormalized());
   }
   ++mNumChanges;
   return AAX_SUCCESS;

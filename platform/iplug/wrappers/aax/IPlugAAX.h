@@ -105,7 +105,7 @@ public:
                                      int32_t capacity) const override;
   AAX_Result GetParameterValueFromString(AAX_CParamID id, double* pNormalizedValue, const char* text) const override;
   // [main-thread] applied at once with the source kHost (the master bypass takes effect at the
-  // next render call).
+  // next render call); a parameter that cannot be automated keeps its value, which is posted back.
   AAX_Result UpdateParameterNormalizedValue(AAX_CParamID id, double normalizedValue,
                                             AAX_EUpdateSource source) override;
 

@@ -35,6 +35,22 @@ int ParseHostVersion(const char* text)
   return (major << 16) + ((minor & 0xFF) << 8) + (patch & 0xFF);
 }
 
+// A parameter's value, from the plug-in to the host.
+void PushParamValue(const clap_output_events_t* pOut, int paramIdx, double value)
+{
+  if (!pOut || !pOut->try_push)
+    return;
+  clap_event_param_value_t event{};
+  event.header = {sizeof(event), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+  event.param_id = static_cast<clap_id>(paramIdx);
+  event.note_id = -1;
+  event.port_index = -1;
+  event.channel = -1;
+  event.key = -1;
+  event.value = value;
+  pOut->try_push(pOut, &event.header);
+}
+
 template <class T>
 const T* HostExtension(const clap_host_t* pHost, const char* id)
 {
@@ -122,15 +138,7 @@ void IPlugCLAP::SendQueuedParamsToHost(const clap_output_events_t* pOut)
       continue;
     if (message.type == CLAP_EVENT_PARAM_VALUE)
     {
-      clap_event_param_value_t event{};
-      event.header = {sizeof(event), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-      event.param_id = static_cast<clap_id>(message.paramIdx);
-      event.note_id = -1;
-      event.port_index = -1;
-      event.channel = -1;
-      event.key = -1;
-      event.value = message.value;
-      pOut->try_push(pOut, &event.header);
+      PushParamValue(pOut, message.paramIdx, message.value);
     }
     else
     {
@@ -214,7 +222,7 @@ void IPlugCLAP::Reset()
     OnReset();
 }
 
-void IPlugCLAP::ApplyInputEvents(const clap_input_events_t* pIn)
+void IPlugCLAP::ApplyInputEvents(const clap_input_events_t* pIn, const clap_output_events_t* pOut)
 {
   if (!pIn || !pIn->size || !pIn->get)
     return;
@@ -229,10 +237,10 @@ void IPlugCLAP::ApplyInputEvents(const clap_input_events_t* pIn)
     const int paramIdx = static_cast<int>(pEvent->param_id);
     if (pEvent->param_id >= static_cast<clap_id>(NParams()))
       continue;
-    GetParam(paramIdx)->Set(pEvent->value);
-    OnParamChange(paramIdx, kHost, static_cast<int>(pHeader->time));
-    // The editor learns the value on the main thread, at the next timer tick.
-    InformEditorOfParamChangeFromHost(paramIdx);
+    // The editor learns an applied value on the main thread, at the next timer tick; a parameter
+    // that keeps its value in force answers the host with it.
+    if (!ApplyHostParameterChange(paramIdx, pEvent->value, static_cast<int>(pHeader->time)))
+      PushParamValue(pOut, paramIdx, GetParam(paramIdx)->Value());
   }
 }
 
@@ -280,7 +288,7 @@ clap_process_status IPlugCLAP::Process(const clap_process_t* pProcess)
   }
 
   ApplyTransport(pProcess->transport);
-  ApplyInputEvents(pProcess->in_events);
+  ApplyInputEvents(pProcess->in_events, pProcess->out_events);
   SendQueuedParamsToHost(pProcess->out_events);
 
   const uint32_t nFrames = pProcess->frames_count;
@@ -419,7 +427,7 @@ bool IPlugCLAP::ParamTextToValue(clap_id paramId, const char* text, double* pVal
 
 void IPlugCLAP::ParamsFlush(const clap_input_events_t* pIn, const clap_output_events_t* pOut)
 {
-  ApplyInputEvents(pIn);
+  ApplyInputEvents(pIn, pOut);
   SendQueuedParamsToHost(pOut);
 }
 
@@ -765,7 +773,7 @@ bool StateLoad(const clap_plugin_t* pPlugin, const clap_istream_t* pStream)
 uint32_t LatencyGet(const clap_plugin_t* pPlugin)
 {
   IPlugCLAP* pPlug = FromClap(pPlugin);
-  return pPlug ? static_cast<uint32_t>(std::max(pPlug->GetLatency(), 0)) : 0;
+  return pPlug ? static_cast<uint32_t>(std::max(pPlug->GetLatencyInForce(), 0)) : 0;
 }
 
 bool RenderHasHardRealtimeRequirement(const clap_plugin_t* pPlugin)

@@ -92,7 +92,8 @@ private:
     double value; // plain
   };
 
-  void ApplyInputEvents(const clap_input_events_t* pIn);
+  // The host's parameter values; a parameter that keeps its value in force answers in pOut.
+  void ApplyInputEvents(const clap_input_events_t* pIn, const clap_output_events_t* pOut);
   void SendQueuedParamsToHost(const clap_output_events_t* pOut);
   void QueueParamToHost(const ParamToHost& message);
   void ApplyTransport(const clap_event_transport_t* pTransport);

@@ -164,12 +164,17 @@ void IPlugVST2::InformHostOfPresetChange()
 
 void IPlugVST2::SetLatency(int latency)
 {
+  const bool changed = latency != GetLatency();
   IPlugProcessor::SetLatency(latency);
-  if (mAEffect.initialDelay != latency)
-  {
-    mAEffect.initialDelay = latency;
+  mAEffect.initialDelay = latency;
+  if (changed)
     HostCall(vst2::kAudioMasterIOChanged);
-  }
+}
+
+void IPlugVST2::SetLatencyInForce(int latency)
+{
+  IPlugProcessor::SetLatencyInForce(latency);
+  mAEffect.initialDelay = latency;
 }
 
 bool IPlugVST2::EditorResize(int width, int height)
@@ -222,13 +227,15 @@ void IPlugVST2::Suspend()
 
 void IPlugVST2::SetParameterFromHost(int paramIdx, float normalizedValue)
 {
-  IParam* pParam = GetParam(paramIdx);
-  if (!pParam)
-    return;
-  pParam->SetNormalized(normalizedValue);
-  OnParamChange(paramIdx, kHost, -1);
-  // The host may call from any thread: the editor learns the value on its own, at the next tick.
-  InformEditorOfParamChangeFromHost(paramIdx);
+  if (const IParam* pParam = GetParam(paramIdx))
+    ApplyHostParameterChangeOrAnswer(paramIdx, pParam->FromHostNormalized(normalizedValue));
+}
+
+void IPlugVST2::ApplyHostParameterChangeOrAnswer(int paramIdx, double value)
+{
+  // A parameter that keeps its value in force tells the host that value, as an edit of its own.
+  if (!ApplyHostParameterChange(paramIdx, value, -1))
+    HostCall(audioMasterAutomate, paramIdx, 0, nullptr, static_cast<float>(GetParam(paramIdx)->GetNormalized()));
 }
 
 float IPlugVST2::GetParameterForHost(int paramIdx) const
@@ -616,8 +623,7 @@ VstIntPtr IPlugVST2::Dispatch(int opcode, int index, VstIntPtr value, void* pDat
       double plain = 0.0;
       if (!ParseParamText(*pParam, pText, &plain))
         return 0;
-      pParam->Set(plain);
-      OnParamChange(index, kHost, -1);
+      ApplyHostParameterChangeOrAnswer(index, plain);
       return 1;
     }
     case effGetProgramNameIndexed:

@@ -44,8 +44,11 @@ public:
   void EndInformHostOfParamChange(int paramIdx) override;
   // [main-thread]
   void InformHostOfPresetChange() override;
-  // [main-thread or audio-thread] stores the latency in the AEffect and tells the host.
+  // [main-thread or audio-thread] stores the latency in the AEffect and, when it differs from the
+  // one reported before, tells the host (audioMasterIOChanged).
   void SetLatency(int latency) override;
+  // [any-thread] the AEffect's latency follows the delay in force; the host is not called.
+  void SetLatencyInForce(int latency) override;
   // [main-thread] the editor took another size in pixels: the host is asked to resize its window
   // (audioMasterSizeWindow); true when it answered that it did.
   bool EditorResize(int width, int height) override;
@@ -53,7 +56,8 @@ public:
   // Host to plug-in ---------------------------------------------------------------------------
   // [any-thread] the dispatcher; effClose deletes the instance.
   VstIntPtr Dispatch(int opcode, int index, VstIntPtr value, void* pData, float opt);
-  // [any-thread] host automation, applied at once with the source kHost.
+  // [any-thread] host automation, applied at once with the source kHost; a parameter that cannot
+  // be automated keeps its value and the host hears it back (audioMasterAutomate).
   void SetParameterFromHost(int paramIdx, float normalizedValue);
   // [any-thread]
   float GetParameterForHost(int paramIdx) const;
@@ -63,6 +67,7 @@ public:
 
 private:
   VstIntPtr HostCall(int opcode, int index = 0, VstIntPtr value = 0, void* pData = nullptr, float opt = 0.f);
+  void ApplyHostParameterChangeOrAnswer(int paramIdx, double value);
   void OnHostOpen();
   void ResizeScratch();
   void Resume();

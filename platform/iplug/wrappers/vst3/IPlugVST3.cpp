@@ -364,7 +364,7 @@ tresult PLUGIN_API IPlugVST3::canProcessSampleSize(int32 symbolicSampleSize)
 
 uint32 PLUGIN_API IPlugVST3::getLatencySamples()
 {
-  return static_cast<uint32>(std::max(GetLatency(), 0));
+  return static_cast<uint32>(std::max(GetLatencyInForce(), 0));
 }
 
 tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup)
@@ -390,7 +390,7 @@ void IPlugVST3::ApplyBypass(bool bypassed)
   OnBypassChanged();
 }
 
-void IPlugVST3::ApplyParameterChanges(IParameterChanges* pChanges)
+void IPlugVST3::ApplyParameterChanges(IParameterChanges* pChanges, IParameterChanges* pOutChanges)
 {
   if (!pChanges)
     return;
@@ -409,16 +409,24 @@ void IPlugVST3::ApplyParameterChanges(IParameterChanges* pChanges)
     const ParamID id = pQueue->getParameterId();
     if (id == IPlugVST3BypassParameter::kID)
     {
-      mBypassValue = value;
-      ApplyBypass(value > 0.5);
+      mBypassValue = IPlugVST3BypassParameter::Snap(value);
+      ApplyBypass(mBypassValue > 0.5);
     }
     else if (id < static_cast<ParamID>(NParams()))
     {
       const int paramIdx = static_cast<int>(id);
-      GetParam(paramIdx)->SetNormalized(value);
-      OnParamChange(paramIdx, kHost, offset);
-      // The editor learns the value on the main thread, at the next timer tick.
-      InformEditorOfParamChangeFromHost(paramIdx);
+      const IParam* pParam = GetParam(paramIdx);
+      // A parameter that keeps its value in force says so in the block's output changes, at the
+      // host's sample offset.
+      if (!ApplyHostParameterChange(paramIdx, pParam->FromHostNormalized(value), offset) && pOutChanges)
+      {
+        int32 queueIdx = 0;
+        if (IParamValueQueue* pOut = pOutChanges->addParameterData(id, queueIdx))
+        {
+          int32 pointIdx = 0;
+          pOut->addPoint(offset, pParam->GetNormalized(), pointIdx);
+        }
+      }
     }
   }
 }
@@ -431,7 +439,7 @@ tresult PLUGIN_API IPlugVST3::process(ProcessData& data)
   const int pendingBypass = mPendingBypass.exchange(-1);
   if (pendingBypass >= 0)
     ApplyBypass(pendingBypass != 0);
-  ApplyParameterChanges(data.inputParameterChanges);
+  ApplyParameterChanges(data.inputParameterChanges, data.outputParameterChanges);
   ApplyProcessContext(data.processContext);
   ProcessBuffers(data);
   return kResultOk;

@@ -40,6 +40,8 @@ struct IPlugVST3BypassParameter
   static constexpr const char* kTitle = "Bypass";
   // [main-thread] the parameter's description for the host.
   static void GetInfo(Steinberg::Vst::ParameterInfo& info);
+  // The value it keeps: on (1) above one half, else off (0), as for every stepped parameter.
+  static double Snap(double normalized) { return normalized > 0.5 ? 1.0 : 0.0; }
 };
 
 class IPlugVST3 : public IPlugAPIBase,
@@ -176,8 +178,9 @@ private:
   // [main-thread] pending restart requests, then one tick of the idle timer.
   void Tick();
   void RequestRestart(Steinberg::int32 flags);
-  // [audio-thread] the block's parameter queues, host bypass included.
-  void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* pChanges);
+  // [audio-thread] the block's parameter queues, host bypass included; a parameter that keeps its
+  // value in force answers in the output changes.
+  void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* pChanges, Steinberg::Vst::IParameterChanges* pOutChanges);
   void ApplyBypass(bool bypassed);
   bool ReadStateStream(Steinberg::IBStream* pStream, IByteChunk& chunk) const;
   int BypassStateForSaving() const;

@@ -131,7 +131,7 @@ tresult PLUGIN_API IPlugVST3::getParamValueByString(ParamID id, TChar* string, P
 ParamValue PLUGIN_API IPlugVST3::normalizedParamToPlain(ParamID id, ParamValue valueNormalized)
 {
   const IParam* pParam = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
-  return pParam ? pParam->FromNormalized(valueNormalized) : valueNormalized;
+  return pParam ? pParam->FromHostNormalized(valueNormalized) : valueNormalized;
 }
 
 ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(ParamID id, ParamValue plainValue)
@@ -157,15 +157,23 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
   if (id == IPlugVST3BypassParameter::kID)
   {
     // The processor's bypass follows the host's parameter queue; this is the controller's copy.
-    mBypassValue = std::clamp(value, 0.0, 1.0);
+    mBypassValue = IPlugVST3BypassParameter::Snap(value);
     return kResultOk;
   }
   IParam* pParam = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
   if (!pParam)
     return kInvalidArgument;
+  const double plain = pParam->FromHostNormalized(value);
+  if (!pParam->GetCanAutomate())
+  {
+    // The value in force stays; a host that showed another one reads the values again.
+    if (plain != pParam->Value())
+      RequestRestart(kParamValuesChanged);
+    return kResultOk;
+  }
   // The host sends the same value to the processor side through the parameter queues, where
   // OnParamChange runs; here only the stored value follows, and the editor at its next tick.
-  pParam->SetNormalized(value);
+  pParam->Set(plain);
   InformEditorOfParamChangeFromHost(static_cast<int>(id));
   return kResultOk;
 }

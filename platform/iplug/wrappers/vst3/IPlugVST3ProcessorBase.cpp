@@ -28,6 +28,20 @@ SpeakerArrangement ArrangementForChannels(int nChannels)
   return nChannels <= 0 ? SpeakerArr::kEmpty : static_cast<SpeakerArrangement>((uint64(1) << nChannels) - 1);
 }
 
+// One bit per channel whose block is exactly silent, as the host's silence flags want it.
+template <class T>
+uint64 SilentChannels(T* const* pChannels, int nChannels, int nFrames)
+{
+  uint64 mask = 0;
+  for (int c = 0; c < std::min(nChannels, 64); ++c)
+  {
+    const T* pChannel = pChannels ? pChannels[c] : nullptr;
+    if (pChannel && std::all_of(pChannel, pChannel + nFrames, [](T x) { return x == T(0); }))
+      mask |= uint64(1) << c;
+  }
+  return mask;
+}
+
 void CopyName(String128 dest, const char* text)
 {
   int i = 0;
@@ -217,7 +231,11 @@ void IPlugVST3ProcessorBase::ProcessBuffers(ProcessData& data)
       ProcessPiece<float>(data, start, n, hostIn, hostOut);
   }
   if (hostOut > 0)
-    data.outputs[0].silenceFlags = 0;
+  {
+    AudioBusBuffers& bus = data.outputs[0];
+    bus.silenceFlags = is64 ? SilentChannels(bus.channelBuffers64, hostOut, nFrames)
+                            : SilentChannels(bus.channelBuffers32, hostOut, nFrames);
+  }
 }
 
 template <class T>

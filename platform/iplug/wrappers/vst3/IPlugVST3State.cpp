@@ -38,8 +38,8 @@ bool WriteAll(IBStream* pStream, const uint8_t* pData, int size)
 
 int IPlugVST3::BypassStateForSaving() const
 {
-  const int pending = mPendingBypass;
-  return pending >= 0 ? pending : (GetBypassed() ? 1 : 0);
+  // What the host set last, as for every other parameter, even before a block applied it.
+  return mBypassValue > 0.5 ? 1 : 0;
 }
 
 tresult PLUGIN_API IPlugVST3::getState(IBStream* state)

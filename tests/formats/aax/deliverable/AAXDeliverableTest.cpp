@@ -14,11 +14,13 @@
 #include "plugin/Sheercut.h"
 #include "util/AllocationCounter.h"
 #include "util/DamagedStates.h"
+#include "util/StateText.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -288,7 +290,19 @@ TEST_F(AAXDeliverableTest, ChunkCallsAnswerWithTheirCodes)
 TEST_F(AAXDeliverableTest, StateRoundTripThroughTheChunk)
 {
   auto first = mBundle.MakeInstance(1);
-  // A few parameters away from their defaults, of several kinds.
+  // A few parameters away from their defaults, of several kinds: those a host cannot automate
+  // come from an edited saved state (plain values), the others from the host.
+  const std::vector<std::pair<const char*, double>> fromState = {
+    {"Enable MB", 1.0}, {"MB filter slope", 1.0}, {"Peak display speed", 3.0}};
+  AAX_Result result = -1;
+  auto edited = first->SaveChunk(kSheercutID, &result);
+  ASSERT_EQ(result, AAX_SUCCESS);
+  for (const auto& change : fromState)
+  {
+    edited = testutil::WithParamValue(edited, change.first, change.second);
+    ASSERT_FALSE(edited.empty()) << change.first;
+  }
+  ASSERT_EQ(first->LoadChunk(kSheercutID, edited), AAX_SUCCESS);
   const std::vector<std::pair<const char*, double>> changes = {
     {"MB output volume", 0.8}, {"MB co freq 1", 0.3}, {"Enable MB", 1.0}, {"MB filter slope", 1.0},
     {"Delta mode", 1.0},       {"Peak display speed", 0.5}};
@@ -298,7 +312,6 @@ TEST_F(AAXDeliverableTest, StateRoundTripThroughTheChunk)
     ASSERT_FALSE(id.empty()) << change.first;
     ASSERT_EQ(first->SetParam(id, change.second), AAX_SUCCESS);
   }
-  AAX_Result result = -1;
   const auto saved = first->SaveChunk(kSheercutID, &result);
   ASSERT_EQ(result, AAX_SUCCESS);
 
@@ -383,7 +396,34 @@ TEST_F(AAXDeliverableTest, LatencyIsToldAtInitializeAndStaysWhileNothingChangesI
     std::vector<std::vector<float>> out(2, std::vector<float>(256));
     host->Render(Pointers(in), Pointers(out), 256);
     EXPECT_EQ(host->mLatencies, std::vector<int32_t>{0}) << rate;
+    // The value stays, and the host's parameter manager is told it back.
+    EXPECT_EQ(host->GetParam(osMode), 0.0);
+    ASSERT_FALSE(host->mSetRequests.empty());
+    EXPECT_EQ(host->mSetRequests.back(), std::make_pair(osMode, 0.0));
   }
+}
+
+// A session saved with oversampling on: Pro Tools learns the latency from the first block after
+// the state arrives, without an idle call, and the delay is what it learns.
+TEST_F(AAXDeliverableTest, LatencyAfterAStateLoadIsTheImpulseDelay)
+{
+  auto host = mBundle.MakeInstance(1);
+  AAX_Result result = -1;
+  const auto state = testutil::WithParamValue(host->SaveChunk(kSheercutID, &result), "OS mode", 2.0);
+  ASSERT_FALSE(state.empty());
+  ASSERT_EQ(host->LoadChunk(kSheercutID, state), AAX_SUCCESS);
+
+  constexpr int kImpulseAt = 700;
+  std::vector<std::vector<float>> in(2, std::vector<float>(4096, 0.f));
+  in[0][kImpulseAt] = 1e-3f;
+  std::vector<std::vector<float>> out(2, std::vector<float>(4096));
+  for (int start = 0; start < 4096; start += 256)
+    host->Render({in[0].data() + start, in[1].data() + start}, {out[0].data() + start, out[1].data() + start}, 256);
+  ASSERT_FALSE(host->mLatencies.empty());
+  const int32_t latency = host->mLatencies.back();
+  EXPECT_GT(latency, 0);
+  const auto peak = std::max_element(out[0].begin(), out[0].end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+  EXPECT_EQ(peak - out[0].begin(), kImpulseAt + latency);
 }
 
 TEST_F(AAXDeliverableTest, TheEditorViewHasTheEditorsSizeAndAWindowThatDoesNotExistOpensNothing)
@@ -426,7 +466,7 @@ TEST_F(AAXDeliverableTest, TheEditorViewOpensInTheHostsWindowAndTheTimerServesIt
   ASSERT_TRUE(window.SaveAsPNG(path));
   const testutil::PngPixels image(path);
   ASSERT_TRUE(image.Valid());
-  EXPECT_EQ(image.At(480, 10), iplug::igraphics::IColor(255, 40, 42, 44)); // the editor's top bar
+  EXPECT_EQ(image.At(700, 10), iplug::igraphics::IColor(255, 40, 42, 44)); // the editor's top bar
   EXPECT_EQ(image.At(480, 700), iplug::igraphics::IColor(255, 20, 22, 24));
   EXPECT_EQ(host->GUI()->DeleteViewContents(), AAX_SUCCESS);
 }

@@ -98,6 +98,131 @@ TEST_F(EditorTest, GesturesBracketTheParameterChangesOfAPress)
   EXPECT_EQ(mPlug->mEvents[2].what, "end");
 }
 
+namespace {
+
+// Three slots side by side, each 100 wide: gain, mode, frequency. A press edits the slot under it:
+// a drag moves that slot's value and reports that slot only. Left of x = 0 nothing is addressed,
+// and a press there changes the mode (as a click that selects something while addressing no
+// slot); right of x = 300 the default answer (every slot).
+class SlotStripControl : public IControl
+{
+public:
+  SlotStripControl() : IControl(IRECT(-100, 0, 400, 100), {kGain, kMode, kFreq}) {}
+
+  int GetValIdxForPos(float x, float y) const override
+  {
+    (void) y;
+    if (x < 0.f)
+      return kNoSlotValIdx;
+    if (x >= 300.f)
+      return kNoValIdx;
+    return static_cast<int>(x / 100.f);
+  }
+  void OnMouseDown(float x, float y, const IMouseMod& mod) override
+  {
+    mSlot = GetValIdxForPos(x, y);
+    if (mSlot == kNoSlotValIdx)
+    {
+      SetValue(1.0, 1);
+      SetDirty(true, 1);
+    }
+    (void) mod;
+  }
+  void OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod) override
+  {
+    (void) x; (void) y; (void) dY; (void) mod;
+    if (mSlot < 0)
+      return;
+    SetValue(GetValue(mSlot) + dX / 1000.0, mSlot);
+    SetDirty(true, mSlot);
+  }
+  void OnMouseUp(float x, float y, const IMouseMod& mod) override
+  {
+    (void) x; (void) y; (void) mod;
+    if (mSendOnRelease && mSlot >= 0)
+    {
+      SetValue(0.0, mSlot);
+      SetDirty(true, mSlot);
+    }
+  }
+  void Draw(IGraphics& g) override { (void) g; }
+
+  int mSlot = kNoValIdx;
+  bool mSendOnRelease = false;
+};
+
+// The plug-in's record as "begin 3", "change 3", "end 3".
+std::vector<std::string> EventTexts(const GraphicsTestPlug& plug)
+{
+  std::vector<std::string> texts;
+  for (const GraphicsTestPlug::Event& e : plug.mEvents)
+    texts.push_back(e.what + " " + std::to_string(e.paramIdx));
+  return texts;
+}
+
+} // namespace
+
+TEST_F(EditorTest, APressBeginsTheGestureOfTheSlotItAddressesAndADragSendsOnlyThatSlot)
+{
+  auto* pStrip = static_cast<SlotStripControl*>(mGraphics->AttachControl(new SlotStripControl()));
+  mPlug->mEvents.clear();
+  mGraphics->OnMouseDown(250, 50, IMouseMod(true)); // the frequency slot
+  for (int i = 0; i < 3; ++i)
+    mGraphics->OnMouseDrag(250 + 10 * i, 50, 10, 0, IMouseMod(true));
+  mGraphics->OnMouseUp(280, 50, IMouseMod(true));
+  EXPECT_EQ(EventTexts(*mPlug), (std::vector<std::string>{"begin 3", "change 3", "change 3", "change 3", "end 3"}));
+  EXPECT_TRUE(mGraphics->GetGestureParams().empty());
+
+  // A press that changes nothing still makes one gesture (a touch), of its slot only.
+  mPlug->mEvents.clear();
+  mGraphics->OnMouseDown(50, 50, IMouseMod(true));
+  mGraphics->OnMouseUp(50, 50, IMouseMod(true));
+  EXPECT_EQ(EventTexts(*mPlug), (std::vector<std::string>{"begin 0", "end 0"}));
+
+  // A press that addresses no slot begins nothing; a slot it changes joins the gesture before its
+  // value goes out, and ends with the others at the release.
+  mPlug->mEvents.clear();
+  mGraphics->OnMouseDown(-50, 50, IMouseMod(true));
+  mGraphics->OnMouseUp(-50, 50, IMouseMod(true));
+  EXPECT_EQ(EventTexts(*mPlug), (std::vector<std::string>{"begin 1", "change 1", "end 1"}));
+
+  // Every slot where the control answers kNoValIdx, as before: each begun and ended once.
+  mPlug->mEvents.clear();
+  mGraphics->OnMouseDown(350, 50, IMouseMod(true));
+  mGraphics->OnMouseUp(350, 50, IMouseMod(true));
+  EXPECT_EQ(EventTexts(*mPlug), (std::vector<std::string>{"begin 0", "begin 1", "begin 3", "end 0", "end 1", "end 3"}));
+
+  // A change reported while the control handles the release still lies inside the gesture.
+  pStrip->mSendOnRelease = true;
+  mPlug->mEvents.clear();
+  mGraphics->OnMouseDown(150, 50, IMouseMod(true));
+  mGraphics->OnMouseUp(150, 50, IMouseMod(true));
+  EXPECT_EQ(EventTexts(*mPlug), (std::vector<std::string>{"begin 1", "change 1", "end 1"}));
+
+  // Outside a press, a report carries no gesture (text entry and menus send values so).
+  mPlug->mEvents.clear();
+  pStrip->SetDirty(true, 0);
+  EXPECT_EQ(EventTexts(*mPlug), (std::vector<std::string>{"change 0"}));
+}
+
+TEST_F(EditorTest, GesturesOpenWhenThePressedControlGoesAreEnded)
+{
+  mGraphics->AttachControl(new SlotStripControl());
+  mPlug->mEvents.clear();
+  mGraphics->OnMouseDown(250, 50, IMouseMod(true));
+  mGraphics->RemoveAllControls();
+  EXPECT_EQ(EventTexts(*mPlug), (std::vector<std::string>{"begin 3", "end 3"}));
+  mGraphics->OnMouseUp(250, 50, IMouseMod(true)); // nothing more
+  EXPECT_EQ(mPlug->mEvents.size(), 2u);
+
+  // The editor closing during a press.
+  mGraphics->AttachControl(new SlotStripControl());
+  mPlug->mEvents.clear();
+  mGraphics->OnMouseDown(50, 50, IMouseMod(true));
+  mPlug->CloseWindow();
+  EXPECT_EQ(EventTexts(*mPlug), (std::vector<std::string>{"begin 0", "end 0"}));
+}
+
 TEST_F(EditorTest, DoubleClicksResetToTheDefaultOrCountAsSingleClicks)
 {
   RecordingControl* pKnob = Attach(IRECT(0, 0, 100, 100), kGain);
@@ -381,4 +506,44 @@ TEST_F(EditorTest, DropsGoToTheControlUnderThePointAndKeysToTheOneUnderTheMouse)
   pA->SetDisabled(true); // a disabled control hears no keys
   EXPECT_FALSE(mGraphics->OnKeyDown(50, 50, IKeyPress("w", kVK_NONE)));
   EXPECT_EQ(pA->mLog.back(), "out");
+}
+
+TEST_F(EditorTest, DirtyControlsFarApartRedrawAsSeparateRegionsAndHiddenOnesOnlyToLeaveTheScreen)
+{
+  RecordingControl* pA = Attach(IRECT(0, 0, 10, 10));
+  RecordingControl* pOverA = Attach(IRECT(5, 5, 20, 20));
+  RecordingControl* pBetween = Attach(IRECT(100, 0, 110, 10));
+  RecordingControl* pFar = Attach(IRECT(200, 200, 210, 210));
+  RecordingControl* pHidden = Attach(IRECT(100, 100, 150, 150));
+  pHidden->Hide(true);
+  mGraphics->DrawAll();
+
+  // Two regions: the overlapping pair joined, the far one alone; nothing between them is drawn.
+  pA->SetDirty(false);
+  pOverA->SetDirty(false);
+  pFar->SetDirty(false);
+  pHidden->SetDirty(false); // hidden when last drawn: nothing of it is on the screen
+  std::vector<IRECT> regions;
+  ASSERT_TRUE(mGraphics->DirtyRegions(regions));
+  ASSERT_EQ(regions.size(), 2u);
+  EXPECT_EQ(regions[0], IRECT(0, 0, 20, 20));
+  EXPECT_EQ(regions[1], IRECT(200, 200, 210, 210));
+  const int betweenDraws = pBetween->mDraws;
+  const int hiddenDraws = pHidden->mDraws;
+  ASSERT_TRUE(mGraphics->DrawDirty());
+  EXPECT_EQ(pBetween->mDraws, betweenDraws);
+  EXPECT_EQ(pHidden->mDraws, hiddenDraws);
+  EXPECT_FALSE(mGraphics->DrawDirty());
+
+  // Shown and drawn, then hidden: its area is redrawn once to clear it, later requests are not.
+  pHidden->Hide(false);
+  ASSERT_TRUE(mGraphics->DrawDirty());
+  pHidden->Hide(true);
+  ASSERT_TRUE(mGraphics->DirtyRegions(regions));
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_EQ(regions[0], IRECT(100, 100, 150, 150));
+  mGraphics->DrawDirty();
+  EXPECT_EQ(mGraphics->GetPixel(120, 120).A, 0) << "cleared";
+  pHidden->SetDirty(false);
+  EXPECT_FALSE(mGraphics->DirtyRegions(regions));
 }

@@ -198,6 +198,41 @@ TEST_F(RenderTest, PathsWithCubicCurvesFillTheirInside)
   EXPECT_TRUE(Clear(5, 30));
 }
 
+TEST_F(RenderTest, CoarseAntialiasingShadesEdgesInSixteenthsUntilSwitchedBack)
+{
+  // A white wedge whose shallow edges cross many pixels at many fractions: the default grid shades
+  // them in many steps, the coarse one in at most 17 (0 .. 16 sixteenths), and the next path after
+  // switching back shades finely again.
+  auto levels = [&](int top, int bottom) {
+    std::vector<bool> seen(256, false);
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < 100; ++x)
+      {
+        const int a = g->GetPixel(x, y).A;
+        n += !seen[static_cast<size_t>(a)];
+        seen[static_cast<size_t>(a)] = true;
+      }
+    return n;
+  };
+  auto wedge = [](IGraphics& gr, float top) {
+    gr.PathMoveTo(0.f, top);
+    gr.PathLineTo(100.f, top + 7.3f);
+    gr.PathLineTo(0.f, top + 9.9f);
+    gr.PathFill(IPattern(COLOR_WHITE));
+  };
+  Render([&](IGraphics& gr) {
+    wedge(gr, 0.f);
+    gr.PathSetCoarseAntialias(true);
+    wedge(gr, 20.f);
+    gr.PathSetCoarseAntialias(false);
+    wedge(gr, 40.f);
+  });
+  EXPECT_GT(levels(0, 12), 40);
+  EXPECT_LE(levels(20, 32), 17);
+  EXPECT_GT(levels(40, 52), 40);
+}
+
 TEST_F(RenderTest, StrokeOptionsChangeCapsJoinsAndDashes)
 {
   Render([](IGraphics& gr) {

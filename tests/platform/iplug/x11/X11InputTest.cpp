@@ -1,3 +1,4 @@
+#include "platform/iplug/graphics/x11/URIList.h"
 #include "platform/iplug/graphics/x11/X11Input.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <X11/X.h>
 #include <X11/keysym.h>
 
+#include <cstring>
 #include <string>
 
 using namespace iplug::igraphics;
@@ -94,4 +96,40 @@ TEST(X11Input, ThirdQuickPressStartsANewPairAndServerTimeMayWrap)
   EXPECT_TRUE(detector.OnPress(1, 0x00000010u, 10, 10)) << "0x110 ms later across the wrap";
   EXPECT_FALSE(detector.OnPress(1, 0x00000050u, 10, 10)) << "a triple click is a double and a single";
   EXPECT_TRUE(detector.OnPress(1, 0x00000090u, 10, 10));
+}
+
+TEST(URIList, TheFirstLocalFileOfADroppedListIsItsDecodedPath)
+{
+  struct Case
+  {
+    const char* list;
+    const char* path; // null: no path
+  };
+  const Case cases[] = {
+    {"file:///home/user/My%20Preset.krs\r\n", "/home/user/My Preset.krs"},
+    {"FILE:///A/%c3%a9t%C3%A9.krs", "/A/\xC3\xA9t\xC3\xA9.krs"}, // any case, UTF-8 in escapes, no line end
+    {"file:/short/form.krs\n", "/short/form.krs"},
+    {"file://localhost/x.krs\r\n", "/x.krs"},
+    {"file://thishost/x.krs\r\n", "/x.krs"},                      // this machine by name
+    {"file://otherhost/x.krs\r\nfile:///y.krs\r\n", "/y.krs"},   // another machine's file is skipped
+    {"#file:///comment.krs\r\n\r\nfile:///z.krs", "/z.krs"},
+    {"file:///q.krs?version=2#top\r\n", "/q.krs"},
+    {"file:relative/path.krs\r\n", nullptr},
+    {"file:///bad%2", nullptr},
+    {"file:///bad%zz", nullptr},
+    {"file:///nul%00byte", nullptr},
+    {"https://example.org/a.krs\r\n", nullptr},
+    {"", nullptr},
+  };
+  for (const Case& c : cases)
+  {
+    std::string path = "stale";
+    const bool found = FirstFilePathOfURIList(c.list, std::strlen(c.list), "thishost", path);
+    EXPECT_EQ(found, c.path != nullptr) << c.list;
+    EXPECT_EQ(path, c.path ? c.path : "") << c.list;
+  }
+  // The length bounds the text: nothing past it is read.
+  std::string path;
+  EXPECT_TRUE(FirstFilePathOfURIList("file:///ab.krsXYZ", 14, nullptr, path));
+  EXPECT_EQ(path, "/ab.krs");
 }

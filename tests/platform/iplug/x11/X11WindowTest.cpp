@@ -13,23 +13,16 @@
 // After gtest: Xlib's macros (None, Bool) would rename parts of it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include "util/XWindowUser.h"
+#include "util/XdndSource.h"
 
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <functional>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace x11demo;
 
@@ -44,9 +37,6 @@ int FailOnXError(Display*, XErrorEvent* pError)
   return 0;
 }
 
-using testutil::Spawn;
-using testutil::Wait;
-
 // The program's virtual X server.
 testutil::XServer& Server() { return testutil::SharedXServer(SHEERCUT_XVFB); }
 
@@ -59,7 +49,10 @@ protected:
   {
     if (!Server().Running())
       GTEST_SKIP() << "the virtual X server did not start";
-    mDisplay = XOpenDisplay(nullptr);
+    mUser = std::make_unique<testutil::XWindowUser>(
+      SHEERCUT_XDOTOOL, [this]() { mPlug->OnTimer(); }, [this]() { return mPlug->UI()->GetEventFD(); },
+      [this]() { return mPlug->UI()->GetDrawScale(); });
+    mDisplay = mUser->GetDisplay();
     ASSERT_NE(mDisplay, nullptr);
   }
   void TearDown() override
@@ -67,8 +60,7 @@ protected:
     if (mPlug)
       mPlug->CloseWindow();
     mPlug.reset();
-    if (mDisplay)
-      XCloseDisplay(mDisplay);
+    mUser.reset();
   }
 
   // Opens the demo editor at scale inside parent (0: top-level) and waits until it is shown.
@@ -79,69 +71,29 @@ protected:
     if (!pWindow)
       return nullptr;
     mWindow = reinterpret_cast<uintptr_t>(pWindow);
+    mUser->SetWindow(mWindow);
     Pump(200);
     return mPlug->UI();
   }
 
   // Serves the window as the host's UI thread would, for ms or until done() holds.
-  bool Pump(int ms, const std::function<bool()>& done = nullptr)
-  {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;)
-    {
-      mPlug->OnTimer();
-      if (done && done())
-        return true;
-      if (std::chrono::steady_clock::now() >= end)
-        return !done;
-      pollfd pfd = {mPlug->UI()->GetEventFD(), POLLIN, 0};
-      poll(&pfd, 1, 5);
-    }
-  }
-
+  bool Pump(int ms, const std::function<bool()>& done = nullptr) { return mUser->Pump(ms, done); }
   // Runs xdotool with args, then serves the window for a moment.
   void Xdo(const std::vector<std::string>& args, int settleMs = 60)
   {
-    std::vector<std::string> all = {SHEERCUT_XDOTOOL};
-    all.insert(all.end(), args.begin(), args.end());
-    ASSERT_EQ(Wait(Spawn(all)), 0) << args[0];
-    Pump(settleMs);
+    ASSERT_TRUE(mUser->Xdo(args, settleMs)) << args[0];
   }
-
   // Moves the pointer to editor units (x, y) of the editor window.
-  void MoveTo(float x, float y)
-  {
-    const float s = mPlug->UI()->GetDrawScale();
-    const long px = std::lround(x * s), py = std::lround(y * s);
-    int nowX = 0, nowY = 0;
-    PointerPosition(nowX, nowY);
-    // A synchronous move waits for the pointer to move: never ask for one to where it is.
-    const bool there = nowX == px && nowY == py;
-    Xdo({"mousemove", there ? "--clearmodifiers" : "--sync", "--window", std::to_string(mWindow), std::to_string(px),
-         std::to_string(py)});
-  }
-
+  void MoveTo(float x, float y) { ASSERT_TRUE(mUser->MoveTo(x, y)); }
   // The window's pixel at editor units (x, y), read back from the server.
   IColor PixelAt(float x, float y)
   {
-    const float s = mPlug->UI()->GetDrawScale();
-    XSync(mDisplay, False);
-    XImage* pImage = XGetImage(mDisplay, mWindow, static_cast<int>(x * s), static_cast<int>(y * s), 1, 1, AllPlanes, ZPixmap);
-    if (!pImage)
-      return IColor(0, 0, 0, 0);
-    const unsigned long p = XGetPixel(pImage, 0, 0);
-    XDestroyImage(pImage);
+    const uint32_t p = mUser->PixelAt(x, y);
     return IColor(255, static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF));
   }
+  void PointerPosition(int& x, int& y) { mUser->PointerPosition(x, y); }
 
-  void PointerPosition(int& x, int& y)
-  {
-    Window root, child;
-    int rootX, rootY;
-    unsigned int mask;
-    XQueryPointer(mDisplay, mWindow, &root, &child, &rootX, &rootY, &x, &y, &mask);
-  }
-
+  std::unique_ptr<testutil::XWindowUser> mUser;
   Display* mDisplay = nullptr;
   std::unique_ptr<DemoPlug> mPlug;
   unsigned long mWindow = 0;
@@ -398,7 +350,102 @@ TEST_F(X11WindowTest, ClickThatOpensAChooserLeavesTheMouseFree)
   EXPECT_EQ(mPlug->LastChange(kSwitch), 1.0) << "the next click works";
 }
 
-// cairo's Xlib back end keeps one small record per display connection after the connection has
-// closed (32 bytes, allocated inside libcairo), and cairo's cache of system font faces (the
-// tooltip's) keeps its fontconfig patterns for the life of the process; both are cairo's.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcairo.so\nleak:libfontconfig.so\n"; }
+namespace {
+// A control that keeps what is dropped on it.
+class DropTarget : public IControl
+{
+public:
+  explicit DropTarget(const IRECT& bounds) : IControl(bounds) {}
+  void OnDrop(const char* str) override { mDrops.push_back(str); }
+  void Draw(IGraphics& g) override { g.FillRect(COLOR_BLUE, mRECT); }
+  std::vector<std::string> mDrops;
+};
+} // namespace
+
+TEST_F(X11WindowTest, FilesDraggedFromAFileManagerReachTheControlUnderTheDrop)
+{
+  const IRECT kDropRECT(170.f, 120.f, 250.f, 160.f);
+  struct Case
+  {
+    const char* what;
+    std::string list;
+    std::vector<std::string> types;
+    float x, y;
+    bool accepted;       // at the drop position
+    const char* path;    // what the control receives (null: nothing)
+  };
+  const std::vector<std::string> uris = {"text/uri-list"};
+  const Case cases[] = {
+    {"escapes decoded", "file:///tmp/My%20Presets/warm%25%23.krs\r\n", uris, 210.f, 140.f, true,
+     "/tmp/My Presets/warm%#.krs"},
+    {"first local file of the list", "# from the file manager\r\nhttp://example.org/a.krs\r\nfile://localhost/a/b.krs\r\nfile:///c.krs\r\n",
+     uris, 172.f, 158.f, true, "/a/b.krs"},
+    {"a file on another machine", "file://elsewhere.example/a.krs\r\n", uris, 210.f, 140.f, true, nullptr},
+    {"no control under the drop", "file:///a.krs\r\n", uris, 160.f, 170.f, false, nullptr},
+    {"no URI list offered", "file:///a.krs\r\n", {"text/plain"}, 210.f, 140.f, false, nullptr},
+    {"the list among more than three types", "file:///d/e.krs\n",
+     {"text/plain", "UTF8_STRING", "text/x-moz-url", "text/uri-list"}, 210.f, 140.f, true, "/d/e.krs"},
+  };
+  IGraphicsLinux* pUI = Open(1.5f);
+  ASSERT_NE(pUI, nullptr);
+  auto* pTarget = static_cast<DropTarget*>(pUI->AttachControl(new DropTarget(kDropRECT)));
+  for (const Case& c : cases)
+  {
+    pTarget->mDrops.clear();
+    testutil::XdndSource source(c.list, c.types);
+    int rootX = 0, rootY = 0;
+    mUser->ToScreen(c.x, c.y, rootX, rootY);
+    ASSERT_TRUE(source.Start(rootX, rootY)) << c.what;
+    EXPECT_EQ(source.Target(), mWindow) << c.what;
+    ASSERT_TRUE(Pump(3000, [&]() { return !source.Serve(); })) << c.what << ": the drag did not end";
+    EXPECT_EQ(source.Accepted(), c.accepted) << c.what;
+    EXPECT_EQ(source.DataRequested(), c.accepted) << c.what;
+    EXPECT_EQ(source.FinishedSeen(), c.accepted) << c.what;
+    EXPECT_EQ(source.DropSucceeded(), c.path != nullptr) << c.what;
+    if (c.path)
+      EXPECT_EQ(pTarget->mDrops, std::vector<std::string>{c.path}) << c.what;
+    else
+      EXPECT_TRUE(pTarget->mDrops.empty()) << c.what;
+  }
+}
+
+// While a file chooser holds the UI thread, a drag over the window is refused: a drop then would
+// act behind the dialog (a preset loaded while the user picks another file).
+TEST_F(X11WindowTest, ADragWhileAChooserIsOpenIsRefused)
+{
+  testutil::TempFolder temp;
+  ASSERT_TRUE(temp.WriteFile("chooser", "#!/bin/sh\nsleep 0.5\necho /presets/warm.xml\n"));
+  ASSERT_EQ(chmod((temp / "chooser").c_str(), 0755), 0);
+  IGraphicsLinux* pUI = Open(1.f);
+  ASSERT_NE(pUI, nullptr);
+  auto* pTarget = static_cast<DropTarget*>(pUI->AttachControl(new DropTarget(IRECT(170.f, 120.f, 250.f, 160.f))));
+  auto* pPrompt = static_cast<PromptOnPress*>(pUI->AttachControl(new PromptOnPress(IRECT(20.f, 120.f, 100.f, 160.f))));
+  // The drag starts once the chooser is open; the source is served with the window.
+  testutil::XdndSource source("file:///a.krs\r\n");
+  bool started = false;
+  int rootX = 0, rootY = 0;
+  mUser->ToScreen(210.f, 140.f, rootX, rootY);
+  pUI->SetPlatformPrompts(std::make_unique<IDesktopPrompts>(
+    IDesktopPrompts::EChooser::Zenity, (temp / "chooser").c_str(), [&]() {
+      if (!started)
+        started = source.Start(rootX, rootY);
+      pUI->ServeWhileModal();
+      source.Serve();
+    }));
+  MoveTo(60.f, 140.f);
+  Xdo({"click", "1"});
+  ASSERT_TRUE(pPrompt->mChosen);
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(Pump(2000, [&]() { return !source.Serve(); })) << "the drag ends";
+  EXPECT_TRUE(source.StatusSeen());
+  EXPECT_FALSE(source.Accepted());
+  EXPECT_FALSE(source.DataRequested());
+  EXPECT_TRUE(pTarget->mDrops.empty());
+
+  // Once the chooser is closed the same drag is taken.
+  testutil::XdndSource after("file:///a.krs\r\n");
+  ASSERT_TRUE(after.Start(rootX, rootY));
+  ASSERT_TRUE(Pump(3000, [&]() { return !after.Serve(); }));
+  EXPECT_TRUE(after.DropSucceeded());
+  EXPECT_EQ(pTarget->mDrops, std::vector<std::string>{"/a.krs"});
+}

@@ -2,6 +2,7 @@
 // of wide names, and the refusals of the URL opener.
 #include "platform/os/CodePage.h"
 #include "platform/os/FileAccess.h"
+#include "platform/os/FileURL.h"
 #include "platform/os/FolderListing.h"
 #include "platform/os/LocalAppDataFolder.h"
 #include "platform/os/OpenURL.h"
@@ -80,6 +81,27 @@ TEST(WindowsFacilities, PathsUseBackslashes)
   EXPECT_EQ(os::kPathSeparator, '\\');
   EXPECT_TRUE(os::IsPathSeparator('/'));
   EXPECT_TRUE(os::IsPathSeparator('\\'));
+}
+
+// A drive's path is written as the shell reads a file URL ("file:///C:/..."), and comes back whole.
+TEST(WindowsFacilities, DrivePathsAsFileURLs)
+{
+  struct Case
+  {
+    const char* path;
+    const char* url;
+  };
+  for (const Case& c : {Case{"C:\\Users\\A B\\AppData\\Local\\Sheercut", "file:///C:/Users/A%20B/AppData/Local/Sheercut"},
+                        Case{"d:\\100% #1?.krs", "file:///d:/100%25%20%231%3F.krs"},
+                        Case{"C:\\", "file:///C:/"}})
+  {
+    EXPECT_EQ(os::FileURLOfPath(c.path), c.url);
+    std::string back;
+    ASSERT_TRUE(os::PathOfFileURL(c.url, nullptr, back)) << c.url;
+    EXPECT_EQ(back, c.path);
+  }
+  std::string path;
+  EXPECT_FALSE(os::PathOfFileURL("file://server/share/x", nullptr, path));
 }
 
 TEST(WindowsFacilities, BadAddressesAreRefusedBeforeTheShellSeesThem)

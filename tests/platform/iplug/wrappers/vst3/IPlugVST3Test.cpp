@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -209,7 +210,8 @@ TEST(IPlugVST3, HostBypassFlipsOnlyWhenItsStateChanges)
     changes.Add(bypass, block.last, 7);
     ASSERT_EQ(host.Process(&changes), kResultOk);
     EXPECT_EQ(host.pPlug->mBypassFlips, block.flipsAfter) << block.last;
-    EXPECT_EQ(host.pPlug->getParamNormalized(bypass), block.last);
+    // Like every stepped parameter, the host bypass shows the step it took: on above one half.
+    EXPECT_EQ(host.pPlug->getParamNormalized(bypass), block.last > 0.5 ? 1.0 : 0.0);
   }
   EXPECT_TRUE(host.pPlug->mChanges.empty()) << "the host bypass is no plug-in parameter";
 }
@@ -299,6 +301,17 @@ TEST(IPlugVST3, TheHostsRunLoopTimerDrivesTheIdleTask)
   EXPECT_EQ(host.pPlug->mIdles, before + 3);
   host.pPlug->terminate();
   EXPECT_TRUE(host.runLoop.mTimers.empty());
+}
+
+TEST(IPlugVST3, WithoutARunLoopTheControllersCallsDriveTheIdleTaskEvery20ms)
+{
+  FakeHost host("Some Host", false);
+  EXPECT_TRUE(host.runLoop.mTimers.empty());
+  const int before = host.pPlug->mIdles;
+  std::this_thread::sleep_for(std::chrono::milliseconds(kIdleTimerIntervalMs + 5));
+  host.pPlug->getParamNormalized(kGain);
+  host.pPlug->getParamNormalized(kGain);
+  EXPECT_EQ(host.pPlug->mIdles, before + 1);
 }
 
 TEST(IPlugVST3, HostChangesReachTheEditorsControlsAtTheNextTickOnTheMainThread)

@@ -1,0 +1,18 @@
+// The vector kernels for avx512 (see VectorKernels.h and VectorKernelsBody.h).
+
+#include "dsp/VectorKernels.h"
+
+#define VK_NAMESPACE avx512
+#define VK_ISA_NAME "avx512"
+#define VK_WIDTH 8
+#if defined(SHEERCUT_SLEEF)
+#include <sleef.h>
+#define VK_NATIVE __m512d
+#define VK_TANH Sleef_tanhd8_u35avx512f
+#define VK_SIN Sleef_sind8_u35avx512f
+#define VK_TAN Sleef_tand8_u35avx512f
+#define VK_EXP Sleef_expd8_u10avx512f
+#define VK_POW Sleef_powd8_u10avx512f
+#endif
+
+#include "dsp/VectorKernelsBody.h"

@@ -1,0 +1,527 @@
+// The body of one instruction set's vector kernels (see VectorKernels.h), included once by each
+// VectorKernels<Isa>.cpp after it has defined:
+//   VK_NAMESPACE   a namespace of its own, so that no function of one instruction set can stand in
+//                  for another's at link time
+//   VK_WIDTH       doubles per vector
+//   VK_NATIVE      the vector type SLEEF's functions take
+//   VK_TANH, VK_SIN, VK_TAN, VK_EXP, VK_POW   SLEEF's functions for that type
+// (where SLEEF is not at hand, as in the Windows build, it defines none of the last six: the C
+// library's functions then take the lanes one by one)
+// and compiled with that instruction set and with -ffp-contract=off, so that a * b + c stays two
+// roundings, as in the plain C++ it must match. It includes no C++ library header: nothing here
+// may be an inline function that another translation unit also compiles.
+
+namespace vectorkernels {
+namespace VK_NAMESPACE {
+namespace {
+
+constexpr int W = VK_WIDTH;
+typedef double V __attribute__((vector_size(8 * VK_WIDTH)));
+typedef decltype(V{} > V{}) M; // comparison results: -1 or 0 per lane
+
+inline V Load(const double* p)
+{
+  V v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void Store(double* p, V v) { __builtin_memcpy(p, &v, sizeof v); }
+
+inline V Splat(double x) { return V{} + x; }
+
+// A partial vector at the end: the missing lanes take fill.
+inline V LoadPart(const double* p, int count, double fill)
+{
+  double lanes[W];
+  for (int k = 0; k < W; ++k)
+    lanes[k] = k < count ? p[k] : fill;
+  return Load(lanes);
+}
+
+inline void StorePart(double* p, int count, V v)
+{
+  double lanes[W];
+  Store(lanes, v);
+  for (int k = 0; k < count; ++k)
+    p[k] = lanes[k];
+}
+
+// count <= W samples: a whole vector, or a partial one at the end.
+inline V LoadSome(const double* p, int count, double fill)
+{
+  return count == W ? Load(p) : LoadPart(p, count, fill);
+}
+
+inline void StoreSome(double* p, int count, V v)
+{
+  if (count == W)
+    Store(p, v);
+  else
+    StorePart(p, count, v);
+}
+
+inline bool Any(M m)
+{
+  long long any = 0;
+  for (int k = 0; k < W; ++k)
+    any |= m[k];
+  return any != 0;
+}
+
+inline V Abs(V v) { return (V) ((M) v & (M{} + 0x7fffffffffffffffLL)); }
+
+#if !defined(VK_TANH)
+// The C library's function of each lane, in SLEEF's place.
+#define VK_NATIVE V
+#define VK_LANEWISE(Name, F)                                                                                       \
+  inline V Name(V x)                                                                                               \
+  {                                                                                                                \
+    for (int k = 0; k < W; ++k)                                                                                    \
+      x[k] = F(x[k]);                                                                                              \
+    return x;                                                                                                      \
+  }
+VK_LANEWISE(LaneTanh, __builtin_tanh)
+VK_LANEWISE(LaneSin, __builtin_sin)
+VK_LANEWISE(LaneTan, __builtin_tan)
+VK_LANEWISE(LaneExp, __builtin_exp)
+#undef VK_LANEWISE
+inline V LanePow(V x, V y)
+{
+  for (int k = 0; k < W; ++k)
+    x[k] = __builtin_pow(x[k], y[k]);
+  return x;
+}
+#define VK_TANH LaneTanh
+#define VK_SIN LaneSin
+#define VK_TAN LaneTan
+#define VK_EXP LaneExp
+#define VK_POW LanePow
+#endif
+
+// One function of x over the array, a vector at a time.
+#define VK_UNARY(Name, F)                                                                                          \
+  void Name(const double* pX, double* pOut, int n)                                                                 \
+  {                                                                                                                \
+    int i = 0;                                                                                                     \
+    for (; i + W <= n; i += W)                                                                                     \
+      Store(pOut + i, (V) F((VK_NATIVE) Load(pX + i)));                                                            \
+    if (i < n)                                                                                                     \
+      StorePart(pOut + i, n - i, (V) F((VK_NATIVE) LoadPart(pX + i, n - i, 0.0)));                                 \
+  }
+
+VK_UNARY(Tanh, VK_TANH)
+VK_UNARY(Sin, VK_SIN)
+VK_UNARY(Tan, VK_TAN)
+VK_UNARY(Exp, VK_EXP)
+#undef VK_UNARY
+
+void Pow(const double* pX, const double* pY, double* pOut, int n)
+{
+  int i = 0;
+  for (; i + W <= n; i += W)
+    Store(pOut + i, (V) VK_POW((VK_NATIVE) Load(pX + i), (VK_NATIVE) Load(pY + i)));
+  if (i < n)
+    StorePart(pOut + i, n - i,
+              (V) VK_POW((VK_NATIVE) LoadPart(pX + i, n - i, 1.0), (VK_NATIVE) LoadPart(pY + i, n - i, 1.0)));
+}
+
+// BezierCoordinate(s, c0, c1, c2, c3), term for term and in its order.
+inline V Cubic(V s, V c0, V c1, V c2, V c3)
+{
+  const V r = Splat(1.0) - s;
+  return r * r * r * c0 + Splat(3.0) * s * r * r * c1 + Splat(3.0) * s * s * r * c2 + s * s * s * c3;
+}
+
+// The bisection runs kGroups vectors side by side: each halving is a chain of dependent
+// operations, and independent chains fill the pipeline.
+constexpr int kGroups = 4;
+constexpr int kBisectLanes = kGroups * W;
+
+// The bisection of SolveBezierForX for kBisectLanes samples at once (x[g] the g-th vector, and so
+// on; the result in s). A lane stops where the plain loop stops (within tolerance, or after 64
+// halvings); the others go on. Whether any lane goes on is asked every fourth halving only: the
+// halvings of a stopped lane change nothing.
+void Bisect(const V* x, const V* x1, const V* x2, const V* tolerance, V* s)
+{
+  const V x0 = Splat(0.0);
+  const V x3 = Splat(1.0);
+  V lo[kGroups], hi[kGroups], xs[kGroups];
+  for (int g = 0; g < kGroups; ++g)
+  {
+    s[g] = Splat(0.5);
+    lo[g] = Splat(0.0);
+    hi[g] = Splat(1.0);
+    xs[g] = Splat(0.125) * x0 + Splat(0.375) * x1[g] + Splat(0.375) * x2[g] + Splat(0.125) * x3;
+  }
+  for (int halvings = 0; halvings < 64; ++halvings)
+  {
+    M any = M{};
+    for (int g = 0; g < kGroups; ++g)
+    {
+      const M active = Abs(x[g] - xs[g]) > tolerance[g];
+      any |= active;
+      const M right = x[g] > xs[g];
+      lo[g] = (active & right) ? s[g] : lo[g];
+      hi[g] = (active & ~right) ? s[g] : hi[g];
+      s[g] = active ? (lo[g] + hi[g]) / Splat(2.0) : s[g];
+      xs[g] = active ? Cubic(s[g], x0, x1[g], x2[g], x3) : xs[g];
+    }
+    if (halvings % 4 == 3 && !Any(any))
+      break;
+  }
+}
+
+// Loads kBisectLanes lanes from p (fill where the array ends) and stores them back.
+inline void LoadGroups(const double* p, int count, double fill, V* v)
+{
+  for (int g = 0; g < kGroups; ++g)
+  {
+    const int lanes = count - g * W;
+    v[g] = lanes >= W ? Load(p + g * W) : LoadPart(p + g * W, lanes > 0 ? lanes : 0, fill);
+  }
+}
+
+inline void StoreGroups(double* p, int count, const V* v)
+{
+  for (int g = 0; g < kGroups && g * W < count; ++g)
+  {
+    const int lanes = count - g * W;
+    if (lanes >= W)
+      Store(p + g * W, v[g]);
+    else
+      StorePart(p + g * W, lanes, v[g]);
+  }
+}
+
+void BezierBisect(const double* pX, const double* pX1, const double* pX2, const double* pTolerance, double* pOut,
+                  int n)
+{
+  for (int i = 0; i < n; i += kBisectLanes)
+  {
+    // Missing lanes: a straight line hit at its middle, which stops at once.
+    const int count = n - i < kBisectLanes ? n - i : kBisectLanes;
+    V x[kGroups], x1[kGroups], x2[kGroups], tolerance[kGroups], s[kGroups];
+    LoadGroups(pX + i, count, 0.5, x);
+    LoadGroups(pX1 + i, count, 1.0 / 3.0, x1);
+    LoadGroups(pX2 + i, count, 2.0 / 3.0, x2);
+    LoadGroups(pTolerance + i, count, 1.0, tolerance);
+    Bisect(x, x1, x2, tolerance, s);
+    StoreGroups(pOut + i, count, s);
+  }
+}
+
+inline V Select(M mask, V a, V b) { return mask ? a : b; }
+inline M Lanes(bool value) { return M{} + (value ? -1 : 0); }
+
+// -1, 0 or 1 as ClipCurve's Sign gives it (NaN gives 0).
+inline V Sign(V v) { return v > Splat(0.0) ? Splat(1.0) : (v < Splat(0.0) ? Splat(-1.0) : Splat(0.0)); }
+
+inline void StoreMask(uint8_t* p, M m, int count)
+{
+  typedef unsigned char B __attribute__((vector_size(VK_WIDTH)));
+  const B bytes = __builtin_convertvector(m & 1, B); // lanes of -1 or 0 to bytes of 1 or 0
+  __builtin_memcpy(p, &bytes, static_cast<unsigned>(count));
+}
+
+// W samples of the curves (see VectorKernels.h), the operations of ClipCurve::Evaluate in its
+// order, each sample's curve chosen by its lane.
+void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback,
+                  const double* pParameter, int count)
+{
+  const V x = LoadSome(pX, count, 0.0);
+  const M negative = p.split ? ~(x > Splat(0.0)) : M{};
+  auto pick = [&](const double (&values)[2]) { return Select(negative, Splat(values[1]), Splat(values[0])); };
+  const M on = negative ? Lanes(p.power[1]) : Lanes(p.power[0]);
+  const V g = pick(p.ceiling);
+  const V b = Select(g > Splat(0.0), x / g, Splat(0.0));
+  const V u = Abs(b);
+  const V sign = Sign(b);
+  const M beyond = u > Splat(1.0);
+  const M shaped = on & ~beyond;
+
+  V s;
+  M fallback = M{};
+  switch (p.mode)
+  {
+    case 0: // "Tanh"
+    {
+      const V t = (V) VK_TANH((VK_NATIVE) (pick(p.shape) * u));
+      s = t * pick(p.norm); // a product with the reciprocal, within a unit of the quotient
+      fallback = shaped & ~(s < Splat(kCurveNearOne));
+      break;
+    }
+    case 1: // "Sin"
+    {
+      const V q = (V) VK_SIN((VK_NATIVE) (pick(p.shape) * u)) * pick(p.norm);
+      s = q < Splat(1.0) ? q : Splat(1.0); // std::min(1.0, q)
+      fallback = shaped & ~(s < Splat(kCurveNearOne));
+      break;
+    }
+    case 2: // "Exp"
+    {
+      s = Splat(1.0) - (V) VK_POW((VK_NATIVE) (Splat(1.0) - u), (VK_NATIVE) pick(p.shape));
+      fallback = shaped & (~(s < Splat(kCurveNearOne)) | (s < Splat(kExpCancels)));
+      break;
+    }
+    default: // Bezier: the parameter was found before (pParameter), for every lane
+    {
+      const V parameter = LoadSome(pParameter, count, 0.5);
+      const V y = Cubic(parameter, Splat(0.0), pick(p.y1), pick(p.y2), Splat(1.0));
+      s = u == Splat(0.0) ? Splat(0.0) : (u == Splat(1.0) ? Splat(1.0) : y);
+      break;
+    }
+  }
+
+  // A sample left to the C library keeps its input for the caller.
+  const V y = Select(on & ~fallback, Select(beyond, sign * g, sign * g * s), x);
+  const V amount = Select(shaped, Abs(sign * s - b), Splat(0.0));
+  StoreSome(pX, count, y);
+  StoreSome(pAmount, count, amount);
+  StoreMask(pClipped, on & beyond, count);
+  StoreMask(pFallback, fallback, count);
+}
+
+// The Bezier curves' bisection parameter of every sample (0.5 where there is nothing to bisect:
+// a sample that passes, is beyond the ceiling, or sits at 0 or 1), kBisectLanes at a time.
+void BezierParameters(const CurvePair& p, const double* pX, double* pParameter, int n)
+{
+  double x[256], x1[256], x2[256], tolerance[256];
+  for (int i = 0; i < n; ++i)
+  {
+    const int c = p.split && !(pX[i] > 0.0) ? 1 : 0;
+    const double g = p.ceiling[c];
+    const double u = __builtin_fabs(g > 0.0 ? pX[i] / g : 0.0);
+    const bool bisects = p.power[c] && u > 0.0 && u < 1.0;
+    x[i] = bisects ? u : 0.5;
+    x1[i] = bisects ? p.shape[c] : 1.0 / 3.0;
+    x2[i] = bisects ? p.norm[c] : 2.0 / 3.0;
+    tolerance[i] = bisects ? p.tolerance[c] : 1.0;
+  }
+  BezierBisect(x, x1, x2, tolerance, pParameter, n);
+}
+
+void Curves(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback, int n)
+{
+  double parameter[256];
+  const bool bezier = p.mode > 2;
+  for (int at = 0; at < n; at += 256)
+  {
+    const int m = n - at < 256 ? n - at : 256;
+    if (bezier)
+      BezierParameters(p, pX + at, parameter, m);
+    for (int i = 0; i < m; i += W)
+      CurvesVector(p, pX + at + i, pClipped + at + i, pAmount + at + i, pFallback + at + i, parameter + i,
+                   m - i < W ? m - i : W);
+  }
+}
+
+void ToFixed(const double* pX, double scale, double limit, uint64_t* pOut, int n)
+{
+  typedef long long I __attribute__((vector_size(8 * VK_WIDTH)));
+  int i = 0;
+  for (; i + W <= n; i += W)
+  {
+    const V scaled = Load(pX + i) * Splat(scale);
+    const V floored = Splat(0.0) < scaled ? scaled : Splat(0.0); // std::max(0.0, scaled)
+    const V limited = Splat(limit) < floored ? Splat(limit) : floored; // std::min(floored, limit)
+    const I whole = __builtin_convertvector(limited, I);
+    __builtin_memcpy(pOut + i, &whole, sizeof whole);
+  }
+  for (; i < n; ++i)
+  {
+    const double scaled = pX[i] * scale;
+    const double floored = 0.0 < scaled ? scaled : 0.0;
+    pOut[i] = static_cast<uint64_t>(static_cast<long long>(limit < floored ? limit : floored));
+  }
+}
+
+// The operations of TubeShaper::Process in its order, W samples at a time.
+void TubeVector(const double* pE, const double* pV, const double* pL, const double* pDr, double* pB,
+                uint8_t* pFallback, int count)
+{
+  const V e = LoadSome(pE, count, 0.0);
+  const V v = LoadSome(pV, count, 0.0);
+  const V l = LoadSome(pL, count, 0.0);
+  const V dr = LoadSome(pDr, count, 0.0);
+  const V r = Splat(kTubeRange) * (V) VK_TANH((VK_NATIVE) (Splat(kTubeInputSlope) * e));
+  const V rising = (V) VK_EXP((VK_NATIVE) (Splat(0.25) * r * (v - l)));
+  const V falling = (V) VK_EXP((VK_NATIVE) (Splat(-1.2) * r));
+  const V numerator = rising - falling;
+  const V denominator =
+    (V) VK_EXP((VK_NATIVE) (r * (Splat(9.0) - l - dr) / Splat(9.0))) + (V) VK_EXP((VK_NATIVE) (-r));
+  const V a = numerator / denominator / Splat(kTubeRange);
+  const V b = a * Splat(kTubeScale1) * Splat(kTubeScale2);
+  const V sum = rising + falling;
+  const M kept = (Abs(numerator) * Splat(16.0) >= sum) & (sum < Splat(__builtin_inf()))
+                 & (denominator < Splat(__builtin_inf())) & (Abs(b) < Splat(__builtin_inf()));
+  StoreSome(pB, count, b);
+  StoreMask(pFallback, ~kept, count);
+}
+
+void Tube(const double* pE, const double* pV, const double* pL, const double* pDr, double* pB, uint8_t* pFallback,
+          int n)
+{
+  for (int i = 0; i < n; i += W)
+    TubeVector(pE + i, pV + i, pL + i, pDr + i, pB + i, pFallback + i, n - i < W ? n - i : W);
+}
+
+typedef double V4 __attribute__((vector_size(32)));
+typedef double V8 __attribute__((vector_size(64)));
+
+// Biquad::Process for the lanes of one section, its state in registers.
+template <class T>
+struct SectionLanes
+{
+  T b0, b1, b2, a1, a2, x1, x2, y1, y2;
+
+  template <class S>
+  void Load(const S& s)
+  {
+    __builtin_memcpy(&b0, s.b0, sizeof b0);
+    __builtin_memcpy(&b1, s.b1, sizeof b1);
+    __builtin_memcpy(&b2, s.b2, sizeof b2);
+    __builtin_memcpy(&a1, s.a1, sizeof a1);
+    __builtin_memcpy(&a2, s.a2, sizeof a2);
+    __builtin_memcpy(&x1, s.x1, sizeof x1);
+    __builtin_memcpy(&x2, s.x2, sizeof x2);
+    __builtin_memcpy(&y1, s.y1, sizeof y1);
+    __builtin_memcpy(&y2, s.y2, sizeof y2);
+  }
+  template <class S>
+  void Save(S& s) const
+  {
+    __builtin_memcpy(s.x1, &x1, sizeof x1);
+    __builtin_memcpy(s.x2, &x2, sizeof x2);
+    __builtin_memcpy(s.y1, &y1, sizeof y1);
+    __builtin_memcpy(s.y2, &y2, sizeof y2);
+  }
+  // x in place (by reference: a vector wider than the instruction set's registers has no calling
+  // convention to pass it by value).
+  void Process(T& x)
+  {
+    const T xd = x + 1e-24;
+    const T past = b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2 + 1e-24;
+    const T y = b0 * xd + past;
+    x2 = x1;
+    x1 = xd;
+    y2 = y1;
+    y1 = y;
+    x = y;
+  }
+};
+
+template <int Sections>
+void CrossoverSections(CrossoverLanes& lanes, const double* pLeft, const double* pRight, double* const* pBands, int n)
+{
+  SectionLanes<V4> first[Sections];
+  SectionLanes<V8> second[Sections];
+  for (int j = 0; j < Sections; ++j)
+  {
+    first[j].Load(lanes.level1[j]);
+    second[j].Load(lanes.level2[j]);
+  }
+  for (int i = 0; i < n; ++i)
+  {
+    V4 y = {pLeft[i], pLeft[i], pRight[i], pRight[i]};
+    for (int j = 0; j < Sections; ++j)
+      first[j].Process(y);
+    // [low left, high left, low right, high right] -> each twice, for its pair at f2.
+    V8 z = {y[0], y[0], y[1], y[1], y[2], y[2], y[3], y[3]};
+    for (int j = 0; j < Sections; ++j)
+      second[j].Process(z);
+    pBands[0][i] = z[0] + z[1];
+    pBands[1][i] = z[2];
+    pBands[2][i] = z[3];
+    pBands[3][i] = z[4] + z[5];
+    pBands[4][i] = z[6];
+    pBands[5][i] = z[7];
+  }
+  for (int j = 0; j < Sections; ++j)
+  {
+    first[j].Save(lanes.level1[j]);
+    second[j].Save(lanes.level2[j]);
+  }
+}
+
+void Crossover(CrossoverLanes& lanes, const double* pLeft, const double* pRight, double* const* pBands, int n)
+{
+  switch (lanes.sections)
+  {
+    case 2: CrossoverSections<2>(lanes, pLeft, pRight, pBands, n); break;
+    case 4: CrossoverSections<4>(lanes, pLeft, pRight, pBands, n); break;
+    default: break;
+  }
+}
+
+// LargerMagnitude: |a| when |a| >= |b| or b is NaN, else |b|.
+inline V Larger(V a, V b)
+{
+  const V x = Abs(a);
+  const V y = Abs(b);
+  return ((x >= y) | (y != y)) ? x : y;
+}
+
+void LargerMagnitudes(const double* pA, const double* pB, double* pOut, int n)
+{
+  int i = 0;
+  for (; i + W <= n; i += W)
+    Store(pOut + i, Larger(Load(pA + i), Load(pB + i)));
+  if (i < n)
+    StorePart(pOut + i, n - i, Larger(LoadPart(pA + i, n - i, 0.0), LoadPart(pB + i, n - i, 0.0)));
+}
+
+void StageGain(const double* pInL, const double* pInR, const double* pLevel, double* pGainedL, double* pGainedR,
+               double* pLarger, int n)
+{
+  for (int i = 0; i < n; i += W)
+  {
+    const int count = n - i < W ? n - i : W;
+    const V level = LoadSome(pLevel + i, count, 0.0);
+    const V l = LoadSome(pInL + i, count, 0.0) * level;
+    const V r = LoadSome(pInR + i, count, 0.0) * level;
+    const V larger = Larger(l, r);
+    StoreSome(pGainedL + i, count, l);
+    StoreSome(pGainedR + i, count, r);
+    StoreSome(pLarger + i, count, larger);
+  }
+}
+
+void StageMix(const double* pMix, const double* pDryL, const double* pDryR, double* pMixedL, double* pMixedR,
+              const double* pDivisor, const double* pLevel, double* pOutL, double* pOutR, int n)
+{
+  for (int i = 0; i < n; i += W)
+  {
+    const int count = n - i < W ? n - i : W;
+    auto load = [&](const double* p, double fill) { return LoadSome(p + i, count, fill); };
+    const V mix = load(pMix, 0.0);
+    const V l = mix * load(pMixedL, 0.0) + (Splat(1.0) - mix) * load(pDryL, 0.0);
+    const V r = mix * load(pMixedR, 0.0) + (Splat(1.0) - mix) * load(pDryR, 0.0);
+    const V level = load(pLevel, 0.0);
+    V ol = l;
+    V orr = r;
+    if (pDivisor)
+    {
+      const V divisor = load(pDivisor, 1.0);
+      ol = ol / divisor;
+      orr = orr / divisor;
+    }
+    ol = ol * level;
+    orr = orr * level;
+    StoreSome(pMixedL + i, count, l);
+    StoreSome(pMixedR + i, count, r);
+    StoreSome(pOutL + i, count, ol);
+    StoreSome(pOutR + i, count, orr);
+  }
+}
+
+} // namespace
+
+const Table& GetTable()
+{
+  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &Crossover, &StageGain, &StageMix, &LargerMagnitudes};
+  return table;
+}
+
+} // namespace VK_NAMESPACE
+} // namespace vectorkernels

@@ -1,0 +1,20 @@
+#pragma once
+
+// Hexadecimal digits, as text formats and URLs write bytes.
+
+namespace os
+{
+
+/** The value of a hexadecimal digit (either case), or -1 for any other character. */
+inline int HexDigitValue(char c)
+{
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return -1;
+}
+
+} // namespace os

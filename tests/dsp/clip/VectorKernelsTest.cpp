@@ -1,0 +1,224 @@
+// The vector kernels of every instruction set this CPU runs: the elementary functions against the
+// C library's, the Bezier bisection against the plain bisection.
+
+#include "dsp/VectorKernels.h"
+
+#include "BezierReference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+using cliptest::Pt;
+
+namespace vector_kernels_test {
+
+namespace {
+
+std::vector<const vectorkernels::Table*> Tables()
+{
+  std::vector<const vectorkernels::Table*> tables = {&vectorkernels::GetSse2()};
+  if (const auto* t = vectorkernels::GetAvx2())
+    tables.push_back(t);
+  if (const auto* t = vectorkernels::GetAvx512())
+    tables.push_back(t);
+  return tables;
+}
+
+// Units in the last place between two doubles of the same sign.
+double Ulps(double a, double b)
+{
+  if (a == b)
+    return 0.0;
+  return std::fabs(a - b) / std::ldexp(1.0, std::ilogb(std::fmax(std::fabs(a), std::fabs(b))) - 52);
+}
+
+// A dense grid over [from, to], with an odd count so no two kernels' vectors line up alike.
+std::vector<double> Grid(double from, double to, int n)
+{
+  std::vector<double> x(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    x[static_cast<size_t>(i)] = from + (to - from) * (i + 0.30901699437494745 * (i % 5 != 0)) / (n - 1);
+  return x;
+}
+
+struct UnaryCase
+{
+  const char* name;
+  vectorkernels::UnaryFunc vectorkernels::Table::*kernel;
+  double (*reference)(double);
+  double from, to;
+  double ulps;
+};
+
+} // namespace
+
+// Over the arguments the curves and the shapers give them, within a few units in the last place of
+// the C library: exp and pow within two (each is within one of the true value), tanh, sin and tan
+// within five (SLEEF's within 3.5).
+TEST(VectorKernels, ElementaryFunctionsAreWithinAFewUnitsOfTheCLibrary)
+{
+  const UnaryCase cases[] = {
+    {"tanh", &vectorkernels::Table::tanh, [](double v) { return std::tanh(v); }, -13.0, 13.0, 5.0},
+    {"sin", &vectorkernels::Table::sin, [](double v) { return std::sin(v); }, -3.2, 3.2, 5.0},
+    {"tan", &vectorkernels::Table::tan, [](double v) { return std::tan(v); }, -1.5, 1.5, 5.0},
+    {"exp", &vectorkernels::Table::exp, [](double v) { return std::exp(v); }, -60.0, 60.0, 2.0},
+  };
+  for (const auto* table : Tables())
+  {
+    for (const UnaryCase& c : cases)
+    {
+      const std::vector<double> x = Grid(c.from, c.to, 100003);
+      std::vector<double> y(x.size());
+      (table->*c.kernel)(x.data(), y.data(), static_cast<int>(x.size()));
+      double worst = 0.0;
+      for (size_t i = 0; i < x.size(); ++i)
+        worst = std::fmax(worst, Ulps(y[i], c.reference(x[i])));
+      EXPECT_LE(worst, c.ulps) << table->isa << " " << c.name;
+    }
+    const std::vector<double> base = Grid(0.0, 1.0, 20011);
+    const std::vector<double> exponent = Grid(1.0, 10.0, 20011);
+    std::vector<double> y(base.size());
+    table->pow(base.data(), exponent.data(), y.data(), static_cast<int>(base.size()));
+    double worst = 0.0;
+    for (size_t i = 0; i < base.size(); ++i)
+      worst = std::fmax(worst, Ulps(y[i], std::pow(base[i], exponent[i])));
+    EXPECT_LE(worst, 2.0) << table->isa << " pow";
+    // Lengths that are no multiple of a vector, down to one, and none at all.
+    for (int n : {0, 1, 3, 7, 13})
+    {
+      std::vector<double> out(16, -7.0);
+      table->tanh(base.data(), out.data(), n);
+      for (int i = 0; i < 16; ++i)
+      {
+        const double v = out[static_cast<size_t>(i)];
+        if (i < n)
+          EXPECT_LE(Ulps(v, std::tanh(base[static_cast<size_t>(i)])), 5.0);
+        else
+          EXPECT_EQ(v, -7.0); // nothing written past the end
+      }
+    }
+  }
+}
+
+// The bisection stops on exactly the parameter of the plain bisection, for the curves of "Clip
+// Pro" at every tone and random "Clip Adv" curves, on a dense grid of inputs.
+TEST(VectorKernels, BezierBisectionStopsWhereThePlainBisectionStops)
+{
+  struct Curve
+  {
+    Pt p1, p2;
+    double tolerance;
+  };
+  std::vector<Curve> curves;
+  for (int tone = 0; tone <= 100; tone += 5)
+    curves.push_back({{1 - tone / 100.0, 1}, {1 - tone / 200.0, 1}, tone % 2 ? 1e-7 : 1e-8});
+  uint64_t state = 99;
+  auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  for (int k = 0; k < 30; ++k)
+  {
+    const double t = next();
+    const double a = next(), b = next(), c = next(), d = next();
+    curves.push_back({{t * c, t * d}, {t * a + 1.0 - t, t * b + 1.0 - t}, 1e-8});
+  }
+  for (const auto* table : Tables())
+  {
+    long mismatches = 0;
+    for (const Curve& curve : curves)
+    {
+      std::vector<double> x = Grid(1e-9, 1.0 - 1e-9, 2001);
+      x.push_back(1e-300);
+      x.push_back(std::nextafter(1.0, 0.0));
+      const size_t n = x.size();
+      const std::vector<double> x1(n, curve.p1.x), x2(n, curve.p2.x), tolerance(n, curve.tolerance);
+      std::vector<double> s(n);
+      table->bezierBisect(x.data(), x1.data(), x2.data(), tolerance.data(), s.data(), static_cast<int>(n));
+      for (size_t i = 0; i < n; ++i)
+      {
+        const double expected =
+          cliptest::ReferenceBisection(x[i], {0, 0}, curve.p1, curve.p2, {1, 1}, curve.tolerance).s;
+        if (s[i] != expected && ++mismatches < 5)
+          ADD_FAILURE() << table->isa << ": x " << x[i] << " s " << s[i] << " expected " << expected;
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << table->isa;
+  }
+}
+
+// The conversion to fixed point, against its scalar definition, at and beyond its limits.
+TEST(VectorKernels, FixedPointIsTheLimitedTruncatedProduct)
+{
+  std::vector<double> x = Grid(-2.0, 300.0, 1001);
+  for (double v : {0.0, -0.0, std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, 255.99, 256.0, 1e-300})
+    x.push_back(v);
+  const double scale = 0x1p48;
+  const double limit = 65535.0 * 0x1p40;
+  for (const auto* table : Tables())
+  {
+    std::vector<uint64_t> out(x.size());
+    table->toFixed(x.data(), scale, limit, out.data(), static_cast<int>(x.size()));
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+      const double expected = std::min(std::max(0.0, x[i] * scale), limit);
+      EXPECT_EQ(out[i], static_cast<uint64_t>(static_cast<int64_t>(expected))) << table->isa << " " << x[i];
+    }
+  }
+}
+
+// The stage's gains and mix and the larger magnitude, against the per-sample expressions they
+// replace, bit for bit, NaN and infinities included.
+TEST(VectorKernels, StageArithmeticIsThePerSampleArithmetic)
+{
+  const int n = 203;
+  std::vector<double> a = Grid(-3.0, 3.0, n), b = Grid(2.0, -1.5, n), level = Grid(0.1, 4.0, n);
+  std::vector<double> mix = Grid(0.0, 1.0, n), dryL = Grid(-1.0, 1.0, n), dryR = Grid(1.0, -0.3, n);
+  a[5] = std::nan("");
+  b[6] = std::nan("");
+  a[7] = b[7] = std::nan("");
+  a[8] = HUGE_VAL;
+  b[9] = -HUGE_VAL;
+  a[10] = -0.0;
+  auto same = [](double x, double y) { return (std::isnan(x) && std::isnan(y)) || x == y; };
+  auto larger = [](double x, double y) {
+    const double p = std::fabs(x);
+    const double q = std::fabs(y);
+    return p >= q || std::isnan(q) ? p : q;
+  };
+  for (const auto* table : Tables())
+  {
+    std::vector<double> gainedL(n), gainedR(n), big(n);
+    table->stageGain(a.data(), b.data(), level.data(), gainedL.data(), gainedR.data(), big.data(), n);
+    std::vector<double> both(n);
+    table->largerMagnitude(a.data(), b.data(), both.data(), n);
+    for (int divided = 0; divided < 2; ++divided)
+    {
+      std::vector<double> mixedL = a, mixedR = b, outL(n), outR(n);
+      table->stageMix(mix.data(), dryL.data(), dryR.data(), mixedL.data(), mixedR.data(),
+                      divided ? level.data() : nullptr, level.data(), outL.data(), outR.data(), n);
+      for (int i = 0; i < n; ++i)
+      {
+        const size_t k = static_cast<size_t>(i);
+        const double l = mix[k] * a[k] + (1.0 - mix[k]) * dryL[k];
+        const double r = mix[k] * b[k] + (1.0 - mix[k]) * dryR[k];
+        EXPECT_TRUE(same(mixedL[k], l) && same(mixedR[k], r)) << table->isa << " " << i;
+        EXPECT_TRUE(same(outL[k], (divided ? l / level[k] : l) * level[k])) << table->isa << " " << i;
+        EXPECT_TRUE(same(outR[k], (divided ? r / level[k] : r) * level[k])) << table->isa << " " << i;
+      }
+    }
+    for (int i = 0; i < n; ++i)
+    {
+      const size_t k = static_cast<size_t>(i);
+      EXPECT_TRUE(same(gainedL[k], a[k] * level[k]) && same(gainedR[k], b[k] * level[k])) << table->isa << " " << i;
+      EXPECT_TRUE(same(big[k], larger(gainedL[k], gainedR[k]))) << table->isa << " " << i;
+      EXPECT_TRUE(same(both[k], larger(a[k], b[k]))) << table->isa << " " << i;
+    }
+  }
+}
+
+} // namespace vector_kernels_test

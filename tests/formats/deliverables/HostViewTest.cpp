@@ -1,0 +1,248 @@
+// Latency, parameters and state of the built deliverables as a host sees them through each
+// format's own calls: Sheercut.clap, the VST2 Sheercut.so and Sheercut.vst3, loaded by the host
+// tool, which drives no idle call and no timer here unless a test says so.
+
+#include "plugin/PluginHarness.h"
+#include "tools/host/ClapHostedPlugin.h"
+#include "tools/host/HostedPlugin.h"
+#include "tools/host/PluginModule.h"
+#include "tools/host/VST2HostedPlugin.h"
+#include "tools/host/VST3HostedPlugin.h"
+#include "util/StateText.h"
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace sheercut_host;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 256;
+constexpr int kImpulseAt = 1000;
+
+struct Format
+{
+  const char* label;
+  const char* path;
+};
+
+void PrintTo(const Format& format, std::ostream* pOut)
+{
+  *pOut << format.label;
+}
+
+const Format kFormats[] = {
+  {"CLAP", SHEERCUT_CLAP_PATH}, {"VST2", SHEERCUT_VST2_PATH}, {"VST3", SHEERCUT_VST3_PATH}};
+
+// The latency the plug-in computes for an "OS mode", from the engine built in-process.
+int EngineLatency(int osMode)
+{
+  auto plug = testutil::MakePlug(kRate, kBlock);
+  testutil::SetParamValue(*plug, kOSMode, osMode);
+  return plug->ComputeLatency();
+}
+
+class HostViewTest : public ::testing::TestWithParam<Format>
+{
+protected:
+  void SetUp() override
+  {
+    std::string error;
+    mModule = PluginModule::Load(GetParam().path, error);
+    ASSERT_NE(mModule, nullptr) << error;
+  }
+
+  std::unique_ptr<HostedPlugin> NewInstance()
+  {
+    std::string error;
+    auto pPlugin = CreateHostedPlugin(mModule, error);
+    EXPECT_NE(pPlugin, nullptr) << error;
+    return pPlugin;
+  }
+
+  bool IsClap(const HostedPlugin& plugin) const { return plugin.GetFormat() == EPluginFormat::kCLAP; }
+
+  // A plain value in the format's terms.
+  double FormatValue(const HostedPlugin& plugin, int paramIdx, double plain) const
+  {
+    return IsClap(plugin) ? plain : mParams.GetParam(paramIdx)->ToNormalized(plain);
+  }
+
+  // A state of this format that differs from a fresh instance's in "OS mode" only.
+  std::vector<unsigned char> StateWithOSMode(int osMode)
+  {
+    auto pSource = NewInstance();
+    std::vector<unsigned char> state;
+    EXPECT_TRUE(pSource->SaveState(state));
+    auto edited = testutil::WithParamValue(state, "OS mode", osMode);
+    EXPECT_FALSE(edited.empty());
+    return edited;
+  }
+
+  // The times the plug-in asked the host to read its latency again, by the format's own call.
+  static int LatencyRequests(HostedPlugin& plugin)
+  {
+    switch (plugin.GetFormat())
+    {
+      case EPluginFormat::kCLAP:
+      {
+        const auto& clap = static_cast<ClapHostedPlugin&>(plugin);
+        return clap.mRestartRequests + clap.mLatencyChangedCalls;
+      }
+      case EPluginFormat::kVST2:
+        return static_cast<VST2HostedPlugin&>(plugin).mIOChangedCalls;
+      case EPluginFormat::kVST3:
+      {
+        const auto& restarts = static_cast<VST3HostedPlugin&>(plugin).GetComponentHandler().mRestarts;
+        return static_cast<int>(std::count_if(restarts.begin(), restarts.end(), [](Steinberg::int32 flags) {
+          return (flags & Steinberg::Vst::kLatencyChanged) != 0;
+        }));
+      }
+    }
+    return 0;
+  }
+
+  // One block of silence, which delivers the host's parameter changes.
+  static void ProcessSilence(HostedPlugin& plugin)
+  {
+    std::vector<double> left(kBlock, 0.0), right(kBlock, 0.0);
+    double* channels[2] = {left.data(), right.data()};
+    EXPECT_TRUE(plugin.Process(channels, channels, kBlock));
+  }
+
+  // Where a small impulse comes out, counted from where it went in.
+  static int ImpulseDelay(HostedPlugin& plugin)
+  {
+    const int length = 4096;
+    std::vector<double> left(length, 0.0), right(length, 0.0), outL(length), outR(length);
+    left[kImpulseAt] = 1e-3;
+    right[kImpulseAt] = -1e-3;
+    for (int start = 0; start < length; start += kBlock)
+    {
+      double* in[2] = {left.data() + start, right.data() + start};
+      double* out[2] = {outL.data() + start, outR.data() + start};
+      EXPECT_TRUE(plugin.Process(in, out, kBlock));
+    }
+    const auto peak = std::max_element(outL.begin(), outL.end(), [](double a, double b) {
+      return std::fabs(a) < std::fabs(b);
+    });
+    return static_cast<int>(peak - outL.begin()) - kImpulseAt;
+  }
+
+  std::shared_ptr<PluginModule> mModule;
+  // The parameter table, from the plug-in built in-process.
+  Sheercut mParams{iplug::InstanceInfo{}};
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Formats, HostViewTest, ::testing::ValuesIn(kFormats),
+                         [](const ::testing::TestParamInfo<Format>& info) { return info.param.label; });
+
+// A project saved with oversampling on, reopened: the state arrives before or after the first
+// activation, and the host reads the latency right away and at every later activation. The host
+// tool drives no idle call and no timer, as Ardour's headless sessions do not.
+TEST_P(HostViewTest, LatencyReadAfterAStateLoadIsTheImpulseDelay)
+{
+  const int osMode = 2; // "4x"
+  const int expected = EngineLatency(osMode);
+  ASSERT_GT(expected, 0);
+  const auto state = StateWithOSMode(osMode);
+
+  for (bool loadFirst : {true, false})
+  {
+    SCOPED_TRACE(loadFirst ? "state, then activation" : "activation, then state");
+    auto pPlugin = NewInstance();
+    if (loadFirst)
+    {
+      ASSERT_TRUE(pPlugin->LoadState(state));
+      ASSERT_TRUE(pPlugin->Activate(kRate, kBlock));
+    }
+    else
+    {
+      ASSERT_TRUE(pPlugin->Activate(kRate, kBlock));
+      const int requestsBefore = LatencyRequests(*pPlugin);
+      ASSERT_TRUE(pPlugin->LoadState(state));
+      EXPECT_EQ(pPlugin->GetLatency(), expected) << "read right after the load";
+      EXPECT_GT(LatencyRequests(*pPlugin), requestsBefore) << "the active plug-in asks the host to read it again";
+    }
+    EXPECT_EQ(pPlugin->GetLatency(), expected) << "read at activation";
+    EXPECT_GT(LatencyRequests(*pPlugin), 0);
+    EXPECT_EQ(ImpulseDelay(*pPlugin), expected);
+
+    // The host restarts the plug-in (as asked, or as users do): the latency stays the delay.
+    pPlugin->Deactivate();
+    ASSERT_TRUE(pPlugin->Activate(kRate, kBlock));
+    EXPECT_EQ(pPlugin->GetLatency(), expected) << "read at a later activation";
+    EXPECT_EQ(ImpulseDelay(*pPlugin), expected);
+  }
+}
+
+// "OS mode" cannot be automated: a host that sets it anyway (a generic editor, a control surface)
+// is ignored, and the value, the saved state and the sound stay what the plug-in does, while the
+// host hears that value back through its format.
+TEST_P(HostViewTest, HostChangeOfOSModeKeepsTheValueInForceAndTheHostHearsItBack)
+{
+  const int osMode = 1; // "2x"
+  const int expected = EngineLatency(osMode);
+  auto pPlugin = NewInstance();
+  ASSERT_TRUE(pPlugin->LoadState(StateWithOSMode(osMode)));
+  ASSERT_TRUE(pPlugin->Activate(kRate, kBlock));
+  std::vector<unsigned char> before;
+  ASSERT_TRUE(pPlugin->SaveState(before));
+  const double inForce = FormatValue(*pPlugin, kOSMode, osMode);
+  ASSERT_EQ(pPlugin->GetParamValue(kOSMode), inForce);
+
+  ASSERT_TRUE(pPlugin->SetParamValue(kOSMode, FormatValue(*pPlugin, kOSMode, 3))); // "8x"
+  EXPECT_EQ(ImpulseDelay(*pPlugin), expected); // the blocks deliver the host's change first
+
+  EXPECT_EQ(pPlugin->GetParamValue(kOSMode), inForce);
+  EXPECT_EQ(pPlugin->GetParamText(kOSMode).substr(0, 2), "2x");
+  EXPECT_EQ(pPlugin->GetLatency(), expected);
+  std::vector<unsigned char> after;
+  ASSERT_TRUE(pPlugin->SaveState(after));
+  EXPECT_EQ(after, before);
+  const auto heard = pPlugin->ParamValuesFromPlugin();
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back().first, kOSMode);
+  EXPECT_FLOAT_EQ(static_cast<float>(heard.back().second), static_cast<float>(inForce));
+}
+
+// Every parameter that cannot be automated keeps its value when a host sets another one; a host
+// that sets the value in force hears nothing back (no answer to answer, no loop with the host).
+TEST_P(HostViewTest, EveryParameterThatCannotBeAutomatedKeepsItsValue)
+{
+  auto pPlugin = NewInstance();
+  ASSERT_TRUE(pPlugin->Activate(kRate, kBlock));
+  int cannotAutomate = 0;
+  for (int i = 0; i < kNumParams; ++i)
+  {
+    const iplug::IParam& param = *mParams.GetParam(i);
+    if (param.GetCanAutomate())
+      continue;
+    ++cannotAutomate;
+    const double inForce = pPlugin->GetParamValue(i);
+    const double other = param.GetDefault() == param.GetMax() ? param.GetMin() : param.GetMax();
+    const size_t heardBefore = pPlugin->ParamValuesFromPlugin().size();
+    ASSERT_TRUE(pPlugin->SetParamValue(i, inForce));
+    ProcessSilence(*pPlugin);
+    EXPECT_EQ(pPlugin->ParamValuesFromPlugin().size(), heardBefore) << param.GetName();
+
+    ASSERT_TRUE(pPlugin->SetParamValue(i, FormatValue(*pPlugin, i, other)));
+    ProcessSilence(*pPlugin);
+    EXPECT_EQ(pPlugin->GetParamValue(i), inForce) << param.GetName();
+    const auto heard = pPlugin->ParamValuesFromPlugin();
+    ASSERT_GT(heard.size(), heardBefore) << param.GetName();
+    EXPECT_EQ(heard.back().first, i);
+    EXPECT_FLOAT_EQ(static_cast<float>(heard.back().second), static_cast<float>(inForce)) << param.GetName();
+  }
+  EXPECT_EQ(cannotAutomate, 20); // parameters 0 to 6, 12 to 14, 18 and 140 to 148
+}

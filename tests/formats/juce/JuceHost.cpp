@@ -1,0 +1,270 @@
+// A small plug-in host built on JUCE's own hosting code (Debian's juce-modules-source-data): it
+// scans a VST3 bundle with JUCE's VST3PluginFormat, creates an instance as JUCE's plug-in host
+// does, and runs the steps given on its command line in order, printing what it finds one to a
+// line. JuceHostTest runs it on the built deliverable.
+//
+//   juce-host BUNDLE STEP...
+//
+//   params                 every parameter as JUCE has it: "param NAME<TAB>STEPS<TAB>DISCRETE<TAB>
+//                          AUTOMATABLE<TAB>TEXTS", the texts of every step joined by '|' for a
+//                          discrete one, the default's text for another
+//   state:NAME=PLAIN       the instance's saved state with NAME at PLAIN (the parameter text in the
+//                          plug-in's state edited, as a user could edit a saved project), restored
+//   activate, deactivate   prepareToPlay at 48 kHz with blocks of 256 samples, releaseResources
+//   latency                "latency N": the latency JUCE holds for the instance
+//   delay                  "delay N": where an impulse comes out, counted from where it went in
+//   set:NAME=NORMALISED    the host sets a parameter as a generic editor does, then one block runs
+//   get:NAME               "value NAME=V": the normalised value JUCE holds
+//   saved:NAME             "saved NAME=V": the value in the state JUCE would save in a project
+//
+// Messages the plug-in posts to the host (restart requests, edits) are delivered before each step.
+// Exits 1 with a reason when a step fails.
+
+#include "util/StateText.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 256;
+constexpr int kImpulseAt = 1000;
+constexpr int kDelayLength = 8192;
+
+[[noreturn]] void Fail(const juce::String& reason)
+{
+  std::cerr << "juce-host: " << reason << std::endl;
+  std::exit(1);
+}
+
+// Delivers every message posted so far: a message posted now runs after them all.
+void DeliverPostedMessages()
+{
+  bool delivered = false;
+  juce::MessageManager::callAsync([&delivered] { delivered = true; });
+  while (!delivered)
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+}
+
+juce::AudioProcessorParameter* FindParam(juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+  for (auto* pParam : plugin.getParameters())
+  {
+    if (pParam->getName(1024) == name)
+      return pParam;
+  }
+  Fail("no parameter named " + name);
+}
+
+// Runs a buffer through the instance in blocks.
+void Render(juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& buffer)
+{
+  juce::MidiBuffer midi;
+  for (int start = 0; start < buffer.getNumSamples(); start += kBlock)
+  {
+    const int length = std::min(kBlock, buffer.getNumSamples() - start);
+    juce::AudioBuffer<float> block(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+    plugin.processBlock(block, midi);
+  }
+}
+
+int ImpulseDelay(juce::AudioPluginInstance& plugin)
+{
+  juce::AudioBuffer<float> buffer(2, kDelayLength);
+  buffer.clear();
+  buffer.setSample(0, kImpulseAt, 1e-3f);
+  buffer.setSample(1, kImpulseAt, -1e-3f);
+  Render(plugin, buffer);
+  int peak = 0;
+  for (int i = 1; i < kDelayLength; ++i)
+  {
+    if (std::fabs(buffer.getSample(0, i)) > std::fabs(buffer.getSample(0, peak)))
+      peak = i;
+  }
+  return peak - kImpulseAt;
+}
+
+// The plug-in's own state inside the state JUCE keeps for it (the component's stream, base64 in
+// an XML element).
+juce::MemoryBlock ComponentState(const juce::XmlElement& state)
+{
+  juce::MemoryBlock bytes;
+  if (auto* pComponent = state.getChildByName("IComponent"))
+    bytes.fromBase64Encoding(pComponent->getAllSubText());
+  return bytes;
+}
+
+std::unique_ptr<juce::XmlElement> SavedState(juce::AudioPluginInstance& plugin)
+{
+  juce::MemoryBlock saved;
+  plugin.getStateInformation(saved);
+  auto pState = juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
+  if (!pState)
+    Fail("the saved state is not JUCE's");
+  return pState;
+}
+
+// Sets a parameter's plain value in the saved state (every copy of the plug-in's state in it).
+void LoadEditedState(juce::AudioPluginInstance& plugin, const std::string& name, double plain)
+{
+  auto pState = SavedState(plugin);
+  for (const char* part : {"IComponent", "IEditController"})
+  {
+    auto* pPart = pState->getChildByName(part);
+    if (!pPart)
+      continue;
+    juce::MemoryBlock bytes;
+    bytes.fromBase64Encoding(pPart->getAllSubText());
+    const auto* pBegin = static_cast<const unsigned char*>(bytes.getData());
+    const auto edited =
+      testutil::WithParamValue(std::vector<unsigned char>(pBegin, pBegin + bytes.getSize()), name, plain, true);
+    if (edited.empty())
+    {
+      if (std::string(part) == "IComponent")
+        Fail("the state holds no value for " + juce::String(name));
+      continue;
+    }
+    pPart->deleteAllTextElements();
+    pPart->addTextElement(juce::MemoryBlock(edited.data(), edited.size()).toBase64Encoding());
+  }
+  juce::MemoryBlock binary;
+  juce::AudioProcessor::copyXmlToBinary(*pState, binary);
+  plugin.setStateInformation(binary.getData(), static_cast<int>(binary.getSize()));
+}
+
+// The plain value a saved state holds for a parameter, as the plug-in's parameter text has it.
+std::string SavedValue(juce::AudioPluginInstance& plugin, const std::string& name)
+{
+  const auto bytes = ComponentState(*SavedState(plugin));
+  const std::string text(static_cast<const char*>(bytes.getData()), bytes.getSize());
+  const std::string key = "<Param name=\"" + name + "\" val=\"";
+  const size_t at = text.find(key);
+  if (at == std::string::npos)
+    Fail("the saved state holds no value for " + juce::String(name));
+  const size_t from = at + key.size();
+  return text.substr(from, text.find('"', from) - from);
+}
+
+void PrintParams(juce::AudioPluginInstance& plugin)
+{
+  for (auto* pParam : plugin.getParameters())
+  {
+    juce::String texts;
+    const int steps = pParam->getNumSteps();
+    if (pParam->isDiscrete())
+    {
+      for (int k = 0; k < steps; ++k)
+        texts << (k > 0 ? "|" : "") << pParam->getText(static_cast<float>(k) / static_cast<float>(steps - 1), 1024);
+    }
+    else
+    {
+      texts = pParam->getText(pParam->getDefaultValue(), 1024);
+    }
+    std::cout << "param " << pParam->getName(1024) << '\t' << steps << '\t' << pParam->isDiscrete() << '\t'
+              << pParam->isAutomatable() << '\t' << texts << '\n';
+  }
+}
+
+// NAME=VALUE after a step's prefix.
+std::pair<juce::String, juce::String> Assignment(const juce::String& item, const char* prefix)
+{
+  const juce::String rest = item.fromFirstOccurrenceOf(prefix, false, false);
+  if (!rest.contains("="))
+    Fail("expected " + juce::String(prefix) + "NAME=VALUE, not " + item);
+  return {rest.upToLastOccurrenceOf("=", false, false), rest.fromLastOccurrenceOf("=", false, false)};
+}
+
+void RunStep(juce::AudioPluginInstance& plugin, const juce::String& item)
+{
+  DeliverPostedMessages();
+  if (item == "params")
+  {
+    PrintParams(plugin);
+  }
+  else if (item.startsWith("state:"))
+  {
+    const auto [name, value] = Assignment(item, "state:");
+    LoadEditedState(plugin, name.toStdString(), value.getDoubleValue());
+  }
+  else if (item == "activate")
+  {
+    plugin.prepareToPlay(kRate, kBlock);
+  }
+  else if (item == "deactivate")
+  {
+    plugin.releaseResources();
+  }
+  else if (item == "latency")
+  {
+    std::cout << "latency " << plugin.getLatencySamples() << '\n';
+  }
+  else if (item == "delay")
+  {
+    std::cout << "delay " << ImpulseDelay(plugin) << '\n';
+  }
+  else if (item.startsWith("set:"))
+  {
+    const auto [name, value] = Assignment(item, "set:");
+    FindParam(plugin, name)->setValueNotifyingHost(value.getFloatValue());
+    juce::AudioBuffer<float> block(2, kBlock);
+    block.clear();
+    Render(plugin, block);
+  }
+  else if (item.startsWith("get:"))
+  {
+    const juce::String name = item.fromFirstOccurrenceOf("get:", false, false);
+    char number[32];
+    std::snprintf(number, sizeof(number), "%.9g", static_cast<double>(FindParam(plugin, name)->getValue()));
+    std::cout << "value " << name << '=' << number << '\n';
+  }
+  else if (item.startsWith("saved:"))
+  {
+    const juce::String name = item.fromFirstOccurrenceOf("saved:", false, false);
+    std::cout << "saved " << name << '=' << SavedValue(plugin, name.toStdString()) << '\n';
+  }
+  else
+  {
+    Fail("unknown step " + item);
+  }
+  std::cout.flush();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+  if (argc < 2)
+  {
+    std::cerr << "usage: juce-host BUNDLE STEP..." << std::endl;
+    return 2;
+  }
+  // The calling thread becomes JUCE's message thread, as in a host's application.
+  juce::ScopedJuceInitialiser_GUI juce;
+
+  juce::VST3PluginFormat format;
+  juce::OwnedArray<juce::PluginDescription> found;
+  format.findAllTypesForFile(found, argv[1]);
+  if (found.isEmpty())
+    Fail("no plug-in found in " + juce::String(argv[1]));
+  const juce::PluginDescription& description = *found[0];
+  std::cout << "plugin " << description.name << '\t' << description.manufacturerName << '\t'
+            << description.numInputChannels << '\t' << description.numOutputChannels << '\n';
+
+  juce::String error;
+  auto pPlugin = format.createInstanceFromDescription(description, kRate, kBlock, error);
+  if (!pPlugin)
+    Fail("JUCE cannot create the plug-in: " + error);
+  for (int i = 2; i < argc; ++i)
+    RunStep(*pPlugin, argv[i]);
+  pPlugin->releaseResources();
+  pPlugin.reset();
+  DeliverPostedMessages();
+  return 0;
+}

@@ -1,0 +1,170 @@
+// The level meters on Sheercut's headless editor: which segments a level lights (pixels), the
+// markers, the wheel on the scale parameter, the highest-peak readout, and the click.
+
+#include "DisplayFixture.h"
+
+#include <cmath>
+
+namespace editortest {
+namespace meter_test {
+
+// The output meter's rectangle; with the theme's meter style the bars run from y 131.6 to 368.4.
+const IRECT kBounds(20.f, 100.f, 80.f, 400.f);
+
+class MeterTest : public DisplayTest
+{
+protected:
+  MeterControl& OpenMeter()
+  {
+    OpenOnBlack();
+    MeterControl& meter = AttachMeter(kCtrlTagMeterOut, kBounds);
+    Editor().UpdateGUI();
+    return meter;
+  }
+  // The red channel of the pixel in the middle of each segment row of bar 0, top row first (the
+  // scale's ticks and numbers, which reach into the bars, switched off).
+  std::vector<int> Rows(MeterControl& meter)
+  {
+    meter.mDrawTicks = meter.mDrawLabels = false;
+    mPlug->GetUI()->DrawAll();
+    meter.mDrawTicks = meter.mDrawLabels = true;
+    const IRECT& bar = meter.mBarBounds[0];
+    std::vector<int> rows;
+    for (float y = bar.T + 2.f; y < bar.B; y += 4.f)
+      rows.push_back(mPlug->GetUI()->GetPixel(static_cast<int>(bar.MW()), static_cast<int>(y)).R);
+    return rows;
+  }
+  std::vector<IColor> Pixels(const IRECT& r)
+  {
+    mPlug->GetUI()->DrawAll();
+    std::vector<IColor> pixels;
+    for (int y = static_cast<int>(r.T); y < static_cast<int>(r.B); ++y)
+      for (int x = static_cast<int>(r.L); x < static_cast<int>(r.R); ++x)
+        pixels.push_back(mPlug->GetUI()->GetPixel(x, y));
+    return pixels;
+  }
+};
+
+// Lit rows carry the accent at alpha 229 (top) to 25 (bottom) over black, unlit rows at most 12.
+constexpr int kLitRed = 16;
+
+TEST_F(MeterTest, MinusSixDbLightsExactlyTheRowsBelowItsPlaceOnAScaleUpToPlusSix)
+{
+  MeterControl& meter = OpenMeter();
+  ASSERT_EQ(meter.mScaleMode, 4);
+  ASSERT_EQ(meter.mScaleTopDb, 6.f);
+  ASSERT_FALSE(meter.mSquareLawScale);
+  meter.mPeakDb[0] = -6.f;
+  const IRECT& bar = meter.mBarBounds[0];
+  EXPECT_FLOAT_EQ(bar.T, 131.6f);
+  EXPECT_FLOAT_EQ(bar.B, 368.4f);
+  const float level = bar.B - bar.H() * 42.f / 54.f;
+  const std::vector<int> rows = Rows(meter);
+  ASSERT_GT(rows.size(), 50u);
+  int lit = 0;
+  for (size_t k = 0; k < rows.size(); ++k)
+  {
+    const float y = bar.T + 2.f + 4.f * static_cast<float>(k);
+    EXPECT_EQ(rows[k] > kLitRed, y > level) << "row " << k << " at " << y;
+    lit += rows[k] > kLitRed;
+  }
+  EXPECT_GT(lit, 0);
+}
+
+TEST_F(MeterTest, APeakAtTheTopLightsEverySegmentAndItsHoldMarkerShowsNothing)
+{
+  MeterControl& meter = OpenMeter();
+  meter.mPeakDb[0] = 6.f;
+  for (int red : Rows(meter))
+    EXPECT_GT(red, kLitRed);
+  const std::vector<IColor> withoutMarker = Pixels(meter.GetRECT());
+  meter.mHoldDb[0] = 6.f;
+  EXPECT_EQ(Pixels(meter.GetRECT()), withoutMarker);
+  // A hold marker lower down shows.
+  meter.mPeakDb[0] = -144.f;
+  const std::vector<IColor> dark = Pixels(meter.GetRECT());
+  meter.mHoldDb[0] = -12.f;
+  EXPECT_NE(Pixels(meter.GetRECT()), dark);
+  // A level below the scale lights nothing and puts its marker out of sight.
+  meter.mPeakDb[0] = meter.mHoldDb[0] = -60.f;
+  EXPECT_EQ(Pixels(meter.GetRECT()), dark);
+}
+
+TEST_F(MeterTest, TheWheelStepsTheScaleWithinItsRange)
+{
+  MeterControl& meter = OpenMeter();
+  IGraphics& g = *mPlug->GetUI();
+  const float x = kBounds.MW(), y = kBounds.MH();
+  struct Case
+  {
+    int from;
+    float delta;
+    int to;
+  };
+  for (const Case& c : {Case{0, 1.f, 0}, Case{6, -1.f, 6}, Case{3, -1.f, 4}, Case{3, 1.f, 2}})
+  {
+    Set(kPeakDisplayMeterScale, c.from);
+    mPlug->HostIdle();
+    TakeInformedParams();
+    g.OnMouseWheel(x, y, IMouseMod(), c.delta);
+    EXPECT_EQ(mPlug->GetParam(kPeakDisplayMeterScale)->Int(), c.to) << c.from << " " << c.delta;
+    EXPECT_EQ(TakeInformedParams(), c.to == c.from ? std::vector<int>{} : std::vector<int>{kPeakDisplayMeterScale});
+    // The meter follows the parameter when it draws.
+    g.DrawAll();
+    EXPECT_EQ(meter.mScaleMode, c.to);
+    EXPECT_EQ(meter.mScaleBottomDb, ScaleBottomDb(c.to));
+  }
+}
+
+TEST_F(MeterTest, TheReadoutShowsTheHighestPeakOfBothChannels)
+{
+  struct Case
+  {
+    float dB;
+    const char* text;
+  };
+  for (const Case& c : {Case{-144.f, "-inf"}, Case{-100.f, "-inf"}, Case{-99.994f, "-99.99"}, Case{-3.5f, "-3.50"},
+                        Case{0.25f, "+0.25"}, Case{0.f, "+0.00"}})
+  {
+    char str[MeterControl::kReadoutChars];
+    MeterControl::MaxPeakText(c.dB, str);
+    EXPECT_STREQ(str, c.text);
+  }
+
+  MeterControl& meter = OpenMeter();
+  const IRECT value = meter.GetValueBounds();
+  const std::vector<IColor> inf = Pixels(value);
+  // Channel 1 alone raises the readout; the readout shows its number and " dBFS".
+  meter.mMaxPeakDb[1] = -3.5f;
+  const std::vector<IColor> shown = Pixels(value);
+  EXPECT_NE(shown, inf);
+  meter.mMaxPeakDb[0] = -3.5f;
+  meter.mMaxPeakDb[1] = -20.f;
+  EXPECT_EQ(Pixels(value), shown);
+  meter.mValueVisible[0] = false;
+  EXPECT_EQ(Pixels(value), std::vector<IColor>(inf.size(), COLOR_BLACK));
+}
+
+TEST_F(MeterTest, AClickSendsTheMeasurementResetAndNothingElseChanges)
+{
+  MeterControl& meter = OpenMeter();
+  ASSERT_EQ(meter.GetActionCode(), kActionResetMeasurement);
+  IGraphics& g = *mPlug->GetUI();
+  mPlug->mMeasurementResetRequest = false;
+  mPlug->mPeakDisplayResetRequest = false;
+  const float x = kBounds.MW(), y = kBounds.MH();
+  g.OnMouseDown(x, y, IMouseMod(true));
+  EXPECT_TRUE(mPlug->mMeasurementResetRequest);
+  EXPECT_TRUE(mPlug->mPeakDisplayResetRequest);
+  g.OnMouseDrag(x, y + 30.f, 0.f, 30.f, IMouseMod(true));
+  g.OnMouseUp(x, y + 30.f, IMouseMod(true));
+  mPlug->mMeasurementResetRequest = false;
+  g.OnMouseDblClick(x, y, IMouseMod(true));
+  g.OnMouseUp(x, y, IMouseMod(true));
+  EXPECT_FALSE(mPlug->mMeasurementResetRequest);
+  EXPECT_TRUE(TakeInformedParams().empty());
+  EXPECT_EQ(mPlug->GetParam(kPeakDisplayMeterScale)->Int(), 4);
+}
+
+} // namespace meter_test
+} // namespace editortest

@@ -1,0 +1,130 @@
+#pragma once
+
+// A user in front of an editor's X11 window, for window tests: xdotool moves the pointer, clicks
+// and types; between the steps the window's events are served as a host's UI thread would serve
+// them (the serve function: one timer tick of the plug-in). Positions are editor units, turned
+// into the window's pixels with the editor's draw scale.
+//
+// Include after GoogleTest: Xlib's macros (None, Bool, Status) would rename parts of it.
+
+#include "util/XServer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <poll.h>
+#include <string>
+#include <vector>
+
+namespace testutil
+{
+
+class XWindowUser
+{
+public:
+  // serve: one tick of the UI thread; eventFd: the window's connection (-1: none); scale: the
+  // editor's draw scale now.
+  XWindowUser(const char* xdotool, std::function<void()> serve, std::function<int()> eventFd,
+              std::function<float()> scale)
+  : mXdotool(xdotool), mServe(std::move(serve)), mEventFd(std::move(eventFd)), mScale(std::move(scale))
+  {
+    mDisplay = XOpenDisplay(nullptr);
+  }
+  ~XWindowUser()
+  {
+    if (mDisplay)
+      XCloseDisplay(mDisplay);
+  }
+  XWindowUser(const XWindowUser&) = delete;
+  XWindowUser& operator=(const XWindowUser&) = delete;
+
+  // The user's own connection to the server (null when it could not be opened).
+  Display* GetDisplay() const { return mDisplay; }
+  void SetWindow(unsigned long window) { mWindow = window; }
+
+  // Serves the window for ms, or until done() holds (then true).
+  bool Pump(int ms, const std::function<bool()>& done = nullptr)
+  {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;)
+    {
+      mServe();
+      if (done && done())
+        return true;
+      if (std::chrono::steady_clock::now() >= end)
+        return !done;
+      pollfd pfd = {mEventFd(), POLLIN, 0};
+      poll(&pfd, 1, 5);
+    }
+  }
+
+  // Runs xdotool with args, then serves the window for a moment; false when xdotool failed.
+  bool Xdo(const std::vector<std::string>& args, int settleMs = 60)
+  {
+    std::vector<std::string> all = {mXdotool};
+    all.insert(all.end(), args.begin(), args.end());
+    const bool ok = Wait(Spawn(all)) == 0;
+    Pump(settleMs);
+    return ok;
+  }
+
+  // Moves the pointer to editor units (x, y) of the window.
+  bool MoveTo(float x, float y)
+  {
+    const float s = mScale();
+    const long px = std::lround(x * s), py = std::lround(y * s);
+    int nowX = 0, nowY = 0;
+    PointerPosition(nowX, nowY);
+    // A synchronous move waits for the pointer to move: never ask for one to where it is.
+    const bool there = nowX == px && nowY == py;
+    return Xdo({"mousemove", there ? "--clearmodifiers" : "--sync", "--window", std::to_string(mWindow),
+                std::to_string(px), std::to_string(py)});
+  }
+  bool ClickAt(float x, float y, int button = 1) { return MoveTo(x, y) && Xdo({"click", std::to_string(button)}); }
+
+  // The window's pixel at editor units (x, y) as 0xRRGGBB, read back from the server.
+  uint32_t PixelAt(float x, float y)
+  {
+    const float s = mScale();
+    XSync(mDisplay, False);
+    XImage* pImage =
+      XGetImage(mDisplay, mWindow, static_cast<int>(x * s), static_cast<int>(y * s), 1, 1, AllPlanes, ZPixmap);
+    if (!pImage)
+      return 0;
+    const uint32_t p = static_cast<uint32_t>(XGetPixel(pImage, 0, 0) & 0xFFFFFF);
+    XDestroyImage(pImage);
+    return p;
+  }
+
+  // The pointer in the window's pixels.
+  void PointerPosition(int& x, int& y)
+  {
+    Window root, child;
+    int rootX, rootY;
+    unsigned int mask;
+    XQueryPointer(mDisplay, mWindow, &root, &child, &rootX, &rootY, &x, &y, &mask);
+  }
+
+  // Editor units (x, y) of the window in the screen's (root window's) pixels.
+  void ToScreen(float x, float y, int& rootX, int& rootY)
+  {
+    const float s = mScale();
+    Window child = 0;
+    XTranslateCoordinates(mDisplay, mWindow, DefaultRootWindow(mDisplay), static_cast<int>(x * s),
+                          static_cast<int>(y * s), &rootX, &rootY, &child);
+  }
+
+private:
+  std::string mXdotool;
+  std::function<void()> mServe;
+  std::function<int()> mEventFd;
+  std::function<float()> mScale;
+  Display* mDisplay = nullptr;
+  unsigned long mWindow = 0;
+};
+
+} // namespace testutil

@@ -1,0 +1,304 @@
+#include "ui/displays/IVMeterControlKS.h"
+
+#include "platform/iplug/IEditorDelegate.h"
+#include "platform/iplug/IParam.h"
+#include "platform/iplug/graphics/IGraphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using namespace iplug;
+using namespace iplug::igraphics;
+
+namespace {
+
+IColor WithAlpha(IColor c, int alpha)
+{
+  c.A = alpha;
+  return c;
+}
+
+// Scale numbers and ticks: the label text's colour and the 0 dB tick are brightened by this much.
+constexpr int kScaleBrighten = 76;
+// The marker rows are searched this far below a bar's bottom.
+constexpr float kMarkerSearchBelow = 8.f;
+
+} // namespace
+
+template <int MAXNC>
+IVMeterControlKS<MAXNC>::IVMeterControlKS(const IRECT& bounds, int paramIdx, int actionCode, const char* label,
+                                          const IVStyle& style, bool unused1, bool unused2, float scaleMargin)
+: IControl(bounds, paramIdx)
+, IVectorBase(style)
+, mScaleMargin(scaleMargin)
+, mClickAction(actionCode)
+{
+  (void) unused1;
+  (void) unused2;
+  AttachIControl(this, label);
+  for (int c = 0; c < MAXNC; ++c)
+  {
+    mLevelColor[c] = IColor(255, 127, 127, 127);
+    mHoldColor[c] = IColor(255, 127, 127, 127);
+    mLoudnessColor[c] = IColor(255, 200, 200, 200);
+    mLoudnessHoldColor[c] = IColor(255, 200, 200, 200);
+    mPeakDb[c] = mHoldDb[c] = mMaxPeakDb[c] = mLoudnessDb[c] = mLoudnessHoldDb[c] = kSilenceDb;
+  }
+  FillScaleMarks(&mScaleMarks[0][0], kMarksPerMode);
+  SetTargetRECT(MakeRects(mRECT));
+  LayoutRects();
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::OnMouseDown(float x, float y, const IMouseMod& mod)
+{
+  (void) x;
+  (void) y;
+  (void) mod;
+  if (mClickAction == -1)
+    return;
+  if (IEditorDelegate* pDelegate = GetDelegate())
+    pDelegate->OnParamChange(mClickAction, kUI, -1);
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::OnMouseDblClick(float x, float y, const IMouseMod& mod)
+{
+  // The scale keeps its mode: a double click is no reset here.
+  (void) x;
+  (void) y;
+  (void) mod;
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::OnMouseWheel(float x, float y, const IMouseMod& mod, float d)
+{
+  (void) x;
+  (void) y;
+  (void) mod;
+  const IParam* pParam = GetParam();
+  if (!pParam)
+    return;
+  const double value = std::clamp(pParam->FromNormalized(GetValue()) - d, pParam->GetMin(), pParam->GetMax());
+  const double normalized = pParam->ToNormalized(value);
+  // At either end of the range the wheel has nothing to send.
+  if (normalized == GetValue())
+    return;
+  SetValue(normalized);
+  SetDirty(true, 0);
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::OnResize()
+{
+  SetTargetRECT(MakeRects(mRECT));
+  LayoutRects();
+  SetDirty(false);
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::SetScaleMode(int mode)
+{
+  mScaleMode = mode;
+  mScaleBottomDb = ScaleBottomDb(mode);
+  mScaleRangeDb = mScaleTopDb - mScaleBottomDb;
+  SetDirty(false);
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::LayoutRects()
+{
+  const IRECT& w = mWidgetBounds;
+  mMeterBounds = IRECT(w.L, w.T + mScaleMargin, w.R, w.B - mScaleMargin);
+  // Bars side by side with a 1 px edge on the outside and a 2 px gap between them.
+  const float barSpace = mMeterBounds.W() / static_cast<float>(MAXNC);
+  for (int c = 0; c < MAXNC; ++c)
+  {
+    const float l = mMeterBounds.L + barSpace * static_cast<float>(c);
+    mBarBounds[c] = IRECT(l + 1.f, mMeterBounds.T, l + barSpace - 1.f, mMeterBounds.B);
+  }
+}
+
+template <int MAXNC>
+float IVMeterControlKS<MAXNC>::DbToOffset(float dB, float height) const
+{
+  return ScaleFraction(dB, mScaleBottomDb, mScaleBottomDb + mScaleRangeDb, mSquareLawScale) * height;
+}
+
+template <int MAXNC>
+float IVMeterControlKS<MAXNC>::MarkerRow(float t, float b, float offset)
+{
+  const float level = b - offset;
+  float row = b + kMarkerSearchBelow;
+  for (float y = t + kFirstSegment; y < b + kMarkerSearchBelow && y < level; y += kSegmentPitch)
+    row = y;
+  return row;
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::Draw(IGraphics& g)
+{
+  if (mDrawBackground)
+    DrawBackground(g, mRECT);
+  if (mStyle.drawFrame)
+    g.DrawRect(GetColor(kFR), mWidgetBounds, &mBlend, mStyle.frameThickness);
+  DrawLabel(g);
+  DrawWidget(g);
+  DrawValue(g, false);
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::DrawWidget(IGraphics& g)
+{
+  // The scale follows its parameter whenever the meter draws.
+  if (const IParam* pParam = GetParam())
+  {
+    const double mode = pParam->FromNormalized(GetValue());
+    if (std::fabs(static_cast<double>(mScaleMode) - mode) > 0.00001)
+      SetScaleMode(static_cast<int>(mode));
+  }
+  DrawScale(g, mDrawTicks, mDrawLabels);
+  for (int c = 0; c < MAXNC; ++c)
+    if (mBarVisible[c])
+      DrawBar(g, c);
+  if (mShowCeiling)
+  {
+    for (int c = 0; c < MAXNC; ++c)
+    {
+      const IRECT& bar = mBarBounds[c];
+      g.PathClipRegion(bar);
+      const float y = MarkerRow(bar.T, bar.B, DbToOffset(mCeilingDb, bar.H()));
+      g.DrawLine(mCeilingColor, bar.L, y, bar.R, y, &mBlend, kSegmentWidth);
+    }
+    g.PathClipRegion();
+  }
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::StrokeSegmentsBelow(IGraphics& g, const IRECT& bar, float level,
+                                                  const IPattern& pattern)
+{
+  bool any = false;
+  for (float y = bar.T + kFirstSegment; y < bar.B; y += kSegmentPitch)
+  {
+    if (!(y > level))
+      continue;
+    g.PathMoveTo(bar.L, y);
+    g.PathLineTo(bar.R, y);
+    any = true;
+  }
+  if (any)
+    g.PathStroke(pattern, kSegmentWidth, IStrokeOptions(), &mBlend);
+  else
+    g.PathClear();
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::DrawMarker(IGraphics& g, const IRECT& bar, float dB, const IColor& color)
+{
+  const float y = MarkerRow(bar.T, bar.B, DbToOffset(dB, bar.H()));
+  g.DrawLine(color, bar.L, y, bar.R, y, &mBlend, kSegmentWidth);
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::DrawBar(IGraphics& g, int c)
+{
+  const IRECT& bar = mBarBounds[c];
+  g.PathClipRegion(bar);
+  auto gradient = [&bar](const IColor& color, int topAlpha, int bottomAlpha) {
+    IPattern p = IPattern::CreateLinearGradient(bar.L, bar.T, bar.L, bar.B);
+    p.AddStop(WithAlpha(color, topAlpha), 0.f);
+    p.AddStop(WithAlpha(color, bottomAlpha), 1.f);
+    return p;
+  };
+  auto row = [this, &bar](float dB) { return bar.B - DbToOffset(dB, bar.H()); };
+  // Every segment, barely lit.
+  StrokeSegmentsBelow(g, bar, bar.T, gradient(mLevelColor[c], 12, 0));
+  StrokeSegmentsBelow(g, bar, row(mPeakDb[c]), gradient(mLevelColor[c], 229, 25));
+  DrawMarker(g, bar, mHoldDb[c], mHoldColor[c]);
+  StrokeSegmentsBelow(g, bar, row(mLoudnessDb[c]), gradient(mLoudnessColor[c], 229, 51));
+  DrawMarker(g, bar, mLoudnessHoldDb[c], mLoudnessHoldColor[c]);
+  g.PathClipRegion();
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::DrawScale(IGraphics& g, bool ticks, bool labels)
+{
+  const IRECT& m = mMeterBounds;
+  const float h = m.H();
+  const IText text = mStyle.labelText.WithFGColor(mStyle.labelText.mFGColor.WithAddedRGB(kScaleBrighten));
+  // The top number stands half above the meter: the clip leaves it room.
+  g.PathClipRegion(IRECT(m.L, m.T - text.mSize / 2.f, m.R, m.B));
+  IRECT box;
+  g.MeasureText(text, "-99", box);
+  const float tickW = m.W() / 4.f;
+  const ScaleMark* pMarks = mScaleMode >= 0 && mScaleMode < kNumScaleModes ? mScaleMarks[mScaleMode] : mScaleMarks[0];
+  const float top = mScaleBottomDb + mScaleRangeDb;
+  if (ticks)
+  {
+    for (int i = 0; i < kMarksPerMode; ++i)
+    {
+      const ScaleMark& mark = pMarks[i];
+      if (!mark.active || !mark.line)
+        continue;
+      const float f = std::clamp(ScaleFraction(mark.dB, mScaleBottomDb, top, mSquareLawScale), 0.f, 1.f);
+      const float y = m.B - h * f;
+      const IColor color = mark.dB == 0.f ? GetColor(kFG).WithAddedRGB(kScaleBrighten) : GetColor(kFG);
+      g.DrawHorizontalLine(color, y, m.L, m.L + tickW, &mBlend, mStyle.frameThickness);
+      g.DrawHorizontalLine(color, y, m.R - tickW, m.R, &mBlend, mStyle.frameThickness);
+    }
+  }
+  if (labels)
+  {
+    char str[16];
+    for (int i = 0; i < kMarksPerMode; ++i)
+    {
+      const ScaleMark& mark = pMarks[i];
+      if (!mark.active || !mark.label)
+        continue;
+      const float y = m.B - h * ScaleFraction(mark.dB, mScaleBottomDb, top, mSquareLawScale);
+      std::snprintf(str, sizeof(str), "%.0f", mark.dB);
+      const float l = m.MW() - box.W() / 2.f;
+      const float t = y - box.H() / 2.f;
+      g.DrawText(text, str, IRECT(l, t, l + box.W(), t + box.H()), &mBlend);
+    }
+  }
+  g.PathClipRegion();
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::MaxPeakText(float dB, char (&str)[kReadoutChars])
+{
+  if (dB > kReadoutFloorDb)
+    std::snprintf(str, sizeof(str), "%+.2f", dB);
+  else
+    std::snprintf(str, sizeof(str), "-inf");
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::DrawValue(IGraphics& g, bool mouseOver)
+{
+  (void) mouseOver;
+  if (!mStyle.showValue)
+    return;
+  if (mValueStr.GetLength() > 0)
+    g.DrawText(mStyle.valueText, mValueStr.Get(), mValueBounds, &mBlend);
+  if (!mValueVisible[0])
+    return;
+  float v = mMaxPeakDb[0];
+  for (int c = 1; c < MAXNC; ++c)
+    v = std::max(v, mMaxPeakDb[c]);
+  const IRECT& r = mValueBounds;
+  g.PathClipRegion(r);
+  char str[kReadoutChars];
+  MaxPeakText(v, str);
+  g.DrawText(mStyle.valueText, str, IRECT(r.L, r.T, r.L + 0.65f * r.W(), r.B), &mBlend);
+  const IText unit = mStyle.valueText.WithSize(mStyle.valueText.mSize - 4.f)
+                       .WithFGColor(mStyle.labelText.mFGColor)
+                       .WithAlign(EAlign::Far);
+  g.DrawText(unit, " dBFS", IRECT(r.R - 0.3f * r.W(), r.T, r.R, r.B), &mBlend);
+  g.PathClipRegion();
+}
+
+template class IVMeterControlKS<2>;

@@ -1,0 +1,103 @@
+#pragma once
+// The segmented level meter: per channel a bar of lit segments up to the fast peak level, a hold
+// marker at the slow peak level and, when shown, a marker at a ceiling; between the bars the dB
+// numbers of the scale; below them the highest peak since the last measurement reset followed by
+// " dBFS". MAXNC is the number of channels (bars).
+//
+// The idle task writes the levels straight into the public members and asks for a redraw; the GUI
+// update writes the look (colours, switches, scale top). The meter is bound to the scale-mode
+// parameter, which the wheel steps and which the meter follows whenever it draws; a click sends
+// the action code it was given (the measurement reset). Everything runs on the editor thread.
+
+#include "platform/iplug/graphics/IControl.h"
+#include "platform/iplug/graphics/IPattern.h"
+#include "platform/iplug/graphics/IVectorBase.h"
+#include "ui/displays/ScaleMarks.h"
+
+template <int MAXNC = 2>
+class IVMeterControlKS : public iplug::igraphics::IControl, public iplug::igraphics::IVectorBase
+{
+public:
+  static constexpr int kMarksPerMode = 20;
+  // What the levels read while nothing has been measured.
+  static constexpr float kSilenceDb = -144.f;
+  // A highest peak at or below this reads "-inf".
+  static constexpr float kReadoutFloorDb = -100.f;
+  static constexpr int kReadoutChars = 16;
+  // Segment rows: 3 px lit, 1 px gap, the first 2 px below the bar's top.
+  static constexpr float kSegmentPitch = 4.f;
+  static constexpr float kSegmentWidth = 3.f;
+  static constexpr float kFirstSegment = 2.f;
+
+  // paramIdx: the scale mode ("Peak display meter scale"); actionCode: what a click sends (-1:
+  // nothing). The two flags are not used. scaleMargin: room above and below the bars for the top
+  // and bottom numbers.
+  IVMeterControlKS(const iplug::igraphics::IRECT& bounds, int paramIdx, int actionCode, const char* label,
+                   const iplug::igraphics::IVStyle& style, bool unused1, bool unused2, float scaleMargin);
+
+  void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void OnMouseDblClick(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void OnMouseWheel(float x, float y, const iplug::igraphics::IMouseMod& mod, float d) override;
+  void OnResize() override;
+  void Draw(iplug::igraphics::IGraphics& g) override;
+  void DrawWidget(iplug::igraphics::IGraphics& g) override;
+  void DrawValue(iplug::igraphics::IGraphics& g, bool mouseOver) override;
+
+  // Scale mode 0..6 (any other value shows mode 0's range); the range follows mScaleTopDb.
+  void SetScaleMode(int mode);
+  // The meter and bar rectangles from the widget rectangle.
+  void LayoutRects();
+  // Height above the bottom of a rectangle of the given height at which a level stands.
+  float DbToOffset(float dB, float height) const;
+
+  // The readout's number for a highest peak: sign and two decimals, or "-inf" (" dBFS" follows it
+  // in a smaller box of its own).
+  static void MaxPeakText(float dB, char (&str)[kReadoutChars]);
+
+  const ScaleMark& GetScaleMark(int mode, int i) const { return mScaleMarks[mode][i]; }
+  int GetActionCode() const { return mClickAction; }
+
+  // The row of the segment grid of a bar (top t, bottom b) at which the marker of a level with
+  // offset o lies: the lowest row above the level; under the bar (b + 8) when the level reaches
+  // the top segment.
+  static float MarkerRow(float t, float b, float offset);
+
+  iplug::igraphics::IRECT mMeterBounds;
+  float mScaleBottomDb = -48.f;
+  float mScaleTopDb = 0.f;
+  float mScaleRangeDb = 48.f;
+  int mScaleMode = 4;
+  bool mDrawBackground = false;
+  bool mDrawTicks = true;
+  bool mDrawLabels = false;
+  bool mSquareLawScale = true;
+  float mScaleMargin;
+  ScaleMark mScaleMarks[kNumScaleModes][kMarksPerMode];
+  iplug::igraphics::IRECT mBarBounds[MAXNC];
+  bool mBarVisible[MAXNC] = {};
+  bool mValueVisible[MAXNC] = {};
+  iplug::igraphics::IColor mLevelColor[MAXNC];
+  iplug::igraphics::IColor mHoldColor[MAXNC];
+  iplug::igraphics::IColor mLoudnessColor[MAXNC];
+  iplug::igraphics::IColor mLoudnessHoldColor[MAXNC];
+  float mPeakDb[MAXNC];
+  float mHoldDb[MAXNC];
+  float mMaxPeakDb[MAXNC];
+  float mLoudnessDb[MAXNC];
+  float mLoudnessHoldDb[MAXNC];
+  bool mShowCeiling = false;
+  iplug::igraphics::IColor mCeilingColor{255, 0, 0, 0};
+  float mCeilingDb = kSilenceDb;
+  int mClickAction;
+
+private:
+  void DrawScale(iplug::igraphics::IGraphics& g, bool ticks, bool labels);
+  void DrawBar(iplug::igraphics::IGraphics& g, int channel);
+  // Strokes, in one path, the segments of the bar whose rows lie below the row level.
+  void StrokeSegmentsBelow(iplug::igraphics::IGraphics& g, const iplug::igraphics::IRECT& bar, float level,
+                           const iplug::igraphics::IPattern& pattern);
+  void DrawMarker(iplug::igraphics::IGraphics& g, const iplug::igraphics::IRECT& bar, float dB,
+                  const iplug::igraphics::IColor& color);
+};
+
+extern template class IVMeterControlKS<2>;

@@ -1,0 +1,409 @@
+#include "ui/displays/IVPeakLevelControlKS.h"
+
+#include "platform/iplug/graphics/IGraphics.h"
+#include "plugin/DisplaySenders.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+
+using namespace iplug;
+using namespace iplug::igraphics;
+
+static_assert(std::is_same<IVPeakLevelControlKS<5, 1>::Packet, PeakDisplayPacket>::value,
+              "the display reads the packets the plug-in's peak-display sender queues");
+
+namespace {
+
+// How each trace is drawn, by index.
+struct TraceLook
+{
+  IColor color;
+  bool gradientStroke;
+  bool hanging; // from the top down (gain reduction)
+};
+
+const TraceLook kTraceLooks[5] = {
+  {IColor(255, 69, 148, 200), false, false},
+  {IColor(255, 66, 90, 173), false, false},
+  {IColor(255, 206, 56, 125), true, true},
+  {IColor(223, 127, 127, 127), true, false},
+  {IColor(255, 200, 200, 200), false, false},
+};
+
+// The fill colours are the trace colours with this much less alpha.
+constexpr int kFillAlphaLess = 128;
+// The far end of the gradient strokes.
+const IColor kStrokeFade(127, 26, 22, 49);
+// The drawing order: trace 0 over trace 1.
+constexpr int kDrawOrder[5] = {1, 0, 2, 3, 4};
+// 20 / ln 10: dB of a magnitude from its natural logarithm.
+constexpr float kDbPerNeper = 8.68588924407959f;
+constexpr int kScaleBrighten = 76;
+
+IColor WithAlpha(IColor c, int alpha)
+{
+  c.A = alpha;
+  return c;
+}
+
+} // namespace
+
+template <int MAXNC, int MAXBUF>
+IVPeakLevelControlKS<MAXNC, MAXBUF>::IVPeakLevelControlKS(const IRECT& bounds, const char* label, const IVStyle& style,
+                                                          bool unused1, bool unused2)
+: IControl(bounds)
+, IVectorBase(style)
+{
+  (void) unused1;
+  (void) unused2;
+  AttachIControl(this, label);
+  mPacket.nChans = MAXNC;
+  for (int k = 0; k < MAXNC; ++k)
+  {
+    mTraceVisible[k] = true;
+    mTraceColor[k] = kTraceLooks[k].color;
+    mTraceFillColor[k] = WithAlpha(kTraceLooks[k].color, std::max(0, kTraceLooks[k].color.A - kFillAlphaLess));
+    mTraceFilled[k] = k != 4;
+  }
+  FillScaleMarks(&mScaleMarks[0][0], kMaxScaleMarks);
+  SetTargetRECT(MakeRects(mRECT));
+  LayoutRects();
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::LayoutRects()
+{
+  mPlotBounds = mWidgetBounds.GetPadded(-mInset);
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnResize()
+{
+  SetTargetRECT(MakeRects(mRECT));
+  LayoutRects();
+  // One point per whole pixel of the plot's width; a plot narrower than a pixel keeps none.
+  const float width = mPlotBounds.W();
+  const size_t length = width >= 1.f ? static_cast<size_t>(width) : 0;
+  if (length != mHistoryLength)
+  {
+    mHistoryLength = length;
+    for (int k = 0; k < MAXNC; ++k)
+      mHistory[k].assign(length, k == kReductionTrace ? 1.f : 0.f);
+    // The fill count stays: the next packet halves a history it overfills.
+  }
+  SetDirty(false);
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::ResetHistory()
+{
+  mFillCount = 0;
+  for (int k = 0; k < MAXNC; ++k)
+    std::fill(mHistory[k].begin(), mHistory[k].end(), k == kReductionTrace ? 1.f : 0.f);
+  SetDirty(false);
+}
+
+template <int MAXNC, int MAXBUF>
+size_t IVPeakLevelControlKS<MAXNC, MAXBUF>::HalveHistory()
+{
+  const size_t half = mHistoryLength / 2;
+  for (int k = 0; k < MAXNC; ++k)
+  {
+    std::vector<float>& h = mHistory[k];
+    for (size_t i = 0; i < half; ++i)
+      h[i] = k == kReductionTrace ? std::min(h[2 * i], h[2 * i + 1]) : std::max(h[2 * i], h[2 * i + 1]);
+  }
+  return half;
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnMsgFromDelegate(int msgTag, int dataSize, const void* pData)
+{
+  if (IsDisabled() || msgTag != 0)
+    return;
+  // A message shorter than a packet leaves the stored one as it was.
+  if (pData && dataSize >= static_cast<int>(sizeof(Packet)))
+    std::memcpy(&mPacket, pData, sizeof(Packet));
+
+  if (mPacket.reset)
+  {
+    ResetHistory();
+    return;
+  }
+  const size_t n = mHistoryLength;
+  if (n > 0)
+  {
+    if (!mAccumulate)
+    {
+      for (int k = 0; k < MAXNC; ++k)
+      {
+        std::vector<float>& h = mHistory[k];
+        std::copy(h.begin() + 1, h.end(), h.begin());
+        h[n - 1] = mPacket.vals[static_cast<size_t>(k)][0];
+      }
+    }
+    else
+    {
+      const size_t i = mFillCount >= n ? HalveHistory() : mFillCount;
+      for (int k = 0; k < MAXNC; ++k)
+        mHistory[k][i] = mPacket.vals[static_cast<size_t>(k)][0];
+      mFillCount = i + 1;
+    }
+  }
+  SetDirty(false);
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::SetScaleMode(int mode)
+{
+  mScaleMode = mode;
+  mScaleBottomDb = ScaleBottomDb(mode);
+  mScaleRangeDb = mScaleTopDb - mScaleBottomDb;
+  SetDirty(false);
+}
+
+template <int MAXNC, int MAXBUF>
+float IVPeakLevelControlKS<MAXNC, MAXBUF>::DbToOffset(float dB, float height) const
+{
+  return ScaleFraction(dB, mScaleBottomDb, mScaleBottomDb + mScaleRangeDb, mSquareLawScale) * height;
+}
+
+template <int MAXNC, int MAXBUF>
+float IVPeakLevelControlKS<MAXNC, MAXBUF>::LevelToDb(float level)
+{
+  return std::log(level > 0.f ? level : FLT_MIN) * kDbPerNeper;
+}
+
+template <int MAXNC, int MAXBUF>
+size_t IVPeakLevelControlKS<MAXNC, MAXBUF>::GetPointCount() const
+{
+  return mAccumulate ? std::min(mFillCount, mHistoryLength) : mHistoryLength;
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::Draw(IGraphics& g)
+{
+  if (mDrawBackground)
+    DrawBackground(g, mRECT);
+  DrawWidget(g);
+  DrawLabel(g);
+  if (mStyle.drawFrame)
+    g.DrawRect(GetColor(kFR), mWidgetBounds, &mBlend, mStyle.frameThickness);
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawWidget(IGraphics& g)
+{
+  if (mDrawScale)
+    DrawScale(g, false);
+  const size_t count = GetPointCount();
+  for (int k : kDrawOrder)
+    if (k < MAXNC && mTraceVisible[k])
+      DrawTrace(g, k, count);
+  if (mShowCeilingLineP)
+    DrawLevelLine(g, mCeilingLineColorP, mCeilingLevelP);
+  if (mShowCeilingLineN)
+    DrawLevelLine(g, mCeilingLineColorN, mCeilingLevelN);
+  if (mDrawScale)
+    DrawScale(g, true);
+  if (mShowCursorReadout)
+    DrawCursorReadout(g);
+  g.PathClipRegion();
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawScale(IGraphics& g, bool labelsPass)
+{
+  const IRECT& p = mPlotBounds;
+  const float h = p.H();
+  if (labelsPass && !(h > kMinHeightForNumbers))
+    return;
+  g.PathClipRegion(p);
+  const IText& text = mStyle.labelText;
+  IRECT box;
+  g.MeasureText(text, "-99", box);
+  const ScaleMark* pMarks = mScaleMode >= 0 && mScaleMode < kNumScaleModes ? mScaleMarks[mScaleMode] : mScaleMarks[0];
+  const float top = mScaleBottomDb + mScaleRangeDb;
+  char str[16];
+  for (int i = 0; i < kMaxScaleMarks; ++i)
+  {
+    const ScaleMark& mark = pMarks[i];
+    if (!mark.active)
+      continue;
+    const float f = ScaleFraction(mark.dB, mScaleBottomDb, top, mSquareLawScale);
+    if (!labelsPass && mark.line)
+    {
+      const float y = p.B - h * std::clamp(f, 0.f, 1.f);
+      const IColor color = mark.dB == 0.f ? GetColor(kFG).WithAddedRGB(kScaleBrighten) : GetColor(kFG);
+      g.DrawHorizontalLine(color, y, p.L, p.R, &mBlend, mStyle.frameThickness);
+    }
+    else if (labelsPass && mark.label)
+    {
+      const float y = p.B - h * f;
+      std::snprintf(str, sizeof(str), "%.f", mark.dB);
+      g.DrawText(text, str, IRECT(p.R - box.W(), y - box.H() / 2.f, p.R, y + box.H() / 2.f), &mBlend);
+    }
+  }
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawTrace(IGraphics& g, int k, size_t count)
+{
+  if (count < 2)
+    return;
+  const IRECT& p = mPlotBounds;
+  g.PathClipRegion(p);
+  const std::vector<float>& h = mHistory[k];
+  const float dx = p.W() / static_cast<float>(count);
+  const bool hanging = kTraceLooks[k].hanging;
+  auto pointPath = [&]() {
+    for (size_t i = 0; i < count; ++i)
+    {
+      const float x = p.L + static_cast<float>(i) * dx;
+      const float y = p.B - DbToOffset(LevelToDb(h[i]), p.H());
+      if (i == 0)
+        g.PathMoveTo(x, y);
+      else
+        g.PathLineTo(x, y);
+    }
+  };
+
+  if (mTraceFilled[k])
+  {
+    const IColor full = mTraceFillColor[k];
+    const IColor faint = WithAlpha(full, 25);
+    IPattern fill = IPattern::CreateLinearGradient(p.L, p.B, p.L, p.T);
+    fill.AddStop(hanging ? full : faint, 0.f);
+    fill.AddStop(hanging ? faint : full, 1.f);
+    pointPath();
+    const float edge = hanging ? p.T - 1.f : p.B + 1.f;
+    g.PathLineTo(p.R, edge);
+    g.PathLineTo(p.L, edge);
+    g.PathFill(fill, IFillOptions(), &mBlend);
+  }
+
+  IPattern stroke(mTraceColor[k]);
+  if (kTraceLooks[k].gradientStroke)
+  {
+    if (hanging)
+    {
+      stroke = IPattern::CreateLinearGradient(p.L, p.B, p.L, p.T);
+      stroke.AddStop(kStrokeFade, 0.f);
+      stroke.AddStop(mTraceColor[k], 1.f);
+    }
+    else
+    {
+      stroke = IPattern::CreateLinearGradient(p.L, p.B - p.H() / 2.f, p.L, p.T);
+      stroke.AddStop(mTraceColor[k], 0.f);
+      stroke.AddStop(kStrokeFade, 1.f);
+    }
+  }
+  pointPath();
+  g.PathStroke(stroke, mTraceThickness, IStrokeOptions(), &mBlend);
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawLevelLine(IGraphics& g, const IColor& color, float level)
+{
+  const IRECT& p = mPlotBounds;
+  g.PathClipRegion(p);
+  const float y = p.B - DbToOffset(LevelToDb(level), p.H());
+  g.DrawLine(color, p.L, y, p.R, y, &mBlend, mCeilingLineWidth);
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::GetReadoutBoxes(IRECT& levelBox, IRECT& timeBox) const
+{
+  const IRECT& p = mPlotBounds;
+  const float cx = std::clamp(mCursorX, p.L + kReadoutHalfWidth, p.R - kReadoutHalfWidth);
+  const float cy = std::clamp(mCursorY, p.T + kReadoutBoxHeight, p.B - kReadoutBoxHeight);
+  levelBox = IRECT(cx - kReadoutHalfWidth, cy - kReadoutBoxHeight, cx + kReadoutHalfWidth, cy);
+  timeBox = levelBox.GetVShifted(-kReadoutBoxHeight);
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawCursorReadout(IGraphics& g)
+{
+  const IRECT& p = mPlotBounds;
+  g.PathClipRegion(p);
+  const IText text = mStyle.labelText.WithAlign(EAlign::Center).WithFGColor(GetColor(kHL));
+  IRECT levelBox, timeBox;
+  GetReadoutBoxes(levelBox, timeBox);
+  const IColor shade(64, 0, 0, 0);
+  g.FillRect(shade, levelBox);
+  if (!mAccumulate)
+    g.FillRect(shade, timeBox);
+
+  float f = p.H() > 0.f ? (p.B - mCursorY) / p.H() : 0.f;
+  if (mSquareLawScale && f >= 0.f && f <= 1.f)
+    f = std::sqrt(f);
+  const float dB = mScaleBottomDb + mScaleRangeDb * f;
+  char str[32];
+  std::snprintf(str, sizeof(str), "%.1f dB", dB);
+  g.DrawText(text, str, levelBox);
+  if (!mAccumulate)
+  {
+    // One point per pixel: the age of the point under the cursor.
+    std::snprintf(str, sizeof(str), "%.0fms", (p.R - mCursorX) * mWindowMs);
+    g.DrawText(text, str, timeBox);
+  }
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnMouseDown(float x, float y, const IMouseMod& mod)
+{
+  (void) mod;
+  mCursorX = x;
+  mCursorY = y;
+  mShowCursorReadout = true;
+  mPressed = true;
+  SetDirty(false);
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod)
+{
+  (void) dX;
+  (void) dY;
+  (void) mod;
+  mCursorX = x;
+  mCursorY = y;
+  if (mPressed)
+  {
+    // Outside the plot the readout hides; the press goes on.
+    mShowCursorReadout = mPlotBounds.Contains(x, y);
+    SetDirty(false);
+  }
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnMouseUp(float x, float y, const IMouseMod& mod)
+{
+  (void) x;
+  (void) y;
+  (void) mod;
+  mShowCursorReadout = false;
+  mPressed = false;
+  SetDirty(false);
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnMouseOver(float x, float y, const IMouseMod& mod)
+{
+  // Hovering changes nothing on this display.
+  (void) x;
+  (void) y;
+  (void) mod;
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnMouseOut()
+{
+  OnMouseUp(0.f, 0.f, IMouseMod());
+}
+
+template class IVPeakLevelControlKS<5, 1>;

@@ -1,0 +1,121 @@
+#pragma once
+// The peak display: a level history drawn as filled traces on a dB scale, one point per trace for
+// every packet of the audio engine, with lines at the edited stage's ceilings and, while the mouse
+// button is held over it, a readout of the level (and age) under the pointer.
+//
+// Scrolling (mAccumulate false): each packet adds a point at the right edge and the oldest drops
+// off the left; one point per pixel of the plot's width. Accumulating: points fill from the left
+// and, once the history is full, it is halved (pairs merged) so that it spans an ever longer time.
+//
+// MAXNC traces (at most five: the traces' strokes and directions are fixed per index), MAXBUF
+// values per trace in a packet (one). The GUI update writes the look into the public members, the
+// idle task the ceiling levels. Everything runs on the editor thread.
+
+#include "platform/iplug/ISender.h"
+#include "platform/iplug/graphics/IControl.h"
+#include "platform/iplug/graphics/IVectorBase.h"
+#include "ui/displays/ScaleMarks.h"
+
+#include <cstddef>
+#include <vector>
+
+template <int MAXNC = 5, int MAXBUF = 1>
+class IVPeakLevelControlKS : public iplug::igraphics::IControl, public iplug::igraphics::IVectorBase
+{
+  static_assert(MAXNC >= 1 && MAXNC <= 5, "the traces' look is fixed for five traces");
+  static_assert(MAXBUF == 1, "each packet adds one point per trace");
+
+public:
+  using Packet = iplug::ISenderData<MAXNC, MAXBUF>;
+
+  // The trace that shows gain reduction: it resets to 1.0, merges pairs by their minimum and
+  // hangs from the top.
+  static constexpr int kReductionTrace = 2;
+  // The level box of the cursor readout, and the time box above it.
+  static constexpr float kReadoutHalfWidth = 27.f;
+  static constexpr float kReadoutBoxHeight = 18.f;
+  // Scale numbers need a plot taller than this.
+  static constexpr float kMinHeightForNumbers = 100.f;
+
+  // The two flags are not used.
+  IVPeakLevelControlKS(const iplug::igraphics::IRECT& bounds, const char* label, const iplug::igraphics::IVStyle& style,
+                       bool unused1 = false, bool unused2 = false);
+
+  void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void OnMouseUp(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void OnMouseDrag(float x, float y, float dX, float dY, const iplug::igraphics::IMouseMod& mod) override;
+  void OnMouseOver(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void OnMouseOut() override;
+  void OnResize() override;
+  // A packet (message tag 0, at least a whole packet record) adds one point per trace, or clears
+  // the history when its reset flag is set. Ignored while the display is disabled.
+  void OnMsgFromDelegate(int msgTag, int dataSize, const void* pData) override;
+  void Draw(iplug::igraphics::IGraphics& g) override;
+  void DrawWidget(iplug::igraphics::IGraphics& g) override;
+
+  // Scale mode 0..6 (any other value shows mode 0's range); the range follows mScaleTopDb.
+  void SetScaleMode(int mode);
+  // Empties the history: every entry 0, the reduction trace's 1.0.
+  void ResetHistory();
+  // Height above the plot's bottom of a level in dB, for a plot of the given height.
+  float DbToOffset(float dB, float height) const;
+  // The plot's level of a linear magnitude, in dB (non-positive magnitudes far below any scale).
+  static float LevelToDb(float level);
+
+  const iplug::igraphics::IRECT& GetPlotBounds() const { return mPlotBounds; }
+  size_t GetHistoryLength() const { return mHistoryLength; }
+  size_t GetFillCount() const { return mFillCount; }
+  float GetHistory(int trace, size_t i) const { return mHistory[trace][i]; }
+  const Packet& GetPacket() const { return mPacket; }
+  const ScaleMark& GetScaleMark(int mode, int i) const { return mScaleMarks[mode][i]; }
+  // The number of points the traces show: the filled part while accumulating, never more than
+  // the history holds.
+  size_t GetPointCount() const;
+  // The boxes of the cursor readout for the current cursor: the level box, and the time box above it.
+  void GetReadoutBoxes(iplug::igraphics::IRECT& levelBox, iplug::igraphics::IRECT& timeBox) const;
+
+  bool mAccumulate = false;
+  float mWindowMs = 10.f;
+  bool mTraceVisible[MAXNC];
+  iplug::igraphics::IColor mTraceColor[MAXNC];
+  iplug::igraphics::IColor mTraceFillColor[MAXNC];
+  bool mTraceFilled[MAXNC];
+  bool mShowCeilingLineP = false;
+  iplug::igraphics::IColor mCeilingLineColorP{255, 0, 0, 0};
+  float mCeilingLineWidth = 1.f;
+  bool mShowCeilingLineN = false;
+  iplug::igraphics::IColor mCeilingLineColorN{255, 0, 0, 0};
+  float mCeilingLevelP = 0.f;
+  float mCeilingLevelN = 0.f;
+  float mScaleBottomDb = -48.f;
+  float mScaleTopDb = 0.f;
+  float mScaleRangeDb = 48.f;
+  int mScaleMode = 4;
+  bool mDrawBackground = false;
+  bool mDrawScale = true;
+  bool mShowCursorReadout = false;
+  bool mSquareLawScale = true;
+
+private:
+  void LayoutRects();
+  // Merges pairs of entries into the first half; returns the new fill count.
+  size_t HalveHistory();
+  void DrawScale(iplug::igraphics::IGraphics& g, bool labelsPass);
+  void DrawTrace(iplug::igraphics::IGraphics& g, int trace, size_t count);
+  void DrawLevelLine(iplug::igraphics::IGraphics& g, const iplug::igraphics::IColor& color, float level);
+  void DrawCursorReadout(iplug::igraphics::IGraphics& g);
+
+  Packet mPacket;
+  float mInset = 4.f;
+  iplug::igraphics::IRECT mPlotBounds;
+  ScaleMark mScaleMarks[kNumScaleModes][kMaxScaleMarks];
+  float mCursorX = 0.f;
+  float mCursorY = 0.f;
+  bool mPressed = false;
+  size_t mHistoryLength = 0;
+  std::vector<float> mHistory[MAXNC];
+  size_t mFillCount = 0;
+  float mTraceThickness = 1.f;
+};
+
+extern template class IVPeakLevelControlKS<5, 1>;
