@@ -43,7 +43,7 @@ set(SHEERCUT_AREAS
 
 
 # Test folders built for Windows: the format-neutral code. Folders whose reference libraries the
-# Windows dependencies do not carry (FFTW) stay on Linux.
+# Windows dependencies do not carry (FFTW in double precision) stay on Linux.
 set(SHEERCUT_WINDOWS_TEST_DIRS
   platform/os
   platform/iplug/core
@@ -73,7 +73,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.s
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # (googletest names its targets GTest::gtest, GTest::gmock and GTest::gtest_main itself.)
-# Lightly optimised: its own code runs little next to the tests' (a third of the time -O2 takes).
+# Lightly optimised: its own code runs little next to the tests', and it is the largest unit here.
 foreach(lib gtest gmock gtest_main)
   target_compile_options(${lib} PRIVATE -w -O1)
 endforeach()
