@@ -68,7 +68,6 @@ protected:
     return mPlug->UI();
   }
 
-
   std::unique_ptr<testutil::XWindowUser> mUser;
   Display* mDisplay = nullptr;
   std::unique_ptr<DemoPlug> mPlug;
