@@ -1,7 +1,9 @@
 # cairo as a static library for Windows (image, Win32 and recording surfaces, FreeType and Win32
 # fonts, PNG), built with a mingw-w64 compiler from Debian's source without a configure step: the
 # source lists come from cairo's own src/Makefile.sources (as its Windows makefile takes them), the
-# feature header and the few facts a configure run would find are said here.
+# feature header and the few facts a configure run would find are said here. cairo's private header
+# (cairoint.h, with windows.h under it) is parsed once, into a precompiled header that every file
+# starting with it takes: most of the build's time was that parse, a hundred times over.
 #
 #   make -f cairo.mk SRC=<cairo source> OUT=<build folder> PREFIX=<install folder> \
 #        HOST=<x86_64|i686>-w64-mingw32 VERSION=<version> install
@@ -22,6 +24,8 @@ CFLAGS := -O2 -fno-strict-aliasing -w
 sources := $(cairo_sources) $(cairo_win32_sources) $(cairo_win32_font_sources) $(cairo_png_sources) \
   $(cairo_ft_sources)
 objects := $(patsubst %.c,$(OUT)/%.o,$(sources))
+# The files that say something before cairo's private header: compiled without the precompiled one.
+apart := $(patsubst %.c,$(OUT)/%.o,$(filter win32/%,$(sources)) cairo-version.c)
 headers := $(cairo_headers) $(cairo_win32_headers) $(cairo_ft_headers) cairo-version.h
 
 $(OUT)/include/cairo-features.h:
@@ -29,9 +33,14 @@ $(OUT)/include/cairo-features.h:
 	( echo '#ifndef CAIRO_FEATURES_H'; echo '#define CAIRO_FEATURES_H 1'; \
 	  for f in $(features); do echo "#define CAIRO_HAS_$$f 1"; done; echo '#endif' ) > $@
 
-$(OUT)/%.o: $(SRC)/src/%.c $(OUT)/include/cairo-features.h
+$(OUT)/pch/cairoint.h.gch: $(OUT)/include/cairo-features.h
 	@mkdir -p $(dir $@)
-	$(CC) $(CPPFLAGS) $(CFLAGS) -c $< -o $@
+	echo '#include "$(SRC)/src/cairoint.h"' > $(OUT)/pch/cairoint.h
+	$(CC) $(CPPFLAGS) $(CFLAGS) -x c-header $(OUT)/pch/cairoint.h -o $@
+
+$(OUT)/%.o: $(SRC)/src/%.c $(OUT)/pch/cairoint.h.gch
+	@mkdir -p $(dir $@)
+	$(CC) $(CPPFLAGS) $(CFLAGS) $(if $(filter $@,$(apart)),,-include $(OUT)/pch/cairoint.h -Winvalid-pch) -c $< -o $@
 
 $(OUT)/libcairo.a: $(objects)
 	$(AR) rcs $@ $^
