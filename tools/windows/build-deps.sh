@@ -186,16 +186,19 @@ build_freetype() {
 }
 
 build_pixman() {
+  rm -rf "$work/pixman"
   logged "$work/pixman.log" make -f "$here/pixman.mk" -j"$jobs" SRC="$src" OUT="$work/pixman" PREFIX="$prefix" \
     HOST="$host" VERSION=0.42.2 install
 }
 
 build_cairo() {
+  rm -rf "$work/cairo"
   logged "$work/cairo.log" make -f "$here/cairo.mk" -j"$jobs" SRC="$src" OUT="$work/cairo" PREFIX="$prefix" \
     HOST="$host" VERSION=1.16.0 install
 }
 
 build_fftw() {
+  rm -rf "$work/fftw"
   logged "$work/fftw.log" make -f "$here/fftw.mk" -j"$jobs" SRC="$src" OUT="$work/fftw" PREFIX="$prefix" \
     HOST="$host" VERSION=3.3.10 install
 }
@@ -213,14 +216,9 @@ build_ebur128() {
 }
 
 build_sndfile() {
-  # WAV and the other built-in formats; no external codecs, programs, examples or tests.
   rm -rf "$work/sndfile"
-  logged "$work/sndfile.log" cmake -S "$src" -B "$work/sndfile" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="$optimise" -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/toolchains/$host.cmake" \
-    -DSHEERCUT_WINDOWS_DEPS="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_PROGRAMS=OFF \
-    -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_REGTEST=OFF -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF \
-    -DINSTALL_MANPAGES=OFF -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=OFF -DINSTALL_PKGCONFIG_MODULE=ON
-  logged "$work/sndfile.log" ninja -C "$work/sndfile" -j"$jobs" install
+  logged "$work/sndfile.log" make -f "$here/sndfile.mk" -j"$jobs" SRC="$src" OUT="$work/sndfile" PREFIX="$prefix" \
+    HOST="$host" VERSION=1.2.0 install
 }
 
 # name, source package, targets

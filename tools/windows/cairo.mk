@@ -12,8 +12,7 @@ include $(SRC)/src/Makefile.sources
 
 CC := $(HOST)-gcc-posix
 AR := $(HOST)-gcc-ar-posix
-features := WIN32_SURFACE WIN32_FONT PNG_FUNCTIONS FT_FONT IMAGE_SURFACE MIME_SURFACE RECORDING_SURFACE \
-  OBSERVER_SURFACE USER_FONT
+features := WIN32_SURFACE WIN32_FONT PNG_FUNCTIONS FT_FONT IMAGE_SURFACE MIME_SURFACE RECORDING_SURFACE USER_FONT
 # What configure finds for this compiler and Debian's FreeType 2.12.
 facts := HAVE_STDINT_H HAVE_INTTYPES_H HAVE_UINT64_T HAVE_CXX11_ATOMIC_PRIMITIVES \
   HAVE_FT_GLYPHSLOT_EMBOLDEN HAVE_FT_GLYPHSLOT_OBLIQUE HAVE_FT_LOAD_SFNT_TABLE HAVE_FT_LIBRARY_SETLCDFILTER \
@@ -21,8 +20,14 @@ facts := HAVE_STDINT_H HAVE_INTTYPES_H HAVE_UINT64_T HAVE_CXX11_ATOMIC_PRIMITIVE
 CPPFLAGS := -I$(OUT)/include -I$(SRC)/src -I$(PREFIX)/include/pixman-1 -I$(PREFIX)/include/freetype2 \
   -I$(PREFIX)/include/libpng16 -DCAIRO_WIN32_STATIC_BUILD=1 $(addsuffix =1,$(addprefix -D,$(facts)))
 CFLAGS := -O2 -fno-strict-aliasing -w
-sources := $(cairo_sources) $(cairo_win32_sources) $(cairo_win32_font_sources) $(cairo_png_sources) \
-  $(cairo_ft_sources)
+# Nothing here prints, writes PDF or PostScript, or observes a surface: the Win32 printing surface,
+# the output helpers only it and the PDF and PostScript surfaces use, and the observer surface are
+# left out (no deliverable or test program links them).
+unused := win32/cairo-win32-printing-surface.c cairo-pdf-operators.c cairo-pdf-shading.c \
+  cairo-type3-glyph-surface.c cairo-tag-attributes.c cairo-deflate-stream.c cairo-base64-stream.c \
+  cairo-base85-stream.c cairo-lzw.c cairo-image-info.c cairo-surface-observer.c
+sources := $(filter-out $(unused),$(cairo_sources) $(cairo_win32_sources) $(cairo_win32_font_sources) \
+  $(cairo_png_sources) $(cairo_ft_sources))
 objects := $(patsubst %.c,$(OUT)/%.o,$(sources))
 # The files that say something before cairo's private header: compiled without the precompiled one.
 apart := $(patsubst %.c,$(OUT)/%.o,$(filter win32/%,$(sources)) cairo-version.c)
