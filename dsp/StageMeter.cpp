@@ -29,22 +29,44 @@ int WindowAverage::GroupSizeFor(int length, int blockLength, EValueKind kind, in
   return length % groupSize == 0 && blockLength % groupSize == 0 ? groupSize : 1;
 }
 
-void WindowAverage::Reserve(int length, int blockLength, EValueKind kind, int groupSize)
+size_t WindowAverage::RingSize(int length, int blockLength, EValueKind kind, int groupSize)
 {
   const unsigned values = static_cast<unsigned>(std::max(length, 1));
-  const int group = GroupSizeFor(length, blockLength, kind, groupSize);
+  if (kind == kFlags)
+    return FlagWords(values);
+  return values / static_cast<unsigned>(GroupSizeFor(length, blockLength, kind, groupSize));
+}
+
+void WindowAverage::Reserve(int length, int blockLength, EValueKind kind, int groupSize)
+{
+  const size_t size = RingSize(length, blockLength, kind, groupSize);
   if (kind == kFlags)
   {
-    const size_t words = FlagWords(values);
-    if (mBits.size() != words && mSpareBits.size() != words)
-      mSpareBits = UninitializedArray<uint64_t>(words);
+    if (mBits.size() != size && mSpareBits.size() != size)
+      mSpareBits = UninitializedArray<uint64_t>(size);
   }
   else
   {
-    const size_t groups = values / static_cast<unsigned>(group);
-    if (mGroups.size() != groups && mSpareGroups.size() != groups)
-      mSpareGroups = UninitializedArray<uint32_t>(groups);
+    if (mGroups.size() != size && mSpareGroups.size() != size)
+      mSpareGroups = UninitializedArray<uint32_t>(size);
   }
+}
+
+bool WindowAverage::IsReadyFor(int length, int blockLength, EValueKind kind, int groupSize) const
+{
+  const size_t size = RingSize(length, blockLength, kind, groupSize);
+  if (kind == kFlags)
+    return mBits.size() == size || mSpareBits.size() == size;
+  return mGroups.size() == size || mSpareGroups.size() == size;
+}
+
+void WindowAverage::ReleaseSpareUnlessFor(int length, int blockLength, EValueKind kind, int groupSize)
+{
+  const size_t size = RingSize(length, blockLength, kind, groupSize);
+  if (kind != kFlags || mSpareBits.size() != size)
+    mSpareBits.reset();
+  if (kind != kAmounts || mSpareGroups.size() != size)
+    mSpareGroups.reset();
 }
 
 void WindowAverage::Init(int length, int blockLength, EValueKind kind, int groupSize)
@@ -231,6 +253,19 @@ void StageMeter::Reserve(double sampleRate, WindowAverage::EValueKind kind, int 
 {
   if (sampleRate > 0.0)
     mWindow.Reserve(WindowLength(sampleRate), BlockLength(sampleRate), kind, groupSize);
+}
+
+void StageMeter::ReleaseSpareUnlessFor(double sampleRate, WindowAverage::EValueKind kind, int groupSize)
+{
+  if (sampleRate > 0.0)
+    mWindow.ReleaseSpareUnlessFor(WindowLength(sampleRate), BlockLength(sampleRate), kind, groupSize);
+  else
+    mWindow.ReleaseSpare();
+}
+
+bool StageMeter::IsReadyFor(double sampleRate, WindowAverage::EValueKind kind, int groupSize) const
+{
+  return !(sampleRate > 0.0) || mWindow.IsReadyFor(WindowLength(sampleRate), BlockLength(sampleRate), kind, groupSize);
 }
 
 void StageMeter::Init(double sampleRate, WindowAverage::EValueKind kind, int groupSize)

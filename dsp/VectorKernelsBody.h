@@ -394,10 +394,12 @@ void CrossoverSections(CrossoverLanes& lanes, const double* pLeft, const double*
   for (int i = 0; i < n; ++i)
   {
     V4 y = {pLeft[i], pLeft[i], pRight[i], pRight[i]};
+#pragma GCC unroll 4
     for (int j = 0; j < Sections; ++j)
       first[j].Process(y);
     // [low left, high left, low right, high right] -> each twice, for its pair at f2.
     V8 z = {y[0], y[0], y[1], y[1], y[2], y[2], y[3], y[3]};
+#pragma GCC unroll 4
     for (int j = 0; j < Sections; ++j)
       second[j].Process(z);
     pBands[0][i] = z[0] + z[1];

@@ -21,6 +21,7 @@ inline double Finite(double x) { return std::isfinite(x) ? x : 0.0; }
 void Sheercut::ProcessBlock(sample** inputs, sample** outputs, int nFrames)
 {
   os::CriticalSectionLock lock(mCriticalSection);
+  FollowRenderMode();
 
   if (GetHost() == kHostProTools && mPendingLatency != GetLatency())
     SetLatency(mPendingLatency);
