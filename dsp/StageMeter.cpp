@@ -142,21 +142,58 @@ uint64_t WindowAverage::PackFlags(const uint8_t* pFlags)
 #endif
 }
 
+namespace {
+
+// For the four flag steps of a nibble of new flags b and dropped flags d (index b * 16 + d): the
+// change of the sum, and the largest change after any of its first one to four steps.
+struct NibbleSteps
+{
+  int8_t change[256];
+  int8_t peak[256];
+};
+
+constexpr NibbleSteps MakeNibbleSteps()
+{
+  NibbleSteps steps{};
+  for (int b = 0; b < 16; ++b)
+    for (int d = 0; d < 16; ++d)
+    {
+      int sum = 0;
+      int peak = -4;
+      for (int i = 0; i < 4; ++i)
+      {
+        sum += ((b >> i) & 1) - ((d >> i) & 1);
+        peak = sum > peak ? sum : peak;
+      }
+      steps.change[b * 16 + d] = static_cast<int8_t>(sum);
+      steps.peak[b * 16 + d] = static_cast<int8_t>(peak);
+    }
+  return steps;
+}
+
+constexpr NibbleSteps kNibbleSteps = MakeNibbleSteps();
+
+} // namespace
+
 void WindowAverage::AddFlagWord(uint64_t bits)
 {
   uint64_t& word = mBits[mPos >> 6];
   const uint64_t dropped = static_cast<uint64_t>(Dropped(word));
   const int64_t added = __builtin_popcountll(bits);
-  // Inside the word the sum never exceeds its start plus the flags added so far: only when that
-  // can pass the maximum are the 64 steps taken one by one.
-  if (mSum + added > mMaxSum)
+  // Inside the word the sum never exceeds its start plus the flags set where the dropped ones are
+  // clear: only when that can pass the maximum is the largest sum after each of the 64 steps
+  // needed, which the steps of each nibble give four at a time.
+  if (mSum + __builtin_popcountll(bits & ~dropped) > mMaxSum)
   {
     int64_t sum = mSum;
-    for (int i = 0; i < 64; ++i)
+    int64_t most = mMaxSum;
+    for (int shift = 0; shift < 64; shift += 4)
     {
-      sum += static_cast<int64_t>((bits >> i) & 1u) - static_cast<int64_t>((dropped >> i) & 1u);
-      mMaxSum = std::max(mMaxSum, sum);
+      const unsigned index = static_cast<unsigned>(((bits >> shift) & 15u) << 4 | ((dropped >> shift) & 15u));
+      most = std::max(most, sum + kNibbleSteps.peak[index]);
+      sum += kNibbleSteps.change[index];
     }
+    mMaxSum = most;
   }
   mSum += added - __builtin_popcountll(dropped);
   word = bits;

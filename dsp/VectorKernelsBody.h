@@ -443,6 +443,31 @@ void LargerMagnitudes(const double* pA, const double* pB, double* pOut, int n)
     StorePart(pOut + i, n - i, Larger(LoadPart(pA + i, n - i, 0.0), LoadPart(pB + i, n - i, 0.0)));
 }
 
+// x where it is greater than m, else m (a NaN x never wins).
+inline V Greater(V x, V m) { return x > m ? x : m; }
+
+double Maximum(const double* pX, int n, double start)
+{
+  // Four vectors side by side: each comparison waits for its lane's last. The end is filled with
+  // the start, which changes no maximum.
+  V m0 = Splat(start), m1 = m0, m2 = m0, m3 = m0;
+  int i = 0;
+  for (; i + 4 * W <= n; i += 4 * W)
+  {
+    m0 = Greater(Load(pX + i), m0);
+    m1 = Greater(Load(pX + i + W), m1);
+    m2 = Greater(Load(pX + i + 2 * W), m2);
+    m3 = Greater(Load(pX + i + 3 * W), m3);
+  }
+  for (; i < n; i += W)
+    m0 = Greater(LoadSome(pX + i, n - i < W ? n - i : W, start), m0);
+  const V m = Greater(Greater(m0, m1), Greater(m2, m3));
+  double result = start;
+  for (int lane = 0; lane < W; ++lane)
+    result = m[lane] > result ? m[lane] : result;
+  return result;
+}
+
 void StageGain(const double* pInL, const double* pInR, const double* pLevel, double* pGainedL, double* pGainedR,
                double* pLarger, int n)
 {
@@ -491,7 +516,7 @@ void StageMix(const double* pMix, const double* pDryL, const double* pDryR, doub
 
 const Table& GetTable()
 {
-  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &Crossover, &StageGain, &StageMix, &LargerMagnitudes};
+  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &Crossover, &StageGain, &StageMix, &LargerMagnitudes, &Maximum};
   return table;
 }
 
