@@ -391,23 +391,37 @@ void CrossoverSections(CrossoverLanes& lanes, const double* pLeft, const double*
     first[j].Load(lanes.level1[j]);
     second[j].Load(lanes.level2[j]);
   }
-  for (int i = 0; i < n; ++i)
+  // The recursion stores each sample's eight lanes whole; the bands are sorted out of them a piece
+  // at a time afterwards, off the recursion's path.
+  constexpr int kPiece = 32;
+  V8 outputs[kPiece];
+  for (int at = 0; at < n; at += kPiece)
   {
-    V4 y = {pLeft[i], pLeft[i], pRight[i], pRight[i]};
+    const int count = n - at < kPiece ? n - at : kPiece;
+    for (int k = 0; k < count; ++k)
+    {
+      const int i = at + k;
+      V4 y = {pLeft[i], pLeft[i], pRight[i], pRight[i]};
 #pragma GCC unroll 4
-    for (int j = 0; j < Sections; ++j)
-      first[j].Process(y);
-    // [low left, high left, low right, high right] -> each twice, for its pair at f2.
-    V8 z = {y[0], y[0], y[1], y[1], y[2], y[2], y[3], y[3]};
+      for (int j = 0; j < Sections; ++j)
+        first[j].Process(y);
+      // [low left, high left, low right, high right] -> each twice, for its pair at f2.
+      V8 z = {y[0], y[0], y[1], y[1], y[2], y[2], y[3], y[3]};
 #pragma GCC unroll 4
-    for (int j = 0; j < Sections; ++j)
-      second[j].Process(z);
-    pBands[0][i] = z[0] + z[1];
-    pBands[1][i] = z[2];
-    pBands[2][i] = z[3];
-    pBands[3][i] = z[4] + z[5];
-    pBands[4][i] = z[6];
-    pBands[5][i] = z[7];
+      for (int j = 0; j < Sections; ++j)
+        second[j].Process(z);
+      outputs[k] = z;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+      const V8& z = outputs[k];
+      pBands[0][at + k] = z[0] + z[1];
+      pBands[1][at + k] = z[2];
+      pBands[2][at + k] = z[3];
+      pBands[3][at + k] = z[4] + z[5];
+      pBands[4][at + k] = z[6];
+      pBands[5][at + k] = z[7];
+    }
   }
   for (int j = 0; j < Sections; ++j)
   {
