@@ -175,29 +175,33 @@ constexpr NibbleSteps kNibbleSteps = MakeNibbleSteps();
 
 } // namespace
 
-void WindowAverage::AddFlagWord(uint64_t bits)
+void WindowAverage::AddFlagBits(uint64_t bits, unsigned count)
 {
+  const unsigned shift = mPos & 63u;
   uint64_t& word = mBits[mPos >> 6];
-  const uint64_t dropped = static_cast<uint64_t>(Dropped(word));
-  const int64_t added = __builtin_popcountll(bits);
-  // Inside the word the sum never exceeds its start plus the flags set where the dropped ones are
-  // clear: only when that can pass the maximum is the largest sum after each of the 64 steps
-  // needed, which the steps of each nibble give four at a time.
+  // Until the ring has filled, a word's earlier contents are never needed (nor set).
+  if (mFilledMask == 0 && shift == 0)
+    word = 0;
+  const uint64_t mask = (count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1) << shift;
+  const uint64_t dropped = ((word & mask) >> shift) & static_cast<uint64_t>(mFilledMask);
+  // Inside the run the sum never exceeds its start plus the flags set where the dropped ones are
+  // clear: only when that can pass the maximum is the largest sum after each step needed, which
+  // the steps of each nibble give four at a time (steps past count change nothing).
   if (mSum + __builtin_popcountll(bits & ~dropped) > mMaxSum)
   {
     int64_t sum = mSum;
     int64_t most = mMaxSum;
-    for (int shift = 0; shift < 64; shift += 4)
+    for (unsigned at = 0; at < count; at += 4)
     {
-      const unsigned index = static_cast<unsigned>(((bits >> shift) & 15u) << 4 | ((dropped >> shift) & 15u));
+      const unsigned index = static_cast<unsigned>(((bits >> at) & 15u) << 4 | ((dropped >> at) & 15u));
       most = std::max(most, sum + kNibbleSteps.peak[index]);
       sum += kNibbleSteps.change[index];
     }
     mMaxSum = most;
   }
-  mSum += added - __builtin_popcountll(dropped);
-  word = bits;
-  mPos += 64;
+  mSum += __builtin_popcountll(bits) - __builtin_popcountll(dropped);
+  word = (word & ~mask) | (bits << shift);
+  mPos += count;
   if (mPos == mSlots)
   {
     mPos = 0;
@@ -211,20 +215,26 @@ bool WindowAverage::AddFlags(const uint8_t* pFlags, int count)
   int i = 0;
   while (i < count)
   {
-    if ((mPos & 63u) == 0 && count - i >= 64 && mPos + 64 <= mSlots && mBlockRemaining >= 64)
+    // The flags up to the end of mPos's word, the ring or the block, whichever comes first.
+    const unsigned room = std::min({64u - (mPos & 63u), mSlots - mPos, static_cast<unsigned>(mBlockRemaining)});
+    const unsigned take = std::min(room, static_cast<unsigned>(count - i));
+    uint64_t bits = 0;
+    if (take == 64)
     {
-      AddFlagWord(PackFlags(pFlags + i));
-      i += 64;
-      mBlockRemaining -= 64;
-      completed = mBlockRemaining == 0;
-      if (completed)
-        mBlockRemaining = mBlockSlots;
+      bits = PackFlags(pFlags + i);
     }
     else
     {
-      completed = AddFlag(pFlags[i] != 0);
-      ++i;
+      uint8_t padded[64] = {};
+      std::copy(pFlags + i, pFlags + i + take, padded);
+      bits = PackFlags(padded);
     }
+    AddFlagBits(bits, take);
+    i += static_cast<int>(take);
+    mBlockRemaining -= static_cast<int>(take);
+    completed = mBlockRemaining == 0;
+    if (completed)
+      mBlockRemaining = mBlockSlots;
   }
   return completed;
 }

@@ -159,8 +159,9 @@ private:
     return true;
   }
 
-  // 64 flags whose word is wholly inside the ring, at a word boundary.
-  void AddFlagWord(uint64_t bits);
+  // count flags (bit k of bits the k-th; the bits above count clear) from mPos on, all inside mPos's
+  // word and the ring, none of them completing a block.
+  void AddFlagBits(uint64_t bits, unsigned count);
   // Bit b set for each nonzero byte b of 64.
   static uint64_t PackFlags(const uint8_t* pFlags);
   // Words (flags) or groups (amounts) of the ring for these values.
