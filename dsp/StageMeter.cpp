@@ -249,41 +249,41 @@ bool WindowAverage::AddAmounts(const double* pAmounts, int count)
     uint64_t fixed[kFixedChunk];
     vectorkernels::Get().toFixed(pAmounts + at, kFixedPerAmount, kMaxFixed, fixed, chunk);
     int i = 0;
-    // Whole groups that neither wrap the ring nor complete a block: CommitGroup's steps on copies
-    // that live in registers (the ring could alias the members).
-    if (mInGroup == 0)
+    while (i < chunk)
     {
+      // Whole groups that neither wrap the ring nor complete a block: CommitGroup's steps on
+      // copies that live in registers (the ring could alias the members).
       const int group = mGroupSize;
-      const int groups = std::min({(chunk - i) / group, static_cast<int>(mSlots - mPos) - 1, mBlockRemaining - 1});
-      int64_t sum = mSum;
-      int64_t most = mMaxSum;
-      int64_t carry = mCarry;
-      const int64_t filled = mFilledMask;
-      uint32_t* slot = &mGroups[mPos];
-      for (int g = 0; g < groups; ++g, i += group)
-      {
-        uint64_t groupFixed = 0;
-        for (int k = 0; k < group; ++k)
-          groupFixed += fixed[i + k];
-        const uint64_t rounded = groupFixed + static_cast<uint64_t>(kHalfUnit + carry);
-        const int64_t stored = static_cast<int64_t>(rounded >> kFractionBits);
-        carry = static_cast<int64_t>(rounded & static_cast<uint64_t>(kFractionMask)) - kHalfUnit;
-        const int64_t dropped = static_cast<int64_t>(slot[g]) & filled;
-        slot[g] = static_cast<uint32_t>(stored);
-        sum += stored - dropped;
-        most = std::max(most, sum);
-      }
+      const int groups = mInGroup != 0 ? 0
+                                       : std::min({(chunk - i) / group, static_cast<int>(mSlots - mPos) - 1,
+                                                   mBlockRemaining - 1});
       if (groups > 0)
       {
+        int64_t sum = mSum;
+        int64_t most = mMaxSum;
+        int64_t carry = mCarry;
+        const int64_t filled = mFilledMask;
+        uint32_t* slot = &mGroups[mPos];
+        for (int g = 0; g < groups; ++g, i += group)
+        {
+          uint64_t groupFixed = 0;
+          for (int k = 0; k < group; ++k)
+            groupFixed += fixed[i + k];
+          const uint64_t rounded = groupFixed + static_cast<uint64_t>(kHalfUnit + carry);
+          const int64_t stored = static_cast<int64_t>(rounded >> kFractionBits);
+          carry = static_cast<int64_t>(rounded & static_cast<uint64_t>(kFractionMask)) - kHalfUnit;
+          const int64_t dropped = static_cast<int64_t>(slot[g]) & filled;
+          slot[g] = static_cast<uint32_t>(stored);
+          sum += stored - dropped;
+          most = std::max(most, sum);
+        }
         mSum = sum;
         mMaxSum = most;
         mCarry = carry;
         mPos += static_cast<unsigned>(groups);
         mBlockRemaining -= groups;
+        continue;
       }
-    }
-    while (i < chunk)
-    {
       const int take = std::min(chunk - i, mGroupSize - mInGroup);
       uint64_t sum = 0;
       for (int k = 0; k < take; ++k)
