@@ -61,15 +61,6 @@ int LatencyOfFactor(int factor)
   return reference->ComputeLatency();
 }
 
-size_t PeakIndex(const std::vector<double>& x, size_t from)
-{
-  size_t best = from;
-  for (size_t i = from; i < x.size(); ++i)
-    if (std::fabs(x[i]) > std::fabs(x[best]))
-      best = i;
-  return best;
-}
-
 } // namespace
 
 // Both ways, for every kind of switch: the block that first sees the new mode runs it, allocates
@@ -146,8 +137,8 @@ TEST(RenderModeSwitch, ImpulseDelayEqualsTheLatencyAfterTheSwitchBothWays)
     const Stereo out = Render(*plug, in, kBlock);
     const int latency = plug->GetLatencyInForce();
     EXPECT_EQ(latency, LatencyOfFactor(offline ? 8 : 1));
-    EXPECT_EQ(PeakIndex(out[0], 0), impulseAt + static_cast<size_t>(latency)) << offline;
-    EXPECT_EQ(PeakIndex(out[1], 0), impulseAt + static_cast<size_t>(latency)) << offline;
+    EXPECT_EQ(PeakIndex(out[0]), impulseAt + static_cast<size_t>(latency)) << offline;
+    EXPECT_EQ(PeakIndex(out[1]), impulseAt + static_cast<size_t>(latency)) << offline;
     // The host hears of the change from its main thread.
     plug->HostIdle();
     EXPECT_EQ(plug->GetLatency(), latency);
