@@ -115,6 +115,10 @@ using StageMixFunc = void (*)(const double* pMix, const double* pDryL, const dou
                               double* pOutR, int n);
 // out[i] = the larger magnitude of a[i] and b[i] (LargerMagnitude's).
 using LargerMagnitudeFunc = void (*)(const double* pA, const double* pB, double* pOut, int n);
+// The running maximum m = x[i] > m ? x[i] : m over the array from m = start, of magnitudes
+// (values >= +0, or NaN, which never wins) and a start that is no NaN: the order of the comparisons
+// then does not matter, and the lanes' maxima combined give the serial result exactly.
+using MaximumFunc = double (*)(const double* pX, int n, double start);
 
 struct Table
 {
@@ -132,6 +136,7 @@ struct Table
   StageGainFunc stageGain;
   StageMixFunc stageMix;
   LargerMagnitudeFunc largerMagnitude;
+  MaximumFunc maximum;
 };
 
 // [any-thread] The table for this CPU.

@@ -391,21 +391,37 @@ void CrossoverSections(CrossoverLanes& lanes, const double* pLeft, const double*
     first[j].Load(lanes.level1[j]);
     second[j].Load(lanes.level2[j]);
   }
-  for (int i = 0; i < n; ++i)
+  // The recursion stores each sample's eight lanes whole; the bands are sorted out of them a piece
+  // at a time afterwards, off the recursion's path.
+  constexpr int kPiece = 32;
+  V8 outputs[kPiece];
+  for (int at = 0; at < n; at += kPiece)
   {
-    V4 y = {pLeft[i], pLeft[i], pRight[i], pRight[i]};
-    for (int j = 0; j < Sections; ++j)
-      first[j].Process(y);
-    // [low left, high left, low right, high right] -> each twice, for its pair at f2.
-    V8 z = {y[0], y[0], y[1], y[1], y[2], y[2], y[3], y[3]};
-    for (int j = 0; j < Sections; ++j)
-      second[j].Process(z);
-    pBands[0][i] = z[0] + z[1];
-    pBands[1][i] = z[2];
-    pBands[2][i] = z[3];
-    pBands[3][i] = z[4] + z[5];
-    pBands[4][i] = z[6];
-    pBands[5][i] = z[7];
+    const int count = n - at < kPiece ? n - at : kPiece;
+    for (int k = 0; k < count; ++k)
+    {
+      const int i = at + k;
+      V4 y = {pLeft[i], pLeft[i], pRight[i], pRight[i]};
+#pragma GCC unroll 4
+      for (int j = 0; j < Sections; ++j)
+        first[j].Process(y);
+      // [low left, high left, low right, high right] -> each twice, for its pair at f2.
+      V8 z = {y[0], y[0], y[1], y[1], y[2], y[2], y[3], y[3]};
+#pragma GCC unroll 4
+      for (int j = 0; j < Sections; ++j)
+        second[j].Process(z);
+      outputs[k] = z;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+      const V8& z = outputs[k];
+      pBands[0][at + k] = z[0] + z[1];
+      pBands[1][at + k] = z[2];
+      pBands[2][at + k] = z[3];
+      pBands[3][at + k] = z[4] + z[5];
+      pBands[4][at + k] = z[6];
+      pBands[5][at + k] = z[7];
+    }
   }
   for (int j = 0; j < Sections; ++j)
   {
@@ -439,6 +455,31 @@ void LargerMagnitudes(const double* pA, const double* pB, double* pOut, int n)
     Store(pOut + i, Larger(Load(pA + i), Load(pB + i)));
   if (i < n)
     StorePart(pOut + i, n - i, Larger(LoadPart(pA + i, n - i, 0.0), LoadPart(pB + i, n - i, 0.0)));
+}
+
+// x where it is greater than m, else m (a NaN x never wins).
+inline V Greater(V x, V m) { return x > m ? x : m; }
+
+double Maximum(const double* pX, int n, double start)
+{
+  // Four vectors side by side: each comparison waits for its lane's last. The end is filled with
+  // the start, which changes no maximum.
+  V m0 = Splat(start), m1 = m0, m2 = m0, m3 = m0;
+  int i = 0;
+  for (; i + 4 * W <= n; i += 4 * W)
+  {
+    m0 = Greater(Load(pX + i), m0);
+    m1 = Greater(Load(pX + i + W), m1);
+    m2 = Greater(Load(pX + i + 2 * W), m2);
+    m3 = Greater(Load(pX + i + 3 * W), m3);
+  }
+  for (; i < n; i += W)
+    m0 = Greater(LoadSome(pX + i, n - i < W ? n - i : W, start), m0);
+  const V m = Greater(Greater(m0, m1), Greater(m2, m3));
+  double result = start;
+  for (int lane = 0; lane < W; ++lane)
+    result = m[lane] > result ? m[lane] : result;
+  return result;
 }
 
 void StageGain(const double* pInL, const double* pInR, const double* pLevel, double* pGainedL, double* pGainedR,
@@ -489,7 +530,7 @@ void StageMix(const double* pMix, const double* pDryL, const double* pDryR, doub
 
 const Table& GetTable()
 {
-  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &Crossover, &StageGain, &StageMix, &LargerMagnitudes};
+  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &Crossover, &StageGain, &StageMix, &LargerMagnitudes, &Maximum};
   return table;
 }
 
