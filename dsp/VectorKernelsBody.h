@@ -536,7 +536,7 @@ void TubeVector(const double* pE, const double* pV, const double* pL, const doub
   const V a = numerator / denominator / Splat(kTubeRange);
   const V b = a * Splat(kTubeScale1) * Splat(kTubeScale2);
   const V sum = rising + falling;
-  const M kept = (Abs(numerator) * Splat(16.0) >= sum) & (sum < Splat(__builtin_inf()))
+  const M kept = (Abs(numerator) * Splat(kTubeCancellation) >= sum) & (sum < Splat(__builtin_inf()))
                  & (denominator < Splat(__builtin_inf())) & (Abs(b) < Splat(__builtin_inf()));
   StoreSome(pB, count, b);
   StoreMask(pFallback, ~kept, count);
