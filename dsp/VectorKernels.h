@@ -9,8 +9,9 @@
 // place at most (parts in 1e15). Callers that need the C library's very value somewhere (at a
 // curve's ceiling) take it there themselves.
 //
-// The Bezier bisection is the exact arithmetic of SolveBezierForX, a number of samples at a time
-// (one per vector lane), so its results are bit for bit the same.
+// The Bezier bisection stops where SolveBezierForX's stops, bit for bit: it takes the halvings
+// whose outcome is not yet certain with the same arithmetic, and skips those an estimate of the
+// root (checked on the curve) proves foregone.
 //
 // Any n >= 0; arrays need no alignment; outputs may be the inputs.
 

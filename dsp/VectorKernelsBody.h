@@ -471,16 +471,20 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
 void BezierParameters(const CurvePair& p, const double* pX, double* pParameter, int n)
 {
   double x[256], x1[256], x2[256], tolerance[256];
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < n; i += W)
   {
-    const int c = p.split && !(pX[i] > 0.0) ? 1 : 0;
-    const double g = p.ceiling[c];
-    const double u = __builtin_fabs(g > 0.0 ? pX[i] / g : 0.0);
-    const bool bisects = p.power[c] && u > 0.0 && u < 1.0;
-    x[i] = bisects ? u : 0.5;
-    x1[i] = bisects ? p.shape[c] : 1.0 / 3.0;
-    x2[i] = bisects ? p.norm[c] : 2.0 / 3.0;
-    tolerance[i] = bisects ? p.tolerance[c] : 1.0;
+    const int count = n - i < W ? n - i : W;
+    const V v = LoadSome(pX + i, count, 0.0);
+    const M negative = p.split ? ~(v > Splat(0.0)) : M{};
+    auto pick = [&](const double (&values)[2]) { return Select(negative, Splat(values[1]), Splat(values[0])); };
+    const M on = negative ? Lanes(p.power[1]) : Lanes(p.power[0]);
+    const V g = pick(p.ceiling);
+    const V u = Abs(Select(g > Splat(0.0), v / g, Splat(0.0)));
+    const M bisects = on & (u > Splat(0.0)) & (u < Splat(1.0));
+    StoreSome(x + i, count, Select(bisects, u, Splat(0.5)));
+    StoreSome(x1 + i, count, Select(bisects, pick(p.shape), Splat(1.0 / 3.0)));
+    StoreSome(x2 + i, count, Select(bisects, pick(p.norm), Splat(2.0 / 3.0)));
+    StoreSome(tolerance + i, count, Select(bisects, pick(p.tolerance), Splat(1.0)));
   }
   BezierBisect(x, x1, x2, tolerance, pParameter, n);
 }
