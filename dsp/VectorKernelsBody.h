@@ -5,6 +5,7 @@
 //   VK_WIDTH       doubles per vector
 //   VK_NATIVE      the vector type SLEEF's functions take
 //   VK_TANH, VK_SIN, VK_TAN, VK_EXP, VK_POW   SLEEF's functions for that type
+//   VK_SQRT        SLEEF's square root
 // and compiled with that instruction set and with -ffp-contract=off, so that a * b + c stays two
 // roundings, as in the plain C++ it must match. It includes no C++ library header: nothing here
 // may be an inline function that another translation unit also compiles.
@@ -69,6 +70,9 @@ inline bool Any(M m)
 
 inline V Abs(V v) { return (V) ((M) v & (M{} + 0x7fffffffffffffffLL)); }
 
+// The square root, a NaN below 0.
+inline V Root(V v) { return (V) VK_SQRT((VK_NATIVE) v); }
+
 // One function of x over the array, a vector at a time.
 #define VK_UNARY(Name, F)                                                                                          \
   void Name(const double* pX, double* pOut, int n)                                                                 \
@@ -119,7 +123,6 @@ constexpr int kBisectLanes = kGroups * W;
 constexpr int kMaxHalvings = 64;     // the plain loop's guard
 constexpr int kLeadHalvings = 6;     // before Newton: an interval of 1/64 around s*, roughly
 constexpr int kNewtonSteps = 3;      // from 1/128 to well below the tolerance on the curves in use
-constexpr int kTailHalvings = 8;     // after the jump, side by side; a lane needing more goes on alone
 constexpr double kWindowSlack = 1.5; // the window's half-width: at least 1.5 tolerances in x
 // Rounding of X's evaluations, far below: at most a few units of 2^-53 on values up to 1.
 constexpr double kEvaluationMargin = 1e-13;
@@ -215,8 +218,22 @@ void Estimated(const V* x, const V* x1, const V* x2, const V* tolerance, Estimat
       from[g] = below ? middle : from[g];
       to[g] = below ? to[g] : middle;
     }
+  // Newton's start: the middle, or where s* lies in the first or the last interval, the root of
+  // X's second-order expansion at that end (where X runs flat, as near 0 on curves whose P1 lies
+  // on the x axis, Newton from the middle would only halve its way down).
   for (int g = 0; g < kGroups; ++g)
-    s[g] = (from[g] + to[g]) * Splat(0.5);
+  {
+    const V middle = (from[g] + to[g]) * Splat(0.5);
+    // X(s) near 0: c1 s + c2 s^2; 1 - X(1 - t) near 1: d1 t + d2 t^2.
+    const V d1 = Splat(3.0) * a[g] + Splat(2.0) * c2[g] + c1[g];
+    const V d2 = -(Splat(3.0) * a[g] + c2[g]);
+    const V rest = Splat(1.0) - x[g];
+    const V atStart = Splat(2.0) * x[g] / (c1[g] + Root(c1[g] * c1[g] + Splat(4.0) * c2[g] * x[g]));
+    const V atEnd = Splat(1.0) - Splat(2.0) * rest / (d1 + Root(d1 * d1 + Splat(4.0) * d2 * rest));
+    V start = from[g] == Splat(0.0) ? atStart : (to[g] == Splat(1.0) ? atEnd : middle);
+    start = (start > from[g]) & (start < to[g]) ? start : middle; // a NaN too
+    s[g] = start;
+  }
   for (int step = 0; step < kNewtonSteps; ++step)
     for (int g = 0; g < kGroups; ++g)
     {
@@ -232,13 +249,21 @@ void Estimated(const V* x, const V* x1, const V* x2, const V* tolerance, Estimat
     e.p = FromUnits(e.units);
     // w: the power of two above q = kWindowSlack tolerances over the slope, 2 to 2^50 units. The
     // exponents of numerator and denominator give q's within one, their mantissas decide which.
+    // Where X runs flat, its curvature reaches the tolerance first: at most the power of two above
+    // sqrt(2 kWindowSlack tolerances over |X''|) then.
     const V numerator = Splat(kWindowSlack) * tolerance[g];
     const V denominator = slope(g, e.p);
     const U mantissas = Bits(numerator) & kMantissa;
     const I qExponent =
       Exponent(numerator) - Exponent(denominator) - ((mantissas < (Bits(denominator) & kMantissa)) & 1);
     const M usable = (numerator > Splat(0x1p-1000)) & (denominator > Splat(0x1p-1000)) & (denominator < Splat(1e300));
+    const V curvature = Abs(Splat(6.0) * a[g] * e.p + Splat(2.0) * c2[g]);
+    const I curvedExponent = Exponent(Splat(2.0) * numerator) - Exponent(curvature) + 1; // above log2 of the quotient
+    const I rootExponent = (curvedExponent + 1) >> 1;                                    // half of it, rounded up
+    const M curved = (numerator > Splat(0x1p-1000)) & (curvature > Splat(0x1p-1000)) & (curvature < Splat(1e300));
     I c = usable ? qExponent + 53 : I{} + 50;
+    const I cCurved = curved ? rootExponent + 52 : I{} + 50;
+    c = c < cCurved ? c : cCurved;
     c = c > 1 ? c : 1;
     e.c = c < 50 ? c : 50;
     e.w = PowerOfTwo(e.c - 52);
@@ -299,23 +324,6 @@ inline void Resume(V x, V x1, V x2, V tolerance, const Estimate& e, Bisection& b
   b.halvings = jumps ? level : b.halvings;
 }
 
-// The plain loop for one lane, from its state.
-double FinishAlone(double x, double x1, double x2, double tolerance, double s, double lo, double hi, double xs,
-                   long halvings)
-{
-  for (; halvings < kMaxHalvings && __builtin_fabs(x - xs) > tolerance; ++halvings)
-  {
-    if (x > xs)
-      lo = s;
-    else
-      hi = s;
-    s = (lo + hi) / 2.0;
-    const double r = 1.0 - s;
-    xs = r * r * r * 0.0 + 3.0 * s * r * r * x1 + 3.0 * s * s * r * x2 + s * s * s * 1.0;
-  }
-  return s;
-}
-
 void Bisect(const V* x, const V* x1, const V* x2, const V* tolerance, V* s)
 {
   Bisection b[kGroups];
@@ -336,24 +344,17 @@ void Bisect(const V* x, const V* x1, const V* x2, const V* tolerance, V* s)
     Halve(x[g], x1[g], x2[g], tolerance[g], b[g]);
     Resume(x[g], x1[g], x2[g], tolerance[g], e[g], b[g]);
   }
-  M any = M{} - 1;
-  for (int halving = 0; halving < kTailHalvings && Any(any); ++halving)
+  // The rest side by side; where the window did not hold, as many as the plain loop takes.
+  for (;;)
   {
-    any = M{};
+    M any = M{};
     for (int g = 0; g < kGroups; ++g)
       any |= Halve(x[g], x1[g], x2[g], tolerance[g], b[g]);
+    if (!Any(any))
+      break;
   }
   for (int g = 0; g < kGroups; ++g)
-  {
     s[g] = b[g].s;
-    const M rest = GoesOn(x[g], tolerance[g], b[g]);
-    if (!Any(rest))
-      continue;
-    for (int k = 0; k < W; ++k)
-      if (rest[k])
-        s[g][k] = FinishAlone(x[g][k], x1[g][k], x2[g][k], tolerance[g][k], b[g].s[k], b[g].lo[k], b[g].hi[k],
-                              b[g].xs[k], b[g].halvings[k]);
-  }
 }
 
 // Loads kBisectLanes lanes from p (fill where the array ends) and stores them back.
