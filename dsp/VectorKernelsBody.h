@@ -111,18 +111,18 @@ inline V Cubic(V s, V c0, V c1, V c2, V c3)
 // (independent chains fill the pipeline), every halving it takes the plain loop's to the bit.
 //
 // Most of the plain loop's halvings are foregone conclusions: far from the root s* of X(s) = x,
-// the middle tested is far from x too, and the loop goes on toward s*. So, after a few halvings,
-// Newton's method estimates s* as p, and a window (p - w, p + w) is checked to hold s* with margin:
+// the middle tested is far from x too, and the loop goes on toward s*. So a few cheap halvings and
+// Newton's method estimate s* as p, and a window (p - w, p + w) is checked to hold s* with margin:
 // X(p - w) below x - tolerance and X(p + w) above x + tolerance (X does not fall). Every middle
 // outside the window is then a halving the plain loop takes toward p, and the loop is resumed at
-// the first level whose middle may lie inside: its interval is p's. Where a check fails (a flat
-// stretch of X, Newton not yet close) the lane simply goes on halving; the estimate only decides
-// how many halvings are skipped, never where the loop ends.
+// the first level whose middle may lie inside: its interval is p's (see Resume). Where a check
+// fails (a flat stretch of X, Newton not yet close) the lane halves from the start as the plain
+// loop does; the estimate only decides how many halvings are skipped, never where the loop ends.
 constexpr int kGroups = 4;
 constexpr int kBisectLanes = kGroups * W;
 constexpr int kMaxHalvings = 64;     // the plain loop's guard
-constexpr int kLeadHalvings = 6;     // before Newton: an interval of 1/64 around s*, roughly
-constexpr int kNewtonSteps = 3;      // from 1/128 to well below the tolerance on the curves in use
+constexpr int kLeadHalvings = 6;     // before Newton, with a cheaper X: an interval of 1/64 around s*
+constexpr int kNewtonSteps = 3;      // from there to well below the tolerance on the curves in use
 constexpr double kWindowSlack = 1.5; // the window's half-width: at least 1.5 tolerances in x
 // Rounding of X's evaluations, far below: at most a few units of 2^-53 on values up to 1.
 constexpr double kEvaluationMargin = 1e-13;
