@@ -5,6 +5,7 @@
 
 #include "dsp/OversamplerLatency.h"
 #include "dsp/VectorKernels.h"
+#include "plugin/ClipStageRecipe.h"
 #include "plugin/HostIdentification.h"
 
 #include <algorithm>
@@ -31,12 +32,7 @@ ClipStageSettings HardClipSettings(double ceilingP, double ceilingN, bool single
     settings.advP[i] = 0.0;
     settings.advN[i] = 0.0;
   }
-  settings.feedback = 0.0;
-  settings.smartSilence = false;
-  settings.drive = 0.0;
-  settings.satPower = false;
-  settings.satType = 0;
-  return settings;
+  return CurveOnly(settings);
 }
 
 // Keeps the finisher a hair above the stage ceiling at factor 1, so that it does not touch what

@@ -19,30 +19,24 @@ using namespace iplug::igraphics;
 
 namespace {
 
-bool HasDisplay(benchmark::State& state)
+// Opens plug's editor in a window, lets the first ticks apply what the opening asked for and draw
+// the first frame, times the tick and closes the window: the number of controls, or -1 when there
+// was no display or no window (the benchmark then says so).
+template <class Plug>
+int TimeTheTick(benchmark::State& state, Plug& plug)
 {
-  if (std::getenv("DISPLAY"))
-    return true;
-  state.SkipWithError("no X display");
-  return false;
-}
-
-void BM_SheercutEditorTickNothingChanged(benchmark::State& state)
-{
-  if (!HasDisplay(state))
-    return;
-  gAutoUpdateCheckDone = true; // no network in a benchmark
-  Sheercut plug(InstanceInfo{}, MakeSheercutEditor);
-  const IParam* pScale = plug.GetParam(kGUIScale);
-  plug.SetParameterValue(kGUIScale, pScale->ToNormalized(static_cast<double>(state.range(0))));
+  if (!std::getenv("DISPLAY"))
+  {
+    state.SkipWithError("no X display");
+    return -1;
+  }
   plug.OpenWindow(nullptr);
   auto* pUI = static_cast<IGraphicsLinux*>(plug.GetUI());
   if (!pUI || !pUI->IsWindowOpen())
   {
     state.SkipWithError("the window did not open");
-    return;
+    return -1;
   }
-  // The first ticks apply what the opening asked for and draw the first frame.
   for (int i = 0; i < 3; ++i)
   {
     pUI->ProcessEvents();
@@ -50,8 +44,20 @@ void BM_SheercutEditorTickNothingChanged(benchmark::State& state)
   }
   for (auto _ : state)
     plug.HostIdle();
-  state.counters["controls"] = pUI->NControls();
+  const int controls = pUI->NControls();
   plug.CloseWindow();
+  return controls;
+}
+
+void BM_SheercutEditorTickNothingChanged(benchmark::State& state)
+{
+  gAutoUpdateCheckDone = true; // no network in a benchmark
+  Sheercut plug(InstanceInfo{}, MakeSheercutEditor);
+  const IParam* pScale = plug.GetParam(kGUIScale);
+  plug.SetParameterValue(kGUIScale, pScale->ToNormalized(static_cast<double>(state.range(0))));
+  const int controls = TimeTheTick(state, plug);
+  if (controls >= 0)
+    state.counters["controls"] = controls;
 }
 BENCHMARK(BM_SheercutEditorTickNothingChanged)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
@@ -60,24 +66,8 @@ using EmptyPlug = EmptyEditorPlug<IGraphicsLinux>;
 
 void BM_EmptyEditorTick(benchmark::State& state)
 {
-  if (!HasDisplay(state))
-    return;
   EmptyPlug plug(static_cast<float>(state.range(0)));
-  plug.OpenWindow(nullptr);
-  auto* pUI = static_cast<IGraphicsLinux*>(plug.GetUI());
-  if (!pUI || !pUI->IsWindowOpen())
-  {
-    state.SkipWithError("the window did not open");
-    return;
-  }
-  for (int i = 0; i < 3; ++i)
-  {
-    pUI->ProcessEvents();
-    plug.HostIdle();
-  }
-  for (auto _ : state)
-    plug.HostIdle();
-  plug.CloseWindow();
+  TimeTheTick(state, plug);
 }
 BENCHMARK(BM_EmptyEditorTick)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,6 @@
 
 #include "plugin/Sheercut.h"
 #include "ui/SheercutEditor.h"
-#include "ui/SheercutEditorFactory.h"
 #include "ui/controls/ButtonControls.h"
 #include "ui/controls/KnobControls.h"
 #include "ui/controls/LayoutHelpers.h"
@@ -16,20 +15,15 @@
 #include "platform/iplug/graphics/x11/X11Input.h"
 #include "util/LocalHttpServer.h"
 #include "util/PngPixels.h"
-#include "util/XServer.h"
 
-#include <gtest/gtest.h>
-// After gtest: Xlib's macros (None, Bool) would rename parts of it.
-#include <X11/Xlib.h>
+// Last: Xlib's macros (None, Bool) would rename parts of the headers above.
+#include "ui/SheercutWindowFixture.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <thread>
-#include <memory>
-#include <poll.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,51 +47,29 @@ const IRECT kOSMenu = IRECT::MakeXYWH(370.f, 100.f, 65.6f, 43.2f);
 const IRECT kSatMenu = IRECT::MakeXYWH(450.f, 100.f, 76.64f, 43.2f);
 const IRECT kFader(560.f, 80.f, 652.f, 506.67f);
 
-testutil::XServer& Server() { return testutil::SharedXServer(SHEERCUT_XVFB); }
-
-int FailOnXError(Display*, XErrorEvent* pError)
-{
-  ADD_FAILURE() << "X error " << static_cast<int>(pError->error_code) << " in request "
-                << static_cast<int>(pError->request_code);
-  return 0;
-}
-
-class ControlsWindowTest : public ::testing::Test
+class ControlsWindowTest : public windowtest::SheercutWindowTest
 {
 protected:
-  static void SetUpTestSuite() { XSetErrorHandler(FailOnXError); }
+  static void SetUpTestSuite() { XSetErrorHandler(testutil::FailOnXError); }
 
+  void BeforeOpen() override
+  {
+    // No update check reaches out: the site is a closed local port.
+    mPlug->mVersionCheckSite.Set(("http://127.0.0.1:" + std::to_string(testutil::LocalHttpServer::ClosedPort())).c_str());
+  }
   void SetUp() override
   {
-    if (!Server().Running())
-      GTEST_SKIP() << "the virtual X server did not start";
-    // No update check reaches out: the site is a closed local port.
-    gAutoUpdateCheckDone = true;
-    mPlug = std::make_unique<Sheercut>(InstanceInfo{}, MakeSheercutEditor);
-    mPlug->mVersionCheckSite.Set(("http://127.0.0.1:" + std::to_string(testutil::LocalHttpServer::ClosedPort())).c_str());
-    void* pWindow = mPlug->OpenWindow(nullptr);
-    ASSERT_NE(pWindow, nullptr);
-    mWindow = reinterpret_cast<uintptr_t>(pWindow);
-    mDisplay = XOpenDisplay(nullptr);
-    ASSERT_NE(mDisplay, nullptr);
-    mUI = static_cast<IGraphicsLinux*>(mPlug->GetUI());
-    BuildTestLayout(*mUI);
-    Pump(200);
-  }
-
-  void TearDown() override
-  {
-    if (mPlug)
-      mPlug->CloseWindow();
-    mPlug.reset();
-    if (mDisplay)
-      XCloseDisplay(mDisplay);
+    SheercutWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    BuildTestLayout(UI());
+    mUser->Pump(200);
   }
 
   // One control of each family on the plug-in's own parameters, in place of the editor's layout.
   void BuildTestLayout(IGraphics& g)
   {
-    const EditorTheme& theme = static_cast<SheercutEditor&>(*mPlug->GetEditorHalf()).GetTheme();
+    const EditorTheme& theme = Editor().GetTheme();
     g.RemoveAllControls();
     g.AttachControl(new IVPanelControlKS(g.GetBounds(), theme.mColorBackground, false, 0.f, theme.mColorPanel, 1.f));
     g.AttachControl(new IVParameterControlKS(kOutputBox, kClip1OutputVolume_dB, theme.mStyleValueBox, 4.0));
@@ -130,55 +102,6 @@ protected:
                                              0.f, 0.f, false, FaderOptions()));
   }
 
-  // Serves the window as the host's UI thread would, for ms or until done() holds.
-  bool Pump(int ms, const std::function<bool()>& done = nullptr)
-  {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;)
-    {
-      mPlug->HostIdle();
-      if (done && done())
-        return true;
-      if (std::chrono::steady_clock::now() >= end)
-        return !done;
-      pollfd pfd = {mUI->GetEventFD(), POLLIN, 0};
-      poll(&pfd, 1, 5);
-    }
-  }
-
-  void Xdo(const std::vector<std::string>& args, int settleMs = 40)
-  {
-    std::vector<std::string> all = {SHEERCUT_XDOTOOL};
-    all.insert(all.end(), args.begin(), args.end());
-    std::string command;
-    for (const std::string& a : args)
-      command += a + " ";
-    ASSERT_EQ(testutil::Wait(testutil::Spawn(all)), 0) << command;
-    Settle(settleMs);
-  }
-
-  // Waits until what xdotool sent has reached the editor: a round trip makes the server handle
-  // every request before it (xdotool's too, it has exited) and send the window its events, which
-  // the editor then takes; then serves the window for a moment.
-  void Settle(int ms)
-  {
-    XSync(mDisplay, False);
-    mUI->ProcessEvents();
-    Pump(ms);
-  }
-
-  void MoveTo(float x, float y)
-  {
-    Window root, child;
-    int rootX = 0, rootY = 0, nowX = 0, nowY = 0;
-    unsigned int mask = 0;
-    XQueryPointer(mDisplay, mWindow, &root, &child, &rootX, &rootY, &nowX, &nowY, &mask);
-    // A synchronous move waits for the pointer to move: never ask for one to where it is.
-    if (nowX == std::lround(x) && nowY == std::lround(y))
-      return;
-    Xdo({"mousemove", "--sync", "--window", std::to_string(mWindow), std::to_string(std::lround(x)),
-         std::to_string(std::lround(y))});
-  }
   // A press meant on its own comes later than the window's double-click interval after the last
   // one: on a quiet machine two steps of a test follow each other within it.
   void PressAlone()
@@ -189,19 +112,19 @@ protected:
   }
   void ClickAt(const IRECT& r, const char* button = "1")
   {
-    MoveTo(r.MW(), r.MH());
+    mUser->MoveTo(r.MW(), r.MH());
     PressAlone();
-    Xdo({"click", button});
+    mUser->Xdo({"click", button});
   }
   // Presses in r's middle, moves by dy pixels in steps of step, releases.
   void DragFrom(const IRECT& r, int dy, int step)
   {
-    MoveTo(r.MW(), r.MH());
+    mUser->MoveTo(r.MW(), r.MH());
     PressAlone();
-    Xdo({"mousedown", "1"});
+    mUser->Xdo({"mousedown", "1"});
     for (int moved = 0; moved != dy; moved += step)
-      Xdo({"mousemove_relative", "--sync", "--", "0", std::to_string(step)}, 20);
-    Xdo({"mouseup", "1"});
+      mUser->Xdo({"mousemove_relative", "--sync", "--", "0", std::to_string(step)}, 20);
+    mUser->Xdo({"mouseup", "1"});
   }
 
   double Value(int paramIdx) const { return mPlug->GetParam(paramIdx)->Value(); }
@@ -218,14 +141,10 @@ protected:
       mPlug->SetParameterValue(paramIdx, normalized);
       mPlug->InformEditorOfParamChangeFromHost(paramIdx);
     }
-    Pump(30);
+    mUser->Pump(30);
   }
 
-  std::unique_ptr<Sheercut> mPlug;
   std::chrono::steady_clock::time_point mLastPress;
-  IGraphicsLinux* mUI = nullptr;
-  unsigned long mWindow = 0;
-  Display* mDisplay = nullptr;
 };
 
 } // namespace
@@ -236,28 +155,28 @@ TEST_F(ControlsWindowTest, ValueBoxesTakeDragsShiftCtrlTheWheelAndTypedValues)
   // A drag of the box's height (18 pixels) up: a quarter of the range, 12 of 48 dB.
   DragFrom(kOutputBox, -18, -6);
   EXPECT_NEAR(Value(kClip1OutputVolume_dB), 12.0, 0.02);
-  EXPECT_FALSE(mUI->IsMouseCursorHidden());
+  EXPECT_FALSE(UI().IsMouseCursorHidden());
   // With Shift ten times finer.
-  Xdo({"keydown", "shift"});
+  mUser->Xdo({"keydown", "shift"});
   DragFrom(kOutputBox, -18, -6);
-  Xdo({"keyup", "shift"});
+  mUser->Xdo({"keyup", "shift"});
   EXPECT_NEAR(Value(kClip1OutputVolume_dB), 13.2, 0.02);
   // Ctrl+click: back to the default.
-  Xdo({"keydown", "ctrl"});
+  mUser->Xdo({"keydown", "ctrl"});
   ClickAt(kOutputBox);
-  Xdo({"keyup", "ctrl"});
+  mUser->Xdo({"keyup", "ctrl"});
   EXPECT_EQ(Value(kClip1OutputVolume_dB), mPlug->GetParam(kClip1OutputVolume_dB)->GetDefault());
   // The wheel: 1 % of the range a notch.
   const double before = Normalized(kClip1OutputVolume_dB);
   ClickAt(kOutputBox, "4");
   EXPECT_NEAR(Normalized(kClip1OutputVolume_dB), before + 0.01, 1e-6);
   // A double click opens the text entry.
-  MoveTo(kOutputBox.MW(), kOutputBox.MH());
-  Xdo({"click", "--repeat", "2", "--delay", "60", "1"}, 80);
-  ASSERT_TRUE(mUI->IsTextEntryOpen());
-  Xdo({"type", "--delay", "20", "--", "-7.5"});
-  Xdo({"key", "Return"});
-  EXPECT_FALSE(mUI->IsTextEntryOpen());
+  mUser->MoveTo(kOutputBox.MW(), kOutputBox.MH());
+  mUser->Xdo({"click", "--repeat", "2", "--delay", "60", "1"}, 80);
+  ASSERT_TRUE(UI().IsTextEntryOpen());
+  mUser->Xdo({"type", "--delay", "20", "--", "-7.5"});
+  mUser->Xdo({"key", "Return"});
+  EXPECT_FALSE(UI().IsTextEntryOpen());
   EXPECT_NEAR(Value(kClip1OutputVolume_dB), -7.5, 1e-9);
 }
 
@@ -265,11 +184,11 @@ TEST_F(ControlsWindowTest, TheCrossoverBoxesKeepOneHertzApart)
 {
   HostSet(kMB0CrossOverFreq, 200.0);
   HostSet(kMB1CrossOverFreq, 2000.0);
-  MoveTo(kCrossover1Box.MW(), kCrossover1Box.MH());
-  Xdo({"click", "--repeat", "2", "--delay", "60", "1"}, 80);
-  ASSERT_TRUE(mUI->IsTextEntryOpen());
-  Xdo({"type", "--delay", "20", "5000"});
-  Xdo({"key", "Return"});
+  mUser->MoveTo(kCrossover1Box.MW(), kCrossover1Box.MH());
+  mUser->Xdo({"click", "--repeat", "2", "--delay", "60", "1"}, 80);
+  ASSERT_TRUE(UI().IsTextEntryOpen());
+  mUser->Xdo({"type", "--delay", "20", "5000"});
+  mUser->Xdo({"key", "Return"});
   EXPECT_NEAR(Value(kMB0CrossOverFreq), 1999.0, 1e-6);
 
   // Crossover 2 dragged far down stops 1 Hz above crossover 1.
@@ -297,7 +216,7 @@ TEST_F(ControlsWindowTest, SwitchClickButtonAndRadioButtonsTakeClicks)
   EXPECT_NEAR(Value(kClip0OutputVolume_dB), 6.0, 1e-9);
   EXPECT_EQ(mPlug->mInformedParamChanges.size(), informed + 1) << "one action, one change";
 
-  MoveTo(kViewRow.MW(), kViewRow.MH());
+  mUser->MoveTo(kViewRow.MW(), kViewRow.MH());
   for (int button : {2, 1, 2})
   {
     const IRECT cell = kViewRow.GetGridCell(0, button, 1, 3);
@@ -316,10 +235,10 @@ TEST_F(ControlsWindowTest, MenuButtonsOpenTheirMenuAndTakeTheWheelExceptOS)
   EXPECT_EQ(Value(kOSMode), 2.0) << "the OS buttons take no wheel";
 
   ClickAt(kTypeMenu);
-  ASSERT_TRUE(mUI->IsPopupMenuOpen());
-  const IRECT item = mUI->GetPopupMenuControl()->GetItemRECT(0, 4);
+  ASSERT_TRUE(UI().IsPopupMenuOpen());
+  const IRECT item = UI().GetPopupMenuControl()->GetItemRECT(0, 4);
   ClickAt(item);
-  EXPECT_FALSE(mUI->IsPopupMenuOpen());
+  EXPECT_FALSE(UI().IsPopupMenuOpen());
   EXPECT_EQ(Value(kClip0Mode), 4.0);
 }
 
@@ -341,15 +260,13 @@ TEST_F(ControlsWindowTest, KnobAndFaderFollowDragsAndTheWindowShowsEveryFamily)
   HostSet(kClip0InputVolume_dB, 9.0);
   HostSet(kClip0Mix_pct, 70.0);
   HostSet(kMBCeil_dBFS, -12.0);
-  MoveTo(900.f, 700.f);
-  const std::string shot = std::string(SHEERCUT_SCREENSHOT_DIR) + "/controls-window.png";
-  ASSERT_TRUE(mUI->SaveWindowAsPNG(shot.c_str()));
-  testutil::PngPixels png(shot);
+  mUser->MoveTo(900.f, 700.f);
+  testutil::PngPixels png(Screenshot("controls-window.png"));
   ASSERT_TRUE(png.Valid());
   EXPECT_EQ(png.Width(), 960);
   // The fader's fill just under its 0 dB mark is the accent colour.
-  const EditorTheme& theme = static_cast<SheercutEditor&>(*mPlug->GetEditorHalf()).GetTheme();
-  auto* pFader = static_cast<IVSliderSVGControlKS*>(mUI->GetControl(mUI->NControls() - 1));
+  const EditorTheme& theme = Editor().GetTheme();
+  auto* pFader = static_cast<IVSliderSVGControlKS*>(UI().GetControl(UI().NControls() - 1));
   const IColor fill = png.At(pFader->GetTrackBounds().MW(), pFader->GetPlainPosition(-0.3));
   EXPECT_LE(std::abs(fill.R - theme.mColorAccent.R) + std::abs(fill.G - theme.mColorAccent.G), 8);
 }

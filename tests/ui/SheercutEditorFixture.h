@@ -7,6 +7,7 @@
 #include "ui/SheercutEditor.h"
 #include "ui/SheercutEditorFactory.h"
 #include "util/LocalHttpServer.h"
+#include "util/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -70,16 +71,13 @@ protected:
   static bool TickUntil(const std::function<bool()>& done, const std::vector<Sheercut*>& plugs,
                         std::chrono::milliseconds limit = std::chrono::seconds(10))
   {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end)
-    {
-      for (Sheercut* pPlug : plugs)
-        pPlug->HostIdle();
-      if (done())
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return testutil::WaitUntil(
+      [&]() {
+        for (Sheercut* pPlug : plugs)
+          pPlug->HostIdle();
+        return done();
+      },
+      limit, std::chrono::milliseconds(5));
   }
   bool TickUntil(const std::function<bool()>& done) { return TickUntil(done, {mPlug.get()}); }
 

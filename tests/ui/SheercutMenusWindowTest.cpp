@@ -11,14 +11,12 @@
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
 #include "plugin/Sheercut.h"
 #include "presets/ClipResponseParams.h"
-#include "ui/SheercutEditorFactory.h"
 #include "ui/controls/ClipPresetMenu.h"
 #include "util/ScopedDataHome.h"
 #include "util/TempFolder.h"
 
-#include <gtest/gtest.h>
-// After gtest: Xlib's macros (None, Bool, Status) would rename parts of it.
-#include "util/XWindowUser.h"
+// Last: Xlib's macros (None, Bool, Status) would rename parts of the headers above.
+#include "ui/SheercutWindowFixture.h"
 #include "util/XdndSource.h"
 
 #include <fstream>
@@ -34,41 +32,21 @@ using namespace iplug;
 using namespace iplug::igraphics;
 using editortest::ScriptedPrompts;
 
-class SheercutMenusWindowTest : public testing::Test
+class SheercutMenusWindowTest : public windowtest::SheercutWindowTest
 {
 protected:
-  static constexpr float kScale = 1.5f;
-
+  void BeforeOpen() override { SetPlain(kGUIScale, 1.5); }
   void SetUp() override
   {
-    if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
-      GTEST_SKIP() << "the virtual X server did not start";
-    gAutoUpdateCheckDone = true; // no network
-
-    mPlug = std::make_unique<Sheercut>(InstanceInfo{}, MakeSheercutEditor);
-    mPlug->SetParameterValue(kGUIScale, mPlug->GetParam(kGUIScale)->ToNormalized(kScale));
-    void* pWindow = mPlug->OpenWindow(nullptr);
-    ASSERT_NE(pWindow, nullptr);
+    SheercutWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     auto prompts = std::make_unique<ScriptedPrompts>();
     mPrompts = prompts.get();
     UI().SetPlatformPrompts(std::move(prompts));
-    mUser = std::make_unique<testutil::XWindowUser>(
-      SHEERCUT_XDOTOOL, [this]() { mPlug->HostIdle(); }, [this]() { return UI().GetEventFD(); },
-      [this]() { return UI().GetDrawScale(); });
-    ASSERT_NE(mUser->GetDisplay(), nullptr);
-    mWindow = reinterpret_cast<uintptr_t>(pWindow);
-    mUser->SetWindow(mWindow);
-    mUser->Pump(300);
-  }
-  void TearDown() override
-  {
-    if (mPlug)
-      mPlug->CloseWindow();
-    mPlug.reset();
-    mUser.reset();
+    mUser->Pump(100);
   }
 
-  IGraphicsLinux& UI() const { return static_cast<IGraphicsLinux&>(*mPlug->GetUI()); }
   std::string DataFolder() const { return mPlug->GetDataPath().Get(); }
 
   // The centre of the popup item named text in the open panel (0: top level, 1: submenu).
@@ -99,11 +77,6 @@ protected:
     ASSERT_TRUE(mUser->ClickAt(r.MW(), r.MH()));
     EXPECT_FALSE(UI().IsPopupMenuOpen()) << text;
   }
-  void Screenshot(const char* name)
-  {
-    const std::string path = std::string(SHEERCUT_SCREENSHOT_DIR) + "/" + name;
-    EXPECT_TRUE(UI().SaveWindowAsPNG(path.c_str())) << path;
-  }
   int WindowWidth()
   {
     XWindowAttributes attributes;
@@ -112,10 +85,7 @@ protected:
   }
 
   testutil::ScopedDataHome mDataHome;
-  std::unique_ptr<Sheercut> mPlug;
-  std::unique_ptr<testutil::XWindowUser> mUser;
   ScriptedPrompts* mPrompts = nullptr;
-  unsigned long mWindow = 0;
 };
 
 TEST_F(SheercutMenusWindowTest, ThePluginMenuTakesClicksHoversAndKeys)
@@ -123,7 +93,7 @@ TEST_F(SheercutMenusWindowTest, ThePluginMenuTakesClicksHoversAndKeys)
   ASSERT_TRUE(OpenPopupAt(20.f, 20.f));
   // The popup is drawn in the window: an item's background, away from its text.
   const IRECT about = Item(0, "About ...");
-  EXPECT_EQ(mUser->PixelAt(about.R - 4.f, about.MH()), 0xF5F5F5u);
+  EXPECT_EQ(mUser->PixelAt(about.R - 4.f, about.MH()), IColor(255, 0xF5, 0xF5, 0xF5));
   Hover(0, "GUI scale");
   Screenshot("menus-plugin-menu.png");
   ClickItem(1, "175%");

@@ -3,6 +3,8 @@
 
 #include "SheercutEditorFixture.h"
 
+#include "plugin/PluginHarness.h"
+
 #include "platform/iplug/graphics/ITextControl.h"
 #include "util/ThreadProbeControl.h"
 
@@ -37,6 +39,7 @@ TEST(SheercutReadoutText, DashesSignAndDecimals)
   }
 }
 
+// The editor open on a plug-in reset for 48 kHz, with the layout's readouts.
 class SheercutReadoutsTest : public SheercutEditorTest
 {
 protected:
@@ -47,6 +50,7 @@ protected:
   {
     SheercutEditorTest::SetUp();
     mPlug->HostReset(kRate, kBlock);
+    Open();
   }
 
   std::string Text(int tag)
@@ -56,27 +60,17 @@ protected:
   }
   double Number(int tag) { return std::strtod(Text(tag).c_str(), nullptr); }
 
-  // Frames of a stereo sine (the same on both channels) through the plug-in.
-  void RenderSine(double amplitude, double hz, int frames)
+  // A stereo signal through the plug-in (the same on both channels unless right is given).
+  void Render(const std::vector<double>& left, const std::vector<double>& right = {})
   {
-    std::vector<double> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
-    for (int start = 0; start < frames; start += kBlock)
-    {
-      const int n = std::min(kBlock, frames - start);
-      for (int i = 0; i < n; ++i)
-        l[i] = r[i] = amplitude * std::sin(2.0 * M_PI * hz * (start + i) / kRate);
-      double* in[2] = {l.data(), r.data()};
-      double* out[2] = {outL.data(), outR.data()};
-      mPlug->HostProcess(in, out, n);
-      mPhaseFrames = start + n;
-    }
+    testutil::Render(*mPlug, testutil::StereoOf(left, right.empty() ? left : right), kBlock);
   }
-  int mPhaseFrames = 0;
+  // Frames of a stereo sine (the same on both channels) through the plug-in.
+  void RenderSine(double amplitude, double hz, int frames) { Render(testutil::Sine(frames, hz, kRate, amplitude)); }
 };
 
 TEST_F(SheercutReadoutsTest, TheLayoutStartsWithItsOwnTexts)
 {
-  Open();
   for (int tag : {11, 13, 14, 15, 17, 18, 19, 21, 22})
     EXPECT_EQ(Text(tag), "-144.0") << tag;
   for (int tag : {5, 6, 7})
@@ -87,7 +81,6 @@ TEST_F(SheercutReadoutsTest, TheLayoutStartsWithItsOwnTexts)
 
 TEST_F(SheercutReadoutsTest, RightAfterAMeasurementResetTheLoudnessShowsDashesAndTheDifferencesZero)
 {
-  Open();
   RenderSine(0.5, 1000.0, 48000);
   mPlug->HostIdle();
   ASSERT_NE(Text(kCtrlTagLoudnessInML), "---.- ") << "a second of signal was measured";
@@ -112,7 +105,6 @@ TEST_F(SheercutReadoutsTest, RightAfterAMeasurementResetTheLoudnessShowsDashesAn
 
 TEST_F(SheercutReadoutsTest, AKnownSineReadsItsLoudnessAndPeak)
 {
-  Open();
   // A stereo 997 Hz sine of amplitude 0.1 (-20 dBFS): BS.1770 gives -3.01 LUFS per channel at
   // full scale, -0.01 LUFS for both, so -20.0 LUFS once the partly filled first blocks weigh
   // little; its peak is -20.0 dBFS.
@@ -135,7 +127,6 @@ TEST_F(SheercutReadoutsTest, AKnownSineReadsItsLoudnessAndPeak)
 
 TEST_F(SheercutReadoutsTest, MultibandScoresAddTheThreeBandsAndSingleBandShowsStageZero)
 {
-  Open();
   // The published measurements, as the audio thread would leave them.
   const double clip[4] = {0.010, 0.001, 0.002, 0.004};
   const double sat[4] = {0.25, 0.05, 0.10, 0.20};
@@ -170,31 +161,24 @@ TEST_F(SheercutReadoutsTest, MultibandScoresAddTheThreeBandsAndSingleBandShowsSt
 TEST_F(SheercutReadoutsTest, EachStagesScoresAreItsLargerChannel)
 {
   // A hard-clipped left channel and a quiet right one: the stage's score is the left's.
-  Open();
   Set(kClip0InputVolume_dB, 12.0);
-  std::vector<double> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
-  for (int start = 0; start < 48000; start += kBlock)
-  {
-    for (int i = 0; i < kBlock; ++i)
-    {
-      l[i] = 0.9 * std::sin(2.0 * M_PI * 100.0 * (start + i) / kRate);
-      r[i] = 0.001 * l[i];
-    }
-    double* in[2] = {l.data(), r.data()};
-    double* out[2] = {outL.data(), outR.data()};
-    mPlug->HostProcess(in, out, kBlock);
-  }
+  const std::vector<double> left = testutil::Sine(48000, 100.0, kRate, 0.9);
+  std::vector<double> right = left;
+  for (double& x : right)
+    x *= 0.001;
+  Render(left, right);
   mPlug->HostIdle();
-  const double left = mPlug->mStages[0][0].InputMeter().Mean() * 1000.0;
-  const double right = mPlug->mStages[1][0].InputMeter().Mean() * 1000.0;
-  ASSERT_GT(left, 100.0) << "the left channel clipped";
-  EXPECT_LT(right, 1.0);
-  EXPECT_NEAR(Number(kCtrlTagClipScore1), left, 0.051);
+  const double leftScore = mPlug->mStages[0][0].InputMeter().Mean() * 1000.0;
+  const double rightScore = mPlug->mStages[1][0].InputMeter().Mean() * 1000.0;
+  ASSERT_GT(leftScore, 100.0) << "the left channel clipped";
+  EXPECT_LT(rightScore, 1.0);
+  EXPECT_NEAR(Number(kCtrlTagClipScore1), leftScore, 0.051);
 }
 
 TEST_F(SheercutReadoutsTest, AReadoutTagWithoutATextControlIsSkipped)
 {
-  IGraphics& g = OpenBare();
+  IGraphics& g = *mPlug->GetUI();
+  g.RemoveAllControls();
   // Another kind of control under a readout's tag, and nothing under the others.
   IControl* pOther = g.AttachControl(new ITextControl(IRECT(0, 0, 10, 10), "x"), kNoTag);
   auto* pProbe = new testutil::ThreadProbeControl();

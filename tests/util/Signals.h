@@ -52,6 +52,16 @@ inline double Peak(const std::vector<double>& x, size_t from = 0)
   return peak;
 }
 
+// Where the largest magnitude first stands (an impulse's place after a delay).
+inline size_t PeakIndex(const std::vector<double>& x)
+{
+  size_t best = 0;
+  for (size_t i = 1; i < x.size(); ++i)
+    if (std::fabs(x[i]) > std::fabs(x[best]))
+      best = i;
+  return best;
+}
+
 // Amplitude of the component at freqHz, by correlation with a complex exponential over
 // x[from, from + count). Exact for a sine whose whole number of periods fits the range.
 inline double ToneAmplitude(const std::vector<double>& x, double freqHz, double sampleRate,

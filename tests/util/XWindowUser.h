@@ -3,12 +3,15 @@
 // A user in front of an editor's X11 window, for window tests: xdotool moves the pointer, clicks
 // and types; between the steps the window's events are served as a host's UI thread would serve
 // them (the serve function: one timer tick of the plug-in). Positions are editor units, turned
-// into the window's pixels with the editor's draw scale.
-//
-// Include after GoogleTest: Xlib's macros (None, Bool, Status) would rename parts of it.
+// into the window's pixels with the editor's draw scale. A step that xdotool could not take fails
+// the test.
 
-#include "util/XServer.h"
+#include "platform/iplug/graphics/IColor.h"
+#include "util/Xdotool.h"
 
+#include <gtest/gtest.h>
+// After GoogleTest: Xlib's macros (None, Bool, Status) would rename parts of it. Include this
+// header after every header that Xlib's macros would harm.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -22,6 +25,15 @@
 
 namespace testutil
 {
+
+// An X error the window did not catch itself fails the test instead of ending the process (and
+// leaving the server behind). A window test installs it with XSetErrorHandler.
+inline int FailOnXError(Display*, XErrorEvent* pError)
+{
+  ADD_FAILURE() << "X error " << static_cast<int>(pError->error_code) << " in request "
+                << static_cast<int>(pError->request_code);
+  return 0;
+}
 
 class XWindowUser
 {
@@ -62,14 +74,22 @@ public:
     }
   }
 
-  // Runs xdotool with args, then serves the window for a moment; false when xdotool failed.
+  // Runs xdotool with args, then serves the window for a moment; false (and a failure) when
+  // xdotool failed. A round trip to the server first makes it handle every request before it
+  // (xdotool's too: it has exited) and send the window its events, which the serving then takes.
   bool Xdo(const std::vector<std::string>& args, int settleMs = 60)
   {
-    std::vector<std::string> all = {mXdotool};
-    all.insert(all.end(), args.begin(), args.end());
-    const bool ok = Wait(Spawn(all)) == 0;
+    if (!mXdotool.Run(args))
+    {
+      std::string command;
+      for (const std::string& a : args)
+        command += " " + a;
+      ADD_FAILURE() << "xdotool" << command << " failed";
+      return false;
+    }
+    XSync(mDisplay, False);
     Pump(settleMs);
-    return ok;
+    return true;
   }
 
   // Moves the pointer to editor units (x, y) of the window.
@@ -80,24 +100,25 @@ public:
     int nowX = 0, nowY = 0;
     PointerPosition(nowX, nowY);
     // A synchronous move waits for the pointer to move: never ask for one to where it is.
-    const bool there = nowX == px && nowY == py;
-    return Xdo({"mousemove", there ? "--clearmodifiers" : "--sync", "--window", std::to_string(mWindow),
-                std::to_string(px), std::to_string(py)});
+    if (nowX == px && nowY == py)
+      return true;
+    return Xdo({"mousemove", "--sync", "--window", std::to_string(mWindow), std::to_string(px), std::to_string(py)});
   }
   bool ClickAt(float x, float y, int button = 1) { return MoveTo(x, y) && Xdo({"click", std::to_string(button)}); }
 
-  // The window's pixel at editor units (x, y) as 0xRRGGBB, read back from the server.
-  uint32_t PixelAt(float x, float y)
+  // The window's pixel at editor units (x, y), read back from the server.
+  iplug::igraphics::IColor PixelAt(float x, float y)
   {
     const float s = mScale();
     XSync(mDisplay, False);
     XImage* pImage =
       XGetImage(mDisplay, mWindow, static_cast<int>(x * s), static_cast<int>(y * s), 1, 1, AllPlanes, ZPixmap);
     if (!pImage)
-      return 0;
-    const uint32_t p = static_cast<uint32_t>(XGetPixel(pImage, 0, 0) & 0xFFFFFF);
+      return iplug::igraphics::IColor(0, 0, 0, 0);
+    const unsigned long p = XGetPixel(pImage, 0, 0);
     XDestroyImage(pImage);
-    return p;
+    return iplug::igraphics::IColor(255, static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                    static_cast<int>(p & 0xFF));
   }
 
   // The pointer in the window's pixels.
@@ -119,7 +140,7 @@ public:
   }
 
 private:
-  std::string mXdotool;
+  Xdotool mXdotool;
   std::function<void()> mServe;
   std::function<int()> mEventFd;
   std::function<float()> mScale;

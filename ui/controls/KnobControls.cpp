@@ -60,16 +60,6 @@ float IVKnobControlSVGKS::GetTrackRadius() const
 
 float IVKnobControlSVGKS::GetPictureSide() const { return std::max(1.f, 2.f * (GetTrackRadius() - 4.f)); }
 
-void IVKnobControlSVGKS::Draw(IGraphics& g)
-{
-  if (mValueStr.GetLength() == 0)
-    UpdateValueStr();
-  DrawBackground(g, mRECT);
-  DrawLabel(g);
-  DrawWidget(g);
-  DrawValue(g, mValueMouseOver);
-}
-
 void IVKnobControlSVGKS::DrawWidget(IGraphics& g)
 {
   const float cx = mWidgetBounds.MW(), cy = mWidgetBounds.MH();

@@ -27,10 +27,8 @@ public:
                      bool valueInWidget, float a1, float a2, float aAnchor, iplug::igraphics::EDirection direction,
                      double gearing, float trackSize);
 
-  // Background, label, widget, value.
-  void Draw(iplug::igraphics::IGraphics& g) override;
-  // The picture, the track arc (foreground colour), the value arc (extra colour 1) and the
-  // pointer (extra colour 2).
+  // Drawn as IVKnobControl draws (background, label, widget, value); the widget: the picture, the
+  // track arc (foreground colour), the value arc (extra colour 1) and the pointer (extra colour 2).
   void DrawWidget(iplug::igraphics::IGraphics& g) override;
 
   float GetAnchorAngle() const { return mAnchorAngle; }

@@ -11,12 +11,6 @@ using namespace iplug::igraphics;
 
 namespace {
 
-IColor WithAlpha(IColor c, int alpha)
-{
-  c.A = alpha;
-  return c;
-}
-
 // The handles' look.
 const IColor kHandleShade(76, 240, 240, 240);
 const IColor kHandleRing(127, 240, 240, 240);
@@ -148,8 +142,8 @@ void IVClipDisplayControlKS::Draw(IGraphics& g)
 void IVClipDisplayControlKS::DrawGrid(IGraphics& g)
 {
   const IRECT& p = mPlotBounds;
-  const IColor zero = WithAlpha(GetColor(kFR), kZeroLineAlpha);
-  const IColor unit = WithAlpha(GetColor(kFR), kUnitLineAlpha);
+  const IColor zero = GetColor(kFR).WithAlpha(kZeroLineAlpha);
+  const IColor unit = GetColor(kFR).WithAlpha(kUnitLineAlpha);
   // Fractions from the top and from the left: the middle is level 0, 1/12 and 11/12 are +-1.0.
   g.DrawHorizontalLine(zero, p, 0.5f, &mBlend, 2.f);
   g.DrawHorizontalLine(unit, p, 11.f / 12.f, &mBlend, 1.f);
@@ -172,7 +166,7 @@ void IVClipDisplayControlKS::DrawCeilingLines(IGraphics& g)
     return;
   const IRECT& p = mPlotBounds;
   g.PathClipRegion(p);
-  const IColor color = WithAlpha(GetColor(kFR), kCeilingLineAlpha);
+  const IColor color = GetColor(kFR).WithAlpha(kCeilingLineAlpha);
   // Dual mode off: one ceiling for both half-waves.
   const float levels[2] = {PositiveReference(), dual == 0 ? -PositiveReference() : NegativeReference()};
   for (float level : levels)

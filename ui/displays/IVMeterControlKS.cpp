@@ -13,12 +13,6 @@ using namespace iplug::igraphics;
 
 namespace {
 
-IColor WithAlpha(IColor c, int alpha)
-{
-  c.A = alpha;
-  return c;
-}
-
 // Scale numbers and ticks: the label text's colour and the 0 dB tick are brightened by this much.
 constexpr int kScaleBrighten = 76;
 // The marker rows are searched this far below a bar's bottom.
@@ -208,8 +202,8 @@ void IVMeterControlKS<MAXNC>::DrawBar(IGraphics& g, int c)
   g.PathClipRegion(bar);
   auto gradient = [&bar](const IColor& color, int topAlpha, int bottomAlpha) {
     IPattern p = IPattern::CreateLinearGradient(bar.L, bar.T, bar.L, bar.B);
-    p.AddStop(WithAlpha(color, topAlpha), 0.f);
-    p.AddStop(WithAlpha(color, bottomAlpha), 1.f);
+    p.AddStop(color.WithAlpha(topAlpha), 0.f);
+    p.AddStop(color.WithAlpha(bottomAlpha), 1.f);
     return p;
   };
   auto row = [this, &bar](float dB) { return bar.B - DbToOffset(dB, bar.H()); };

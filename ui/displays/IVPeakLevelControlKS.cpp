@@ -44,12 +44,6 @@ constexpr int kDrawOrder[5] = {1, 0, 2, 3, 4};
 constexpr float kDbPerNeper = 8.68588924407959f;
 constexpr int kScaleBrighten = 76;
 
-IColor WithAlpha(IColor c, int alpha)
-{
-  c.A = alpha;
-  return c;
-}
-
 } // namespace
 
 template <int MAXNC, int MAXBUF>
@@ -66,7 +60,7 @@ IVPeakLevelControlKS<MAXNC, MAXBUF>::IVPeakLevelControlKS(const IRECT& bounds, c
   {
     mTraceVisible[k] = true;
     mTraceColor[k] = kTraceLooks[k].color;
-    mTraceFillColor[k] = WithAlpha(kTraceLooks[k].color, std::max(0, kTraceLooks[k].color.A - kFillAlphaLess));
+    mTraceFillColor[k] = kTraceLooks[k].color.WithAlpha(std::max(0, kTraceLooks[k].color.A - kFillAlphaLess));
     mTraceFilled[k] = k != 4;
   }
   FillScaleMarks(&mScaleMarks[0][0], kMaxScaleMarks);
@@ -275,7 +269,7 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawTrace(IGraphics& g, int k, size_t 
   if (mTraceFilled[k])
   {
     const IColor full = mTraceFillColor[k];
-    const IColor faint = WithAlpha(full, 25);
+    const IColor faint = full.WithAlpha(25);
     IPattern fill = IPattern::CreateLinearGradient(p.L, p.B, p.L, p.T);
     fill.AddStop(hanging ? full : faint, 0.f);
     fill.AddStop(hanging ? faint : full, 1.f);

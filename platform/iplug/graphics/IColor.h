@@ -24,6 +24,13 @@ struct IColor
     c.A = Clamp(static_cast<int>(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f));
     return c;
   }
+  // The same colour with alpha 0..255.
+  IColor WithAlpha(int alpha) const
+  {
+    IColor c = *this;
+    c.A = alpha;
+    return c;
+  }
   // The same colour with contrast c (-1..1) added to red, green and blue as a fraction of full
   // scale, each clamped to 0..255; alpha stays.
   IColor WithContrast(float c) const

@@ -9,16 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace iplug::igraphics;
 using namespace hosttoolrun;
 
 namespace {
-
-using testutil::Spawn;
-using testutil::Wait;
 
 struct ProbeCase
 {
@@ -53,30 +53,25 @@ TEST_P(EditorHostTest, ClickInTheEmbeddedEditorReachesTheHostAndTheScreenshotSho
   const ProbeCase probe = GetParam();
   testutil::TempFolder folder;
   const std::string outputPath = folder.Path() + "/host.txt";
-  const std::string screenshot = std::string(SHEERCUT_SCREENSHOT_DIR) + "/editor_probe_" + probe.format + ".png";
+  const std::string screenshot = testutil::ScreenshotPath(std::string("editor_probe_") + probe.format + ".png");
   unlink(screenshot.c_str());
 
-  const int outputFd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(outputFd, 0);
-  const pid_t host = Spawn({SHEERCUT_HOST_TOOL, probe.path, "--editor", "6", "--screenshot", screenshot, "--list"},
-                           outputFd);
-  close(outputFd);
+  const pid_t host = StartHostTool(probe.path, {"--editor", "6", "--screenshot", screenshot, "--list"}, outputPath);
   ASSERT_GT(host, 0);
 
-  const std::string window = FindWindow("sheercut-host: " + BaseName(probe.path), folder.Path());
+  const std::string window = FindHostWindow(probe.path);
   if (!window.empty())
   {
     // Give the editor its first paint, then press the switch (at scale 1 the editor's units are
     // the window's pixels).
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const IRECT& sw = x11demo::kSwitchRECT;
-    EXPECT_EQ(Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, std::to_string(int(sw.MW())),
-                          std::to_string(int(sw.MH())), "click", "1"})),
-              0);
+    EXPECT_TRUE(Xdo().Run({"mousemove", "--window", window, std::to_string(int(sw.MW())), std::to_string(int(sw.MH())),
+                           "click", "1"}));
     // Off the controls again, so that no tooltip lies over the screenshot.
-    Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, "2", "2"}));
+    Xdo().Run({"mousemove", "--window", window, "2", "2"});
   }
-  const int exitCode = Wait(host);
+  const int exitCode = testutil::Wait(host);
   const std::string output = ReadText(outputPath);
   ASSERT_FALSE(window.empty()) << "the host's editor window did not appear\n" << output;
   EXPECT_EQ(exitCode, 0) << output;

@@ -3,15 +3,16 @@
 // window it opens (found by title with xdotool) and the pixels of the screenshots it saves.
 
 #include "util/PngPixels.h"
+#include "util/ScreenshotPath.h"
 #include "util/XServer.h"
+#include "util/Xdotool.h"
 
-#include <chrono>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace hosttoolrun {
 
@@ -38,43 +39,37 @@ inline int CountOf(const std::string& output, const std::string& text)
   return n;
 }
 
-// The window's id once a window with this exact title exists, or "" after the time runs out.
-inline std::string FindWindow(const std::string& title, const std::string& folder)
+// The user's xdotool on the test program's X server.
+inline const testutil::Xdotool& Xdo()
 {
-  using testutil::Spawn;
-  using testutil::Wait;
-  const std::string out = folder + "/search.txt";
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < end)
-  {
-    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int result = Wait(Spawn({SHEERCUT_XDOTOOL, "search", "--name", "^" + title + "$"}, fd));
-    close(fd);
-    const std::string id = ReadText(out);
-    if (result == 0 && !id.empty())
-      return id.substr(0, id.find('\n'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return "";
+  static const testutil::Xdotool xdotool(SHEERCUT_XDOTOOL);
+  return xdotool;
 }
 
-// Asks the host tool's window (an id as FindWindow gives it) to close as a window manager would
-// (WM_DELETE_WINDOW): the host ends the editor's run at once. False when it could not be sent.
+// Starts the host tool on the plug-in at pluginPath with args; its output goes to outputPath.
+inline pid_t StartHostTool(const std::string& pluginPath, const std::vector<std::string>& args,
+                           const std::string& outputPath)
+{
+  const int outputFd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (outputFd < 0)
+    return -1;
+  std::vector<std::string> command = {SHEERCUT_HOST_TOOL, pluginPath};
+  command.insert(command.end(), args.begin(), args.end());
+  const pid_t host = testutil::Spawn(command, outputFd);
+  close(outputFd);
+  return host;
+}
+
+// The host tool's editor window for the plug-in at pluginPath once it exists, or "".
+inline std::string FindHostWindow(const std::string& pluginPath)
+{
+  return Xdo().FindWindow("sheercut-host: " + BaseName(pluginPath));
+}
+
+// Asks the host tool's window (an id as FindHostWindow gives it) to close as a window manager
+// would (WM_DELETE_WINDOW): the host ends the editor's run at once. False when it could not be
+// sent.
 bool CloseHostWindow(const std::string& window);
-
-// Waits until the file holds text at least count times; false after the time runs out.
-inline bool WaitForText(const std::string& path, const std::string& text, int count = 1,
-                        std::chrono::milliseconds limit = std::chrono::seconds(15))
-{
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end)
-  {
-    if (CountOf(ReadText(path), text) >= count)
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
 
 using Screenshot = testutil::PngPixels;
 

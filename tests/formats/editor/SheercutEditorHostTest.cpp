@@ -4,14 +4,13 @@
 // the screenshots show the themed panels. Dragging the corner grip with xdotool reaches the host
 // as one "GUI scale" change when the drag ends; a double click on it returns to scale 1.
 
-#include "formats/editor/HostToolRun.h"
-#include "plugin/Sheercut.h"
-#include "util/TempFolder.h"
+#include "formats/editor/SheercutHostToolFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace iplug::igraphics;
@@ -19,70 +18,7 @@ using namespace hosttoolrun;
 
 namespace {
 
-using testutil::Spawn;
-using testutil::Wait;
-
-struct DeliverableCase
-{
-  const char* format; // also the name of the deliverable's folder in the data folder
-  const char* path;
-};
-
-class SheercutEditorHostTest : public testing::TestWithParam<DeliverableCase>
-{
-protected:
-  void SetUp() override
-  {
-    if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
-      GTEST_SKIP() << "the virtual X server did not start";
-    // The plug-in's data folder for this test only.
-    const char* pHome = std::getenv("XDG_DATA_HOME");
-    mSavedDataHome = pHome ? pHome : "";
-    setenv("XDG_DATA_HOME", mDataHome.Path().c_str(), 1);
-  }
-  void TearDown() override
-  {
-    if (!mSavedDataHome.empty())
-      setenv("XDG_DATA_HOME", mSavedDataHome.c_str(), 1);
-  }
-
-  // Stores a default preset with this GUI scale (and no automatic update check) for the
-  // deliverable: what a user gets by "Save as default" in a session at that scale.
-  void StoreDefaultPreset(double guiScale)
-  {
-    Sheercut plug(iplug::InstanceInfo{});
-    for (const auto& setting : {std::make_pair(kGUIScale, guiScale), std::make_pair(kAutoUpdateCheck, 0.0)})
-      plug.SetParameterValue(setting.first, plug.GetParam(setting.first)->ToNormalized(setting.second));
-    ASSERT_TRUE(plug.SaveDefaultPresetFile());
-    const std::string folder = mDataHome.Path() + "/Sheercut/" + GetParam().format;
-    ASSERT_EQ(system(("mkdir -p '" + folder + "' && cp '" + plug.GetFormatPath().Get() + "/default.krs' '" + folder
-                      + "/'")
-                       .c_str()),
-              0);
-  }
-
-  // Runs the host tool with the arguments after the plug-in; its output in output.
-  int RunHost(const std::vector<std::string>& args, std::string& output)
-  {
-    const std::string outputPath = mDataHome.Path() + "/host.txt";
-    const int outputFd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> command = {SHEERCUT_HOST_TOOL, GetParam().path};
-    command.insert(command.end(), args.begin(), args.end());
-    const pid_t host = Spawn(command, outputFd);
-    close(outputFd);
-    const int exitCode = host > 0 ? Wait(host) : -1;
-    output = ReadText(outputPath);
-    return exitCode;
-  }
-
-  std::string ScreenshotPath(const std::string& what) const
-  {
-    return std::string(SHEERCUT_SCREENSHOT_DIR) + "/sheercut_" + GetParam().format + "_" + what + ".png";
-  }
-
-  testutil::TempFolder mDataHome;
-  std::string mSavedDataHome;
-};
+using SheercutEditorHostTest = SheercutHostToolTest;
 
 // The themed panels in a screenshot of the editor at a scale.
 void ExpectThemedPanels(const std::string& path, int scale)
@@ -115,9 +51,9 @@ TEST_P(SheercutEditorHostTest, TheEditorOpensAtTheStoredScaleClosesAndOpensAgain
     const std::string again = ScreenshotPath("scale" + std::to_string(scale) + "_reopened");
     unlink(first.c_str());
     unlink(again.c_str());
-    std::string output;
-    EXPECT_EQ(RunHost({"--editor", "1", "--screenshot", first, "--editor", "0.6", "--screenshot", again}, output), 0)
-      << output;
+    EXPECT_EQ(RunHost({"--editor", "1", "--screenshot", first, "--editor", "0.6", "--screenshot", again}), 0)
+      << Output();
+    const std::string output = Output();
     const std::string size = std::to_string(960 * scale) + " x " + std::to_string(720 * scale);
     EXPECT_EQ(CountOf(output, "editor: open " + size), 2) << output;
     EXPECT_EQ(CountOf(output, "editor: closed"), 2) << output;
@@ -128,46 +64,43 @@ TEST_P(SheercutEditorHostTest, TheEditorOpensAtTheStoredScaleClosesAndOpensAgain
 
 TEST_P(SheercutEditorHostTest, DraggingTheGripReachesTheHostOnceAndADoubleClickReturnsToScale1)
 {
-  std::string output;
   const std::string screenshot = ScreenshotPath("after_grip");
   std::thread user([&] {
-    const std::string window = FindWindow("sheercut-host: " + BaseName(GetParam().path), mDataHome.Path());
+    const std::string window = FindHostWindow(GetParam().path);
     if (window.empty())
       return;
     // The editor is in the window once the host says so.
-    const std::string hostOutput = mDataHome.Path() + "/host.txt";
-    WaitForText(hostOutput, "editor: open");
+    WaitForOutput("editor: open");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // Press on the grip, drag its corner to (1152, 864): scale 1.2. Then a double click on the
     // grip, which stays in the corner.
-    Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, "952", "712", "mousedown", "1"}));
+    Xdo().Run({"mousemove", "--window", window, "952", "712", "mousedown", "1"});
     for (const char* step : {"1000 750", "1080 810", "1152 864"})
     {
       const std::string xy(step);
-      Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, xy.substr(0, xy.find(' ')),
-                  xy.substr(xy.find(' ') + 1)}));
+      Xdo().Run({"mousemove", "--window", window, xy.substr(0, xy.find(' ')), xy.substr(xy.find(' ') + 1)});
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    Wait(Spawn({SHEERCUT_XDOTOOL, "mouseup", "1"}));
+    Xdo().Run({"mouseup", "1"});
     // Each step waits for the host to hear the one before; then the window closes.
-    WaitForText(hostOutput, "editor: GUI scale = 1.2");
+    WaitForOutput("editor: GUI scale = 1.2");
     // The host resizes its window after it heard the scale: a double click that lands before the
     // editor grew meets no grip and changes nothing, so it is given again until the host hears it.
     for (int attempt = 0; attempt < 10; ++attempt)
     {
-      Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, "1144", "856", "click", "--repeat", "2", "--delay",
-                  "80", "1"}));
-      if (WaitForText(hostOutput, "editor: GUI scale = 1.00", 1, std::chrono::seconds(2)))
+      Xdo().Run({"mousemove", "--window", window, "1144", "856", "click", "--repeat", "2", "--delay", "80", "1"});
+      if (WaitForOutput("editor: GUI scale = 1.00", 1, std::chrono::seconds(2)))
         break;
     }
-    Wait(Spawn({SHEERCUT_XDOTOOL, "mousemove", "--window", window, "300", "300"}));
+    Xdo().Run({"mousemove", "--window", window, "300", "300"});
     // The window keeps its last picture for the screenshot.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     CloseHostWindow(window);
   });
   // The window closes when the steps are done; the time is only a limit.
-  const int exitCode = RunHost({"--editor", "60", "--screenshot", screenshot}, output);
+  const int exitCode = RunHost({"--editor", "60", "--screenshot", screenshot});
   user.join();
+  const std::string output = Output();
   EXPECT_EQ(exitCode, 0) << output;
   // One change at the end of the drag, one from the double click.
   EXPECT_EQ(CountOf(output, "editor: GUI scale = "), 2) << output;
@@ -176,14 +109,6 @@ TEST_P(SheercutEditorHostTest, DraggingTheGripReachesTheHostOnceAndADoubleClickR
   ExpectThemedPanels(screenshot, 1);
 }
 
-std::vector<DeliverableCase> DeliverableCases()
-{
-  return {{"CLAP", SHEERCUT_CLAP_PATH}, {"VST3", SHEERCUT_VST3_PATH}, {"VST2", SHEERCUT_VST2_PATH}};
-}
-
-INSTANTIATE_TEST_SUITE_P(Formats, SheercutEditorHostTest, testing::ValuesIn(DeliverableCases()),
-                         [](const testing::TestParamInfo<DeliverableCase>& info) {
-                           return std::string(info.param.format);
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, SheercutEditorHostTest, testing::ValuesIn(DeliverableCases()), DeliverableCaseName);
 
 } // namespace

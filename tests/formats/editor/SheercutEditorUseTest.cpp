@@ -3,18 +3,17 @@
 // a value box and a plug-in menu choice each reach the host as a parameter change; with audio
 // playing through the host while the editor shows, the meters, readouts and displays move.
 
-#include "formats/editor/HostToolRun.h"
+#include "formats/editor/SheercutHostToolFixture.h"
 #include "platform/iplug/graphics/IRECT.h"
-#include "plugin/Sheercut.h"
-#include "util/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace iplug::igraphics;
@@ -22,83 +21,26 @@ using namespace hosttoolrun;
 
 namespace editorusetest {
 
-using testutil::Spawn;
-using testutil::Wait;
-
-struct UseCase
-{
-  const char* format;
-  const char* path;
-};
-
-class SheercutEditorUseTest : public testing::TestWithParam<UseCase>
+class SheercutEditorUseTest : public SheercutHostToolTest
 {
 protected:
   void SetUp() override
   {
-    if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
-      GTEST_SKIP() << "the virtual X server did not start";
-    const char* pHome = std::getenv("XDG_DATA_HOME");
-    mSavedDataHome = pHome ? pHome : "";
-    setenv("XDG_DATA_HOME", mDataHome.Path().c_str(), 1);
+    SheercutHostToolTest::SetUp();
+    if (IsSkipped())
+      return;
     StoreDefaultPreset();
   }
 
-  // A default preset without the automatic update check, as a user would store it: no test asks
-  // the maker's site.
-  void StoreDefaultPreset()
-  {
-    Sheercut plug(iplug::InstanceInfo{});
-    plug.SetParameterValue(kAutoUpdateCheck, 0.0);
-    ASSERT_TRUE(plug.SaveDefaultPresetFile());
-    const std::string folder = mDataHome.Path() + "/Sheercut/" + GetParam().format;
-    ASSERT_EQ(system(("mkdir -p '" + folder + "' && cp '" + plug.GetFormatPath().Get() + "/default.krs' '" + folder
-                      + "/'")
-                       .c_str()),
-              0);
-  }
-  void TearDown() override
-  {
-    if (!mSavedDataHome.empty())
-      setenv("XDG_DATA_HOME", mSavedDataHome.c_str(), 1);
-  }
-
-  // Starts the host tool with the arguments after the plug-in; its output goes to OutputPath().
-  pid_t StartHost(const std::vector<std::string>& args)
-  {
-    const int fd = open(OutputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> command = {SHEERCUT_HOST_TOOL, GetParam().path};
-    command.insert(command.end(), args.begin(), args.end());
-    const pid_t host = Spawn(command, fd);
-    close(fd);
-    return host;
-  }
-  std::string OutputPath() const { return mDataHome.Path() + "/host.txt"; }
-  std::string Output() const { return ReadText(OutputPath()); }
-
-  // Waits until the host's output holds text at least count times.
-  bool WaitForOutput(const std::string& text, int count = 1) { return WaitForText(OutputPath(), text, count); }
-
-  void Xdo(const std::vector<std::string>& args)
-  {
-    std::vector<std::string> command = {SHEERCUT_XDOTOOL};
-    command.insert(command.end(), args.begin(), args.end());
-    Wait(Spawn(command));
-  }
   void MoveTo(const std::string& window, int x, int y)
   {
-    Xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
-  }
-
-  std::string ScreenshotPath(const std::string& what) const
-  {
-    return std::string(SHEERCUT_SCREENSHOT_DIR) + "/sheercut_" + GetParam().format + "_" + what + ".png";
+    Xdo().Run({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
   }
 
   // Two seconds of a stereo 220 Hz sine at -2 dBFS.
   std::string WriteSine()
   {
-    const std::string path = mDataHome.Path() + "/sine.wav";
+    const std::string path = mDataHome.Home() + "/sine.wav";
     SF_INFO info{};
     info.samplerate = 48000;
     info.channels = 2;
@@ -111,9 +53,6 @@ protected:
     sf_close(pFile);
     return path;
   }
-
-  testutil::TempFolder mDataHome;
-  std::string mSavedDataHome;
 };
 
 TEST_P(SheercutEditorUseTest, ClicksDragsTypingAndMenuChoicesReachTheHost)
@@ -121,50 +60,50 @@ TEST_P(SheercutEditorUseTest, ClicksDragsTypingAndMenuChoicesReachTheHost)
   // The test closes the window when it is done; the time is only a limit.
   const pid_t host = StartHost({"--editor", "120"});
   ASSERT_GT(host, 0);
-  const std::string window = FindWindow("sheercut-host: " + BaseName(GetParam().path), mDataHome.Path());
+  const std::string window = FindHostWindow(GetParam().path);
   ASSERT_FALSE(window.empty()) << Output();
   ASSERT_TRUE(WaitForOutput("editor: open 960 x 720")) << Output();
 
   // A click on the DC block switch of the switch row.
   MoveTo(window, 821, 508);
-  Xdo({"click", "1"});
+  Xdo().Run({"click", "1"});
   EXPECT_TRUE(WaitForOutput("editor: DC Block mode = On")) << Output();
 
   // A drag up on stage 0's input VOLUME knob.
   MoveTo(window, 93, 640);
-  Xdo({"mousedown", "1"});
+  Xdo().Run({"mousedown", "1"});
   for (int y = 630; y >= 590; y -= 10)
     MoveTo(window, 93, y);
-  Xdo({"mouseup", "1"});
+  Xdo().Run({"mouseup", "1"});
   EXPECT_TRUE(WaitForOutput("editor: Clip0 input volume = ")) << Output();
 
   // The multiband switch in the header; then a value typed into crossover 1's box.
   MoveTo(window, 328, 20);
-  Xdo({"click", "1"});
+  Xdo().Run({"click", "1"});
   EXPECT_TRUE(WaitForOutput("editor: Enable MB = On")) << Output();
   MoveTo(window, 258, 508);
-  Xdo({"click", "--repeat", "2", "--delay", "60", "1"});
+  Xdo().Run({"click", "--repeat", "2", "--delay", "60", "1"});
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  Xdo({"type", "--delay", "30", "500"});
-  Xdo({"key", "Return"});
+  Xdo().Run({"type", "--delay", "30", "500"});
+  Xdo().Run({"key", "Return"});
   EXPECT_TRUE(WaitForOutput("editor: MB co freq 1 = ")) << Output();
   EXPECT_NE(Output().find("editor: MB co freq 1 = +500"), std::string::npos) << Output();
 
   // The plug-in menu: down to "Tooltips" (past the title, "About ...", the three addresses, the
   // update check, its switch and the data folder) and Return.
   MoveTo(window, 20, 20);
-  Xdo({"click", "1"});
+  Xdo().Run({"click", "1"});
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   std::vector<std::string> keys = {"key", "--delay", "30"};
   for (int i = 0; i < 9; ++i)
     keys.push_back("Down");
   keys.push_back("Return");
-  Xdo(keys);
+  Xdo().Run(keys);
   EXPECT_TRUE(WaitForOutput("editor: Toggle tooltips = Off")) << Output();
 
   MoveTo(window, 5, 700);
   EXPECT_TRUE(CloseHostWindow(window));
-  const int exitCode = Wait(host);
+  const int exitCode = testutil::Wait(host);
   EXPECT_EQ(exitCode, 0) << Output();
 }
 
@@ -175,8 +114,8 @@ TEST_P(SheercutEditorUseTest, WithAudioPlayingTheMetersReadoutsAndDisplaysMove)
   const std::string playing = ScreenshotPath("playing");
   unlink(quiet.c_str());
   unlink(playing.c_str());
-  ASSERT_EQ(Wait(StartHost({"--editor", "1", "--screenshot", quiet})), 0) << Output();
-  ASSERT_EQ(Wait(StartHost({"--play", sine, "--editor", "2.5", "--screenshot", playing})), 0) << Output();
+  ASSERT_EQ(RunHost({"--editor", "1", "--screenshot", quiet}), 0) << Output();
+  ASSERT_EQ(RunHost({"--play", sine, "--editor", "2.5", "--screenshot", playing}), 0) << Output();
   const Screenshot a(quiet), b(playing);
   ASSERT_TRUE(a.Valid() && b.Valid());
   auto count = [](const Screenshot& image, const IRECT& r, const std::function<bool(const IColor&)>& pred) {
@@ -205,12 +144,6 @@ TEST_P(SheercutEditorUseTest, WithAudioPlayingTheMetersReadoutsAndDisplaysMove)
   EXPECT_GT(differing(IRECT(310, 100, 830, 410)), 500);
 }
 
-std::vector<UseCase> UseCases()
-{
-  return {{"CLAP", SHEERCUT_CLAP_PATH}, {"VST3", SHEERCUT_VST3_PATH}, {"VST2", SHEERCUT_VST2_PATH}};
-}
-
-INSTANTIATE_TEST_SUITE_P(Formats, SheercutEditorUseTest, testing::ValuesIn(UseCases()),
-                         [](const testing::TestParamInfo<UseCase>& info) { return std::string(info.param.format); });
+INSTANTIATE_TEST_SUITE_P(Formats, SheercutEditorUseTest, testing::ValuesIn(DeliverableCases()), DeliverableCaseName);
 
 } // namespace editorusetest

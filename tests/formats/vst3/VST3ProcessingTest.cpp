@@ -23,15 +23,6 @@ testutil::Stereo ClippingInput(int length)
   return testutil::StereoOf(testutil::Sine(length, 997.0, kRate, 0.9), testutil::Sine(length, 1499.0, kRate, 0.7));
 }
 
-size_t PeakIndex(const std::vector<double>& x)
-{
-  size_t best = 0;
-  for (size_t i = 1; i < x.size(); ++i)
-    if (std::fabs(x[i]) > std::fabs(x[best]))
-      best = i;
-  return best;
-}
-
 // Host automation of one parameter to a plain value, on both sides.
 void Automate(VST3HostedPlugin& plugin, Sheercut& reference, int paramIdx, double plain)
 {
@@ -223,8 +214,8 @@ TEST_P(VST3LatencyTest, ReportedLatencyIsTheImpulseDelayAndTheHostIsAskedToResta
   impulse[0][1000] = 1e-3;
   impulse[1][1000] = -1e-3;
   const auto output = Render(*pPlugin, impulse, kBlock);
-  EXPECT_EQ(PeakIndex(output[0]), static_cast<size_t>(1000 + expectedLatency));
-  EXPECT_EQ(PeakIndex(output[1]), static_cast<size_t>(1000 + expectedLatency));
+  EXPECT_EQ(testutil::PeakIndex(output[0]), static_cast<size_t>(1000 + expectedLatency));
+  EXPECT_EQ(testutil::PeakIndex(output[1]), static_cast<size_t>(1000 + expectedLatency));
 }
 
 INSTANTIATE_TEST_SUITE_P(OSModes, VST3LatencyTest,

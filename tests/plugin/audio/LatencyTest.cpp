@@ -26,15 +26,6 @@ Stereo Impulse(double amplitude)
   return input;
 }
 
-size_t PeakIndex(const std::vector<double>& x)
-{
-  size_t best = 0;
-  for (size_t i = 1; i < x.size(); ++i)
-    if (std::fabs(x[i]) > std::fabs(x[best]))
-      best = i;
-  return best;
-}
-
 } // namespace
 
 class LatencyAtFactor : public ::testing::TestWithParam<int>

@@ -1,6 +1,7 @@
 #include "plugin/Sheercut.h"
 
 #include "util/LocalHttpServer.h"
+#include "util/ScopedDataHome.h"
 #include "util/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -66,21 +67,8 @@ protected:
   void SetUp() override
   {
     ASSERT_FALSE(mHome.Path().empty());
-    const char* pOld = std::getenv("XDG_DATA_HOME");
-    mHadOld = pOld != nullptr;
-    if (pOld)
-      mOld = pOld;
-    setenv("XDG_DATA_HOME", mHome.Path().c_str(), 1);
     for (const char* pName : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
       unsetenv(pName);
-  }
-
-  void TearDown() override
-  {
-    if (mHadOld)
-      setenv("XDG_DATA_HOME", mOld.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
   }
 
   std::unique_ptr<Sheercut> MakePlug(const char* hostName = nullptr)
@@ -90,9 +78,9 @@ protected:
     return std::make_unique<Sheercut>(info);
   }
 
-  TempFolder mHome;
-  bool mHadOld = false;
-  std::string mOld;
+  // The data home, a fresh folder for each test.
+  testutil::ScopedDataHome mDataHome;
+  const TempFolder& mHome = mDataHome.Folder();
 };
 
 TEST_F(IMPlugPathsTest, ConstructionCreatesDataAndFormatFolders)

@@ -3,6 +3,7 @@
 #include "plugin/Sheercut.h"
 
 #include "ClpText.h"
+#include "util/ScopedDataHome.h"
 #include "util/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -30,19 +31,6 @@ protected:
   void SetUp() override
   {
     ASSERT_FALSE(mHome.Path().empty());
-    const char* pOld = std::getenv("XDG_DATA_HOME");
-    mHadOld = pOld != nullptr;
-    if (pOld)
-      mOld = pOld;
-    setenv("XDG_DATA_HOME", mHome.Path().c_str(), 1);
-  }
-
-  void TearDown() override
-  {
-    if (mHadOld)
-      setenv("XDG_DATA_HOME", mOld.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
   }
 
   static std::unique_ptr<Sheercut> MakePlug() { return std::make_unique<Sheercut>(iplug::InstanceInfo{}); }
@@ -84,9 +72,9 @@ protected:
     return indices;
   }
 
-  TempFolder mHome;
-  bool mHadOld = false;
-  std::string mOld;
+  // The data home, a fresh folder for each test.
+  testutil::ScopedDataHome mDataHome;
+  const TempFolder& mHome = mDataHome.Folder();
 };
 
 #define EXPECT_VALUES_NEAR(actual, expected)                                                       \

@@ -6,6 +6,7 @@
 #include "../SheercutEditorFixture.h"
 
 #include "platform/iplug/graphics/IPanelControl.h"
+#include "plugin/PluginHarness.h"
 #include "ui/displays/IVClipDisplayControlKS.h"
 #include "ui/displays/IVMeterControlKS.h"
 #include "ui/displays/IVPeakLevelControlKS.h"
@@ -85,15 +86,7 @@ protected:
   // is given).
   void Render(const std::vector<double>& left, const std::vector<double>& right = {})
   {
-    const std::vector<double>& r = right.empty() ? left : right;
-    std::vector<double> outL(kBlock), outR(kBlock);
-    for (size_t start = 0; start < left.size(); start += kBlock)
-    {
-      const int n = static_cast<int>(std::min(left.size() - start, static_cast<size_t>(kBlock)));
-      double* in[2] = {const_cast<double*>(left.data()) + start, const_cast<double*>(r.data()) + start};
-      double* out[2] = {outL.data(), outR.data()};
-      mPlug->HostProcess(in, out, n);
-    }
+    testutil::Render(*mPlug, testutil::StereoOf(left, right.empty() ? left : right), kBlock);
   }
 
   // The parameters the host heard changed since the last call, in order.

@@ -3,22 +3,17 @@
 // ticks, and dragging crossover 1 with the mouse sends the host exactly that parameter, inside one
 // gesture. The window's picture is saved for a look.
 
-#include "util/XServer.h"
-
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
 #include "plugin/Sheercut.h"
-#include "ui/SheercutEditor.h"
-#include "ui/SheercutEditorFactory.h"
 #include "ui/displays/SpectrumDisplay.h"
 #include "util/PngPixels.h"
 #include "util/Signals.h"
 
-#include <gtest/gtest.h>
+// Last: Xlib's macros (None, Bool) would rename parts of the headers above.
+#include "ui/SheercutWindowFixture.h"
 
-#include <chrono>
 #include <cmath>
 #include <functional>
-#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -26,8 +21,6 @@ namespace spectrumwindowtest {
 
 using namespace iplug;
 using namespace iplug::igraphics;
-using testutil::Spawn;
-using testutil::Wait;
 
 // The editor's display area and the plot inside it.
 const IRECT kDisplay(300.f, 85.6f, 844.f, 461.07f);
@@ -39,66 +32,27 @@ bool Near(const IRECT& a, const IRECT& b)
          && std::fabs(a.B - b.B) < 0.01f;
 }
 
-class SpectrumWindowTest : public ::testing::Test
+class SpectrumWindowTest : public windowtest::SheercutWindowTest
 {
 protected:
+  void BeforeOpen() override
+  {
+    SetPlain(kEnableMultiBand, 1.0);
+    SetPlain(kBigView_mode, 1.0);
+    mPlug->HostReset(48000.0, 512);
+  }
   void SetUp() override
   {
-    if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
-      GTEST_SKIP() << "the virtual X server did not start";
-    gAutoUpdateCheckDone = true; // no network here
-    mPlug = std::make_unique<Sheercut>(InstanceInfo{}, MakeSheercutEditor);
-    Set(kEnableMultiBand, 1.0);
-    Set(kBigView_mode, 1.0);
-    mPlug->HostReset(48000.0, 512);
-    mWindow = reinterpret_cast<uintptr_t>(mPlug->OpenWindow(nullptr));
-    ASSERT_NE(mWindow, 0u);
+    SheercutWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     ASSERT_TRUE(UI().IsWindowOpen());
-
     // The layout's spectrum, shown by the big view switch and configured by the GUI update.
     mSpectrum = dynamic_cast<SpectrumDisplayKS*>(UI().GetControlWithTag(kCtrlTagSpectrum));
     ASSERT_NE(mSpectrum, nullptr);
     ASSERT_TRUE(Near(mSpectrum->GetRECT(), kDisplay));
     mPlug->SendCurrentParamValuesFromDelegate();
-    Pump(200);
-  }
-  void TearDown() override
-  {
-    if (mPlug)
-      mPlug->CloseWindow();
-  }
-
-  IGraphicsLinux& UI() { return static_cast<IGraphicsLinux&>(*mPlug->GetUI()); }
-  void Set(int paramIdx, double value)
-  {
-    mPlug->SetParameterValue(paramIdx, mPlug->GetParam(paramIdx)->ToNormalized(value));
-  }
-
-  // Serves the window and the editor timer as a host's UI thread would, for ms.
-  void Pump(int ms)
-  {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end)
-    {
-      UI().ProcessEvents();
-      mPlug->HostIdle();
-      pollfd pfd = {UI().GetEventFD(), POLLIN, 0};
-      poll(&pfd, 1, 5);
-    }
-  }
-
-  // Runs xdotool with args, then serves the window for a moment.
-  void Xdo(const std::vector<std::string>& args, int settleMs = 60)
-  {
-    std::vector<std::string> all = {SHEERCUT_XDOTOOL};
-    all.insert(all.end(), args.begin(), args.end());
-    ASSERT_EQ(Wait(Spawn(all)), 0) << args[0];
-    Pump(settleMs);
-  }
-  void MoveTo(float x, float y)
-  {
-    Xdo({"mousemove", "--sync", "--window", std::to_string(mWindow), std::to_string(std::lround(x)),
-         std::to_string(std::lround(y))});
+    mUser->Pump(200);
   }
 
   // Audio through the engine, one 512-sample block per timer tick or so.
@@ -114,13 +68,11 @@ protected:
       double* outs[2] = {outL.data(), outR.data()};
       mPlug->HostProcess(ins, outs, 512);
       if (b % 4 == 3)
-        Pump(5);
+        mUser->Pump(5);
     }
   }
 
-  std::unique_ptr<Sheercut> mPlug;
   SpectrumDisplayKS* mSpectrum = nullptr;
-  uintptr_t mWindow = 0;
   int mPlayed = 0;
 };
 
@@ -130,22 +82,22 @@ TEST_F(SpectrumWindowTest, DraggingCrossover1SendsTheHostThatParameterInOneGestu
   const std::vector<double> noise = testutil::Noise(512 * 96, 0.2, 3);
   Play([&](int n) { return noise[static_cast<size_t>(n)] + 0.5 * std::sin(2.0 * testutil::kPi * 1000.0 * n / 48000.0); },
        96);
-  Pump(100);
+  mUser->Pump(100);
   ASSERT_TRUE(mSpectrum->mChannelEnabled[0] && mSpectrum->mChannelEnabled[1]);
   ASSERT_GT(mSpectrum->mSpectrum.vals[0][171], 0.3f); // the tone's bin, near -6 dB
 
   // Crossover 1 (200 Hz) dragged 100 px to the right in five steps.
   const float x = mSpectrum->mCrossoverRect[0].MW();
   const float y = kPlot.T + 0.25f * kPlot.H();
-  MoveTo(x - 40.f, y);
-  MoveTo(x, y);
+  mUser->MoveTo(x - 40.f, y);
+  mUser->MoveTo(x, y);
   ASSERT_TRUE(mSpectrum->mHoverCrossover[0]);
   mPlug->mInformedParamChanges.clear();
   mPlug->mInformedGestures.clear();
-  Xdo({"mousedown", "1"});
+  mUser->Xdo({"mousedown", "1"});
   for (int i = 0; i < 5; ++i)
-    Xdo({"mousemove_relative", "--sync", "--", "20", "0"}, 30);
-  Xdo({"mouseup", "1"});
+    mUser->Xdo({"mousemove_relative", "--sync", "--", "20", "0"}, 30);
+  mUser->Xdo({"mouseup", "1"});
 
   // 100 px of 536 px over the axis' 3.3 decades: 200 Hz x 2000^(100 / 536).
   const double expected = 200.0 * std::pow(2000.0, 100.0 / kPlot.W());
@@ -162,10 +114,8 @@ TEST_F(SpectrumWindowTest, DraggingCrossover1SendsTheHostThatParameterInOneGestu
   // The picture: the crossover's line at its new place, the pointer's readout beside it.
   Play([&](int n) { return noise[static_cast<size_t>(n % noise.size())] + 0.5 * std::sin(2.0 * testutil::kPi * 1000.0 * n / 48000.0); },
        24);
-  Pump(100);
-  const std::string shot = std::string(SHEERCUT_SCREENSHOT_DIR) + "/spectrum_window.png";
-  ASSERT_TRUE(UI().SaveWindowAsPNG(shot.c_str()));
-  const testutil::PngPixels image(shot);
+  mUser->Pump(100);
+  const testutil::PngPixels image(Screenshot("spectrum_window.png"));
   ASSERT_EQ(image.Width(), 960);
   // The input's line crosses the -6 dB region at 1 kHz.
   const float x1k = kPlot.L + std::log10(1000.f / 10.f) / std::log10(2000.f) * kPlot.W();

@@ -5,28 +5,18 @@
 // a click on a meter restarts the measurements, and a handle of the clip display follows the
 // pointer (ten times slower with Shift). Screenshots are saved for the eye.
 
-#include "util/XServer.h"
-
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
 #include "plugin/Sheercut.h"
 #include "ui/SheercutEditor.h"
-#include "ui/SheercutEditorFactory.h"
 #include "ui/displays/IVClipDisplayControlKS.h"
 #include "ui/displays/IVMeterControlKS.h"
 #include "ui/displays/IVPeakLevelControlKS.h"
-#include "util/PngPixels.h"
 #include "util/Signals.h"
 
-#include <gtest/gtest.h>
-// After gtest: Xlib's macros (None, Bool) would rename parts of it.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: Xlib's macros (None, Bool) would rename parts of the headers above.
+#include "ui/SheercutWindowFixture.h"
 
-#include <chrono>
 #include <cmath>
-#include <functional>
-#include <memory>
-#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -35,8 +25,6 @@ using namespace iplug::igraphics;
 
 namespace {
 
-using testutil::Spawn;
-using testutil::Wait;
 using MeterControl = IVMeterControlKS<2>;
 using PeakControl = IVPeakLevelControlKS<5, 1>;
 
@@ -48,58 +36,25 @@ const IRECT kMeterIn(29.2f, 60.f, 102.8f, 486.67f);
 const IRECT kMeterOut(857.2f, 60.f, 930.8f, 486.67f);
 const IRECT kBigView(300.f, 85.6f, 844.f, 461.07f);
 
-testutil::XServer& Server() { return testutil::SharedXServer(SHEERCUT_XVFB); }
-
-class DisplayWindowTest : public testing::Test
+class DisplayWindowTest : public windowtest::SheercutWindowTest
 {
 protected:
+  void BeforeOpen() override
+  {
+    SetPlain(kGUIScale, kScale);
+    mPlug->HostReset(kRate, kBlock);
+  }
   void SetUp() override
   {
-    if (!Server().Running())
-      GTEST_SKIP() << "the virtual X server did not start";
-    mDisplay = XOpenDisplay(nullptr);
-    ASSERT_NE(mDisplay, nullptr);
-    gAutoUpdateCheckDone = true; // no network here
-    mPlug = std::make_unique<Sheercut>(InstanceInfo{}, MakeSheercutEditor);
-    mPlug->SetParameterValue(kGUIScale, mPlug->GetParam(kGUIScale)->ToNormalized(kScale));
-    mPlug->HostReset(kRate, kBlock);
-    void* pWindow = mPlug->OpenWindow(nullptr);
-    ASSERT_NE(pWindow, nullptr);
-    mWindow = reinterpret_cast<uintptr_t>(pWindow);
-    mUI = static_cast<IGraphicsLinux*>(mPlug->GetUI());
-    Pump(200);
-    ASSERT_EQ(mUI->GetDrawScale(), kScale);
+    SheercutWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    ASSERT_EQ(UI().GetDrawScale(), kScale);
     // The test attaches its own displays: the layout's controls go.
-    mUI->RemoveAllControls();
-  }
-  void TearDown() override
-  {
-    if (mPlug)
-      mPlug->CloseWindow();
-    mPlug.reset();
-    if (mDisplay)
-      XCloseDisplay(mDisplay);
+    UI().RemoveAllControls();
   }
 
-  SheercutEditor& Editor() { return static_cast<SheercutEditor&>(*mPlug->GetEditorHalf()); }
   void Set(int paramIdx, double value) { mPlug->SetParamAndInform(paramIdx, value); }
-
-  // Serves the window as the host's UI thread would, ticking the editor timer, for ms or until
-  // done() holds.
-  bool Pump(int ms, const std::function<bool()>& done = nullptr)
-  {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;)
-    {
-      mPlug->HostIdle();
-      if (done && done())
-        return true;
-      if (std::chrono::steady_clock::now() >= end)
-        return !done;
-      pollfd pfd = {mUI->GetEventFD(), POLLIN, 0};
-      poll(&pfd, 1, 5);
-    }
-  }
 
   // Plays the signal, 20 ms at a time, with an editor tick after each.
   void Play(const std::vector<double>& signal)
@@ -115,53 +70,11 @@ protected:
     }
   }
 
-  void Xdo(const std::vector<std::string>& args, int settleMs = 60)
-  {
-    std::vector<std::string> all = {SHEERCUT_XDOTOOL};
-    all.insert(all.end(), args.begin(), args.end());
-    ASSERT_EQ(Wait(Spawn(all)), 0) << args[0];
-    Pump(settleMs);
-  }
-  // Moves the pointer to editor units (x, y) of the window.
-  void MoveTo(float x, float y)
-  {
-    const long px = std::lround(x * kScale), py = std::lround(y * kScale);
-    int nowX = 0, nowY = 0;
-    PointerPosition(nowX, nowY);
-    const bool there = nowX == px && nowY == py; // a synchronous move waits for a move
-    Xdo({"mousemove", there ? "--clearmodifiers" : "--sync", "--window", std::to_string(mWindow), std::to_string(px),
-         std::to_string(py)});
-  }
-  void PointerPosition(int& x, int& y)
-  {
-    Window root, child;
-    int rootX, rootY;
-    unsigned int mask;
-    XQueryPointer(mDisplay, mWindow, &root, &child, &rootX, &rootY, &x, &y, &mask);
-  }
-  // The window's pixel at editor units (x, y), read back from the server.
-  IColor PixelAt(float x, float y)
-  {
-    XSync(mDisplay, False);
-    XImage* pImage =
-      XGetImage(mDisplay, mWindow, static_cast<int>(x * kScale), static_cast<int>(y * kScale), 1, 1, AllPlanes, ZPixmap);
-    if (!pImage)
-      return IColor(0, 0, 0, 0);
-    const unsigned long p = XGetPixel(pImage, 0, 0);
-    XDestroyImage(pImage);
-    return IColor(255, static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF));
-  }
   void Shot(const char* name)
   {
-    Pump(60);
-    const std::string path = std::string(SHEERCUT_SCREENSHOT_DIR) + "/window_" + name + ".png";
-    EXPECT_TRUE(mUI->SaveWindowAsPNG(path.c_str())) << path;
+    mUser->Pump(60);
+    Screenshot(std::string("window_") + name + ".png");
   }
-
-  Display* mDisplay = nullptr;
-  std::unique_ptr<Sheercut> mPlug;
-  IGraphicsLinux* mUI = nullptr;
-  unsigned long mWindow = 0;
 };
 
 TEST_F(DisplayWindowTest, TheDisplaysShowWhatPlaysAndAnswerTheMouse)
@@ -169,16 +82,16 @@ TEST_F(DisplayWindowTest, TheDisplaysShowWhatPlaysAndAnswerTheMouse)
   const EditorTheme& theme = Editor().GetTheme();
   auto* pIn = new MeterControl(kMeterIn, kPeakDisplayMeterScale, kActionResetMeasurement, "  ", theme.mStyleMeter,
                                false, false, 16.f);
-  mUI->AttachControl(pIn, kCtrlTagMeterIn);
-  mUI->AttachControl(new MeterControl(kMeterOut, kPeakDisplayMeterScale, kActionResetMeasurement, "  ",
+  UI().AttachControl(pIn, kCtrlTagMeterIn);
+  UI().AttachControl(new MeterControl(kMeterOut, kPeakDisplayMeterScale, kActionResetMeasurement, "  ",
                                       theme.mStyleMeter, false, false, 16.f),
                      kCtrlTagMeterOut);
   auto* pPeak = new PeakControl(kBigView, "Scope", theme.mStylePeakDisplay.WithFrameThickness(1.f), false, false);
-  mUI->AttachControl(pPeak, kCtrlTagPeakDisplay);
+  UI().AttachControl(pPeak, kCtrlTagPeakDisplay);
   auto* pClip =
     new IVClipDisplayControlKS(kBigView, IVClipDisplayControlKS::ConsecutiveParams(StageParamIdx(0, kStageMode)), " ",
                                theme.mStyleClipDisplay, 3.f, MakeClipResponseFunc(*mPlug));
-  mUI->AttachControl(pClip, kCtrlTagClipDisplay0);
+  UI().AttachControl(pClip, kCtrlTagClipDisplay0);
   pClip->Hide(true);
   Set(kClip0Ceiling_dBFS, -6.0);
   Editor().UpdateGUI();
@@ -186,7 +99,7 @@ TEST_F(DisplayWindowTest, TheDisplaysShowWhatPlaysAndAnswerTheMouse)
   // Two seconds of 1 kHz at -12 dBFS, then one at +0 dBFS (clipped to the -6 dBFS ceiling).
   Play(testutil::Sine(96000, 1000.0, kRate, std::pow(10.0, -12.0 / 20.0)));
   Play(testutil::Sine(48000, 1000.0, kRate, 1.0));
-  Pump(60);
+  mUser->Pump(60);
   EXPECT_NEAR(pIn->mMaxPeakDb[0], 0.f, 0.01f);
   EXPECT_NEAR(pIn->mCeilingDb, -6.f, 1e-6f);
   // The input meter's bar lit at -3 dB, the window's pixels as the server holds them.
@@ -194,35 +107,35 @@ TEST_F(DisplayWindowTest, TheDisplaysShowWhatPlaysAndAnswerTheMouse)
   const float lit = bar.B - bar.H() * (45.f / 54.f); // -3 dB on the -48 .. +6 dB scale
   bool anyLit = false;
   for (float y = lit; y < lit + 4.f; y += 0.5f)
-    anyLit = anyLit || PixelAt(bar.MW(), y).R > 150;
+    anyLit = anyLit || mUser->PixelAt(bar.MW(), y).R > 150;
   EXPECT_TRUE(anyLit);
   Shot("meters_peak");
 
   // Held down in the peak display: the readout; let go: gone.
   const IRECT plot = pPeak->GetPlotBounds();
-  MoveTo(plot.MW(), plot.T + plot.H() * 0.25f);
-  Xdo({"mousedown", "1"});
+  mUser->MoveTo(plot.MW(), plot.T + plot.H() * 0.25f);
+  mUser->Xdo({"mousedown", "1"});
   EXPECT_TRUE(pPeak->mShowCursorReadout);
   Shot("peak_readout");
-  Xdo({"mouseup", "1"});
+  mUser->Xdo({"mouseup", "1"});
   EXPECT_FALSE(pPeak->mShowCursorReadout);
 
   // The wheel over a meter steps "Peak display meter scale" within its range, the host hears.
   const double scaleBefore = mPlug->GetParam(kPeakDisplayMeterScale)->Value();
-  MoveTo(kMeterOut.MW(), kMeterOut.MH());
+  mUser->MoveTo(kMeterOut.MW(), kMeterOut.MH());
   mPlug->mInformedParamChanges.clear();
-  Xdo({"click", "5"}); // wheel down: a wider range
-  ASSERT_TRUE(Pump(500, [&] { return mPlug->GetParam(kPeakDisplayMeterScale)->Value() != scaleBefore; }));
+  mUser->Xdo({"click", "5"}); // wheel down: a wider range
+  ASSERT_TRUE(mUser->Pump(500, [&] { return mPlug->GetParam(kPeakDisplayMeterScale)->Value() != scaleBefore; }));
   EXPECT_EQ(mPlug->GetParam(kPeakDisplayMeterScale)->Value(), scaleBefore + 1.0);
   ASSERT_FALSE(mPlug->mInformedParamChanges.empty());
   EXPECT_EQ(mPlug->mInformedParamChanges.back().paramIdx, kPeakDisplayMeterScale);
-  Pump(60);
+  mUser->Pump(60);
   EXPECT_EQ(pPeak->mScaleMode, static_cast<int>(scaleBefore) + 1) << "the peak display follows the meters' scale";
 
   // A click on a meter restarts the measurements: both highest peaks start again from silence.
-  Xdo({"click", "1"});
+  mUser->Xdo({"click", "1"});
   Play(std::vector<double>(kBlock * 2, 0.0));
-  Pump(60);
+  mUser->Pump(60);
   EXPECT_EQ(pIn->mMaxPeakDb[0], -144.f);
 
   // The clip display of a "Clip Adv" stage in the big view: handle 0 follows the pointer.
@@ -234,15 +147,15 @@ TEST_F(DisplayWindowTest, TheDisplaysShowWhatPlaysAndAnswerTheMouse)
   pPeak->Hide(true);
   pClip->Hide(false);
   Play(testutil::Sine(4800, 1000.0, kRate, 0.3));
-  Pump(100);
+  mUser->Pump(100);
   const float startX = pClip->HandleX(0), startY = pClip->HandleY(0);
-  MoveTo(startX, startY);
+  mUser->MoveTo(startX, startY);
   ASSERT_TRUE(pClip->IsHovered(0));
   Shot("clip_hover");
-  Xdo({"mousedown", "1"});
+  mUser->Xdo({"mousedown", "1"});
   for (int i = 0; i < 5; ++i)
-    Xdo({"mousemove_relative", "--sync", "--", "8", "-4"}, 30); // 4 and -2 editor units each
-  Xdo({"mouseup", "1"});
+    mUser->Xdo({"mousemove_relative", "--sync", "--", "8", "-4"}, 30); // 4 and -2 editor units each
+  mUser->Xdo({"mouseup", "1"});
   EXPECT_NEAR(pClip->HandleX(0), startX + 20.f, 0.3f);
   EXPECT_NEAR(pClip->HandleY(0), startY - 10.f, 0.3f);
   Shot("clip_dragged");
@@ -250,13 +163,13 @@ TEST_F(DisplayWindowTest, TheDisplaysShowWhatPlaysAndAnswerTheMouse)
   // With Shift a tenth of the way.
   const double aBefore = mPlug->GetParam(kClip0AdvancedA_pct)->Value();
   const float shiftX = pClip->HandleX(0);
-  MoveTo(shiftX, pClip->HandleY(0));
-  Xdo({"keydown", "shift"});
-  Xdo({"mousedown", "1"});
+  mUser->MoveTo(shiftX, pClip->HandleY(0));
+  mUser->Xdo({"keydown", "shift"});
+  mUser->Xdo({"mousedown", "1"});
   for (int i = 0; i < 5; ++i)
-    Xdo({"mousemove_relative", "--sync", "--", "8", "0"}, 30);
-  Xdo({"mouseup", "1"});
-  Xdo({"keyup", "shift"});
+    mUser->Xdo({"mousemove_relative", "--sync", "--", "8", "0"}, 30);
+  mUser->Xdo({"mouseup", "1"});
+  mUser->Xdo({"keyup", "shift"});
   EXPECT_NEAR(pClip->HandleX(0), shiftX + 2.f, 0.3f);
   EXPECT_GT(mPlug->GetParam(kClip0AdvancedA_pct)->Value(), aBefore);
 }

@@ -5,6 +5,7 @@
 #include "DemoPlug.h"
 
 #include "platform/iplug/graphics/x11/IDesktopPrompts.h"
+#include "util/ScreenshotPath.h"
 #include "util/TempFolder.h"
 #include "util/XServer.h"
 
@@ -28,22 +29,13 @@ using namespace x11demo;
 
 namespace {
 
-// An X error the window did not catch itself fails the test instead of ending the process (and
-// leaving the server behind).
-int FailOnXError(Display*, XErrorEvent* pError)
-{
-  ADD_FAILURE() << "X error " << static_cast<int>(pError->error_code) << " in request "
-                << static_cast<int>(pError->request_code);
-  return 0;
-}
-
 // The program's virtual X server.
 testutil::XServer& Server() { return testutil::SharedXServer(SHEERCUT_XVFB); }
 
 class X11WindowTest : public testing::Test
 {
 protected:
-  static void SetUpTestSuite() { XSetErrorHandler(FailOnXError); }
+  static void SetUpTestSuite() { XSetErrorHandler(testutil::FailOnXError); }
 
   void SetUp() override
   {
@@ -72,26 +64,9 @@ protected:
       return nullptr;
     mWindow = reinterpret_cast<uintptr_t>(pWindow);
     mUser->SetWindow(mWindow);
-    Pump(200);
+    mUser->Pump(200);
     return mPlug->UI();
   }
-
-  // Serves the window as the host's UI thread would, for ms or until done() holds.
-  bool Pump(int ms, const std::function<bool()>& done = nullptr) { return mUser->Pump(ms, done); }
-  // Runs xdotool with args, then serves the window for a moment.
-  void Xdo(const std::vector<std::string>& args, int settleMs = 60)
-  {
-    ASSERT_TRUE(mUser->Xdo(args, settleMs)) << args[0];
-  }
-  // Moves the pointer to editor units (x, y) of the editor window.
-  void MoveTo(float x, float y) { ASSERT_TRUE(mUser->MoveTo(x, y)); }
-  // The window's pixel at editor units (x, y), read back from the server.
-  IColor PixelAt(float x, float y)
-  {
-    const uint32_t p = mUser->PixelAt(x, y);
-    return IColor(255, static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF));
-  }
-  void PointerPosition(int& x, int& y) { mUser->PointerPosition(x, y); }
 
   std::unique_ptr<testutil::XWindowUser> mUser;
   Display* mDisplay = nullptr;
@@ -107,30 +82,30 @@ TEST_F(X11WindowTest, ClickAndDragReachTheParametersInEditorUnits)
 {
   IGraphicsLinux* pUI = Open(1.5f);
   ASSERT_NE(pUI, nullptr);
-  EXPECT_TRUE(SameColor(PixelAt(kSwitchRECT.MW(), kSwitchRECT.MH()), kColorSwitchOff));
-  EXPECT_TRUE(SameColor(PixelAt(160.f, 10.f), kColorPanel));
+  EXPECT_TRUE(SameColor(mUser->PixelAt(kSwitchRECT.MW(), kSwitchRECT.MH()), kColorSwitchOff));
+  EXPECT_TRUE(SameColor(mUser->PixelAt(160.f, 10.f), kColorPanel));
 
   // The switch sits at (170..250, 60..100) units, (255..375, 90..150) pixels: a click at its
   // centre in pixels must land on it.
-  MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
-  Xdo({"click", "1"});
-  ASSERT_TRUE(Pump(500, [&]() { return mPlug->LastChange(kSwitch) >= 0.0; }));
+  mUser->MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
+  mUser->Xdo({"click", "1"});
+  ASSERT_TRUE(mUser->Pump(500, [&]() { return mPlug->LastChange(kSwitch) >= 0.0; }));
   EXPECT_EQ(mPlug->LastChange(kSwitch), 1.0);
-  EXPECT_TRUE(SameColor(PixelAt(kSwitchRECT.MW(), kSwitchRECT.MH()), kColorSwitchOn)) << "the dirty switch was redrawn";
+  EXPECT_TRUE(SameColor(mUser->PixelAt(kSwitchRECT.MW(), kSwitchRECT.MH()), kColorSwitchOn)) << "the dirty switch was redrawn";
 
   // Drag the knob up by 60 pixels in steps: 40 editor units. The pointer hides and stays put.
-  MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
+  mUser->MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
   int pressX = 0, pressY = 0;
-  PointerPosition(pressX, pressY);
-  Xdo({"mousedown", "1"});
+  mUser->PointerPosition(pressX, pressY);
+  mUser->Xdo({"mousedown", "1"});
   EXPECT_TRUE(pUI->IsMouseCursorHidden());
   for (int i = 0; i < 6; ++i)
-    Xdo({"mousemove_relative", "--sync", "--", "0", "-10"}, 30);
+    mUser->Xdo({"mousemove_relative", "--sync", "--", "0", "-10"}, 30);
   int x = 0, y = 0;
-  PointerPosition(x, y);
+  mUser->PointerPosition(x, y);
   EXPECT_EQ(x, pressX);
   EXPECT_EQ(y, pressY) << "the pointer is kept where the drag began";
-  Xdo({"mouseup", "1"});
+  mUser->Xdo({"mouseup", "1"});
   EXPECT_FALSE(pUI->IsMouseCursorHidden());
   EXPECT_EQ(pUI->GetShownTooltip(), nullptr) << "a drag is no rest: the tooltip waits its full delay";
 
@@ -138,7 +113,7 @@ TEST_F(X11WindowTest, ClickAndDragReachTheParametersInEditorUnits)
   const double expected = 5.0 + 10.0 * 40.0 / (kKnobRECT.H() * DEFAULT_GEARING);
   EXPECT_NEAR(mPlug->LastChange(kGain), expected, 0.011); // the parameter's step is 0.01
 
-  const std::string shot = std::string(SHEERCUT_SCREENSHOT_DIR) + "/x11-editor.png";
+  const std::string shot = testutil::ScreenshotPath("x11-editor.png");
   ASSERT_TRUE(pUI->SaveWindowAsPNG(shot.c_str()));
   cairo_surface_t* pImage = cairo_image_surface_create_from_png(shot.c_str());
   ASSERT_EQ(cairo_surface_status(pImage), CAIRO_STATUS_SUCCESS);
@@ -163,8 +138,8 @@ TEST_F(X11WindowTest, DoubleClickIsTwoQuickPresses)
     ASSERT_NE(pUI, nullptr);
     mPlug->GetParam(kGain)->Set(8.0);
     mPlug->SendParameterValueFromDelegate(kGain, 8.0, false);
-    MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
-    Xdo({"click", "--repeat", "2", "--delay", std::to_string(c.delayMs), "1"}, 100);
+    mUser->MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
+    mUser->Xdo({"click", "--repeat", "2", "--delay", std::to_string(c.delayMs), "1"}, 100);
     if (c.resets)
       EXPECT_EQ(mPlug->LastChange(kGain), 5.0) << "a double click resets the knob";
     else
@@ -176,10 +151,10 @@ TEST_F(X11WindowTest, DoubleClickIsTwoQuickPresses)
 TEST_F(X11WindowTest, WheelStepsTheKnobUpAndDown)
 {
   ASSERT_NE(Open(1.f), nullptr);
-  MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
-  Xdo({"click", "4"});
+  mUser->MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
+  mUser->Xdo({"click", "4"});
   EXPECT_NEAR(mPlug->LastChange(kGain), 5.1, 1e-9);
-  Xdo({"click", "--repeat", "2", "5"});
+  mUser->Xdo({"click", "--repeat", "2", "5"});
   EXPECT_NEAR(mPlug->LastChange(kGain), 4.9, 1e-9);
 }
 
@@ -187,11 +162,11 @@ TEST_F(X11WindowTest, TypingReachesTheTextEntry)
 {
   IGraphicsLinux* pUI = Open(1.f);
   ASSERT_NE(pUI, nullptr);
-  MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
+  mUser->MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
   pUI->PromptUserInput(*pUI->GetControl(1), kKnobRECT.GetFromBottom(20.f));
   ASSERT_TRUE(pUI->IsTextEntryOpen());
-  Xdo({"type", "--delay", "20", "7.5"});
-  Xdo({"key", "Return"});
+  mUser->Xdo({"type", "--delay", "20", "7.5"});
+  mUser->Xdo({"key", "Return"});
   EXPECT_FALSE(pUI->IsTextEntryOpen());
   EXPECT_EQ(mPlug->LastChange(kGain), 7.5);
 }
@@ -210,14 +185,14 @@ TEST_F(X11WindowTest, ChildOfTheHostsWindow)
   if (pChildren)
     XFree(pChildren);
   EXPECT_EQ(parent, host);
-  MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
-  Xdo({"click", "1"});
+  mUser->MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
+  mUser->Xdo({"click", "1"});
   EXPECT_EQ(mPlug->LastChange(kSwitch), 1.0);
 
   // The host destroys its window (and ours) before closing the editor: closing must survive.
   XDestroyWindow(mDisplay, host);
   XSync(mDisplay, False);
-  Pump(50);
+  mUser->Pump(50);
   mPlug->CloseWindow();
   EXPECT_FALSE(mPlug->HasUI());
 }
@@ -240,22 +215,22 @@ TEST_F(X11WindowTest, HostSizeAndCornerGripScaleTheWindow)
   IGraphicsLinux* pUI = Open(1.f);
   ASSERT_NE(pUI, nullptr);
   pUI->SetSizeFromHost(2 * kEditorW, 2 * kEditorH + 50); // the tighter side sets the scale
-  Pump(50);
+  mUser->Pump(50);
   EXPECT_FLOAT_EQ(pUI->GetDrawScale(), 2.f);
   XWindowAttributes attributes;
   XGetWindowAttributes(mDisplay, mWindow, &attributes);
   EXPECT_EQ(attributes.width, 2 * kEditorW);
   EXPECT_EQ(attributes.height, 2 * kEditorH);
   EXPECT_TRUE(mPlug->mResizeRequests.empty()) << "the host's own size is not asked back";
-  MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
-  Xdo({"click", "1"});
+  mUser->MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
+  mUser->Xdo({"click", "1"});
   EXPECT_EQ(mPlug->LastChange(kSwitch), 1.0);
 
   // Drag the grip (at scale 2 its corner is at 560 x 360 pixels) 56 pixels right: scale 2.2.
-  Xdo({"mousemove", "--sync", "--window", std::to_string(mWindow), "555", "355"});
-  Xdo({"mousedown", "1"});
-  Xdo({"mousemove", "--sync", "--window", std::to_string(mWindow), "616", "360"});
-  Xdo({"mouseup", "1"});
+  mUser->Xdo({"mousemove", "--sync", "--window", std::to_string(mWindow), "555", "355"});
+  mUser->Xdo({"mousedown", "1"});
+  mUser->Xdo({"mousemove", "--sync", "--window", std::to_string(mWindow), "616", "360"});
+  mUser->Xdo({"mouseup", "1"});
   EXPECT_NEAR(pUI->GetDrawScale(), 616.f / kEditorW, 0.01f);
   ASSERT_FALSE(mPlug->mResizeRequests.empty()) << "the wrapper hears the editor's new size";
   EXPECT_EQ(mPlug->mResizeRequests.back().first, pUI->WindowWidth());
@@ -268,18 +243,18 @@ TEST_F(X11WindowTest, TooltipShowsAfterTheMouseRests)
 {
   IGraphicsLinux* pUI = Open(1.f);
   ASSERT_NE(pUI, nullptr);
-  MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
+  mUser->MoveTo(kKnobRECT.MW(), kKnobRECT.MH());
   EXPECT_EQ(pUI->GetShownTooltip(), nullptr) << "not at once";
-  ASSERT_TRUE(Pump(IGraphicsLinux::kTooltipDelayMs + 500, [&]() { return pUI->GetShownTooltip() != nullptr; }));
+  ASSERT_TRUE(mUser->Pump(IGraphicsLinux::kTooltipDelayMs + 500, [&]() { return pUI->GetShownTooltip() != nullptr; }));
   EXPECT_STREQ(pUI->GetShownTooltip(), "Output gain");
-  Pump(100);
+  mUser->Pump(100);
   XSync(mDisplay, False);
   XImage* pImage = XGetImage(mDisplay, pUI->GetTooltipWindowID(), 1, 1, 1, 1, AllPlanes, ZPixmap);
   ASSERT_NE(pImage, nullptr);
   EXPECT_EQ(XGetPixel(pImage, 0, 0) & 0xFFFFFF, 0xFFFFE1u) << "the tooltip is painted";
   XDestroyImage(pImage);
   // A picture of the screen around the editor with its tooltip, for a look by eye.
-  const std::string shot = std::string(SHEERCUT_SCREENSHOT_DIR) + "/x11-tooltip.png";
+  const std::string shot = testutil::ScreenshotPath("x11-tooltip.png");
   XImage* pScreen = XGetImage(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 400, 260, AllPlanes, ZPixmap);
   ASSERT_NE(pScreen, nullptr);
   cairo_surface_t* pOut = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 260);
@@ -291,9 +266,9 @@ TEST_F(X11WindowTest, TooltipShowsAfterTheMouseRests)
   EXPECT_EQ(cairo_surface_write_to_png(pOut, shot.c_str()), CAIRO_STATUS_SUCCESS);
   cairo_surface_destroy(pOut);
   XDestroyImage(pScreen);
-  MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
+  mUser->MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
   EXPECT_EQ(pUI->GetShownTooltip(), nullptr) << "a move hides it";
-  ASSERT_TRUE(Pump(IGraphicsLinux::kTooltipDelayMs + 500, [&]() { return pUI->GetShownTooltip() != nullptr; }));
+  ASSERT_TRUE(mUser->Pump(IGraphicsLinux::kTooltipDelayMs + 500, [&]() { return pUI->GetShownTooltip() != nullptr; }));
   EXPECT_STREQ(pUI->GetShownTooltip(), "Switch");
 }
 
@@ -306,7 +281,7 @@ TEST_F(X11WindowTest, TimerTickRunsTheIdleTaskAndShowsTheDelegatesValues)
   EXPECT_EQ(mPlug->mIdleTicks, before + 1);
   mPlug->SendParameterValueFromDelegate(kSwitch, 1.0, true);
   mPlug->OnTimer();
-  EXPECT_TRUE(SameColor(PixelAt(kSwitchRECT.MW(), kSwitchRECT.MH()), kColorSwitchOn));
+  EXPECT_TRUE(SameColor(mUser->PixelAt(kSwitchRECT.MW(), kSwitchRECT.MH()), kColorSwitchOn));
 }
 
 namespace {
@@ -339,14 +314,14 @@ TEST_F(X11WindowTest, ClickThatOpensAChooserLeavesTheMouseFree)
                                                            (temp / "chooser").c_str(),
                                                            [pUI]() { pUI->ServeWhileModal(); }));
   auto* pPrompt = static_cast<PromptOnPress*>(pUI->AttachControl(new PromptOnPress(IRECT(170.f, 120.f, 250.f, 160.f))));
-  MoveTo(210.f, 140.f);
-  Xdo({"click", "1"});
+  mUser->MoveTo(210.f, 140.f);
+  mUser->Xdo({"click", "1"});
   EXPECT_TRUE(pPrompt->mChosen);
   EXPECT_EQ(pPrompt->mFile, "/presets/warm.xml");
   EXPECT_EQ(pUI->GetCapturedControl(), nullptr) << "the release reached the editor after the dialog";
 
-  MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
-  Xdo({"click", "1"});
+  mUser->MoveTo(kSwitchRECT.MW(), kSwitchRECT.MH());
+  mUser->Xdo({"click", "1"});
   EXPECT_EQ(mPlug->LastChange(kSwitch), 1.0) << "the next click works";
 }
 
@@ -397,7 +372,7 @@ TEST_F(X11WindowTest, FilesDraggedFromAFileManagerReachTheControlUnderTheDrop)
     mUser->ToScreen(c.x, c.y, rootX, rootY);
     ASSERT_TRUE(source.Start(rootX, rootY)) << c.what;
     EXPECT_EQ(source.Target(), mWindow) << c.what;
-    ASSERT_TRUE(Pump(3000, [&]() { return !source.Serve(); })) << c.what << ": the drag did not end";
+    ASSERT_TRUE(mUser->Pump(3000, [&]() { return !source.Serve(); })) << c.what << ": the drag did not end";
     EXPECT_EQ(source.Accepted(), c.accepted) << c.what;
     EXPECT_EQ(source.DataRequested(), c.accepted) << c.what;
     EXPECT_EQ(source.FinishedSeen(), c.accepted) << c.what;
@@ -432,11 +407,11 @@ TEST_F(X11WindowTest, ADragWhileAChooserIsOpenIsRefused)
       pUI->ServeWhileModal();
       source.Serve();
     }));
-  MoveTo(60.f, 140.f);
-  Xdo({"click", "1"});
+  mUser->MoveTo(60.f, 140.f);
+  mUser->Xdo({"click", "1"});
   ASSERT_TRUE(pPrompt->mChosen);
   ASSERT_TRUE(started);
-  EXPECT_TRUE(Pump(2000, [&]() { return !source.Serve(); })) << "the drag ends";
+  EXPECT_TRUE(mUser->Pump(2000, [&]() { return !source.Serve(); })) << "the drag ends";
   EXPECT_TRUE(source.StatusSeen());
   EXPECT_FALSE(source.Accepted());
   EXPECT_FALSE(source.DataRequested());
@@ -445,7 +420,7 @@ TEST_F(X11WindowTest, ADragWhileAChooserIsOpenIsRefused)
   // Once the chooser is closed the same drag is taken.
   testutil::XdndSource after("file:///a.krs\r\n");
   ASSERT_TRUE(after.Start(rootX, rootY));
-  ASSERT_TRUE(Pump(3000, [&]() { return !after.Serve(); }));
+  ASSERT_TRUE(mUser->Pump(3000, [&]() { return !after.Serve(); }));
   EXPECT_TRUE(after.DropSucceeded());
   EXPECT_EQ(pTarget->mDrops, std::vector<std::string>{"/a.krs"});
 }
