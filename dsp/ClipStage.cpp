@@ -35,6 +35,18 @@ void ClipStage::ReleaseSpare()
   mDistortionMeter.ReleaseSpare();
 }
 
+void ClipStage::ReleaseSpareUnlessFor(double sampleRate, int groupSize)
+{
+  mInputMeter.ReleaseSpareUnlessFor(sampleRate, WindowAverage::kFlags);
+  mDistortionMeter.ReleaseSpareUnlessFor(sampleRate, WindowAverage::kAmounts, groupSize);
+}
+
+bool ClipStage::IsReadyFor(double sampleRate, int groupSize) const
+{
+  return mInputMeter.IsReadyFor(sampleRate, WindowAverage::kFlags)
+         && mDistortionMeter.IsReadyFor(sampleRate, WindowAverage::kAmounts, groupSize);
+}
+
 void ClipStage::Init(double sampleRate, bool metered, int groupSize)
 {
   mSplit = false;

@@ -32,6 +32,10 @@ public:
   void Init(double sampleRate, bool metered = true, int groupSize = 1);
   // [not the audio thread] Frees the meter storage the last Init replaced.
   void ReleaseSpare();
+  // [not the audio thread] The same, except what Init at this rate (metered) would take.
+  void ReleaseSpareUnlessFor(double sampleRate, int groupSize = 1);
+  // True when Init at this rate (metered) allocates nothing.
+  bool IsReadyFor(double sampleRate, int groupSize = 1) const;
 
   // [audio-thread] Applies settings; recomputes curves and saturator only when a field other
   // than smartSilence differs from the last applied one.

@@ -1,5 +1,15 @@
 #include "dsp/PeakDisplayCollector.h"
 
+#include "dsp/VectorKernels.h"
+
+void PeakDisplayCollector::CollectRun(const double* pA, const double* pB, int n)
+{
+  const vectorkernels::Table& kernels = vectorkernels::Get();
+  mRunningMax[0] = kernels.maximum(pA, n, mRunningMax[0]);
+  mRunningMax[1] = kernels.maximum(pB, n, mRunningMax[1]);
+  mCounter += n;
+}
+
 int PeakDisplayCollector::WindowMs(int speedIndex)
 {
   switch (speedIndex)

@@ -48,20 +48,9 @@ public:
   // Samples that Collect takes before the one that completes the window.
   int SamplesBeforeCompletion() const { return mWindowLength - 1 - mCounter > 0 ? mWindowLength - 1 - mCounter : 0; }
   // [audio-thread] Collect for n <= SamplesBeforeCompletion() samples, none of which completes a
-  // window.
-  void CollectRun(const double* pA, const double* pB, int n)
-  {
-    double maxA = mRunningMax[0];
-    double maxB = mRunningMax[1];
-    for (int i = 0; i < n; ++i)
-    {
-      maxA = pA[i] > maxA ? pA[i] : maxA;
-      maxB = pB[i] > maxB ? pB[i] : maxB;
-    }
-    mRunningMax[0] = maxA;
-    mRunningMax[1] = maxB;
-    mCounter += n;
-  }
+  // window, of magnitudes (>= +0 or NaN, as the peak display feeds): their maxima a vector at a
+  // time, which for magnitudes is the sample-by-sample result exactly.
+  void CollectRun(const double* pA, const double* pB, int n);
 
   double CompletedMax(int channel) const { return mCompletedMax[channel]; }
   int WindowLength() const { return mWindowLength; }

@@ -48,7 +48,18 @@ public:
   {
     const double v = std::fabs(x);
     mHeldMax = std::max(mHeldMax, v);
+    Step(v);
+    return mEnvelope;
+  }
 
+  // [audio-thread] For a run of values processed elsewhere by Step: takes the largest of their
+  // magnitudes into the held maximum (which std::max makes independent of their order).
+  void TakeMaximum(double largestMagnitude) { mHeldMax = std::max(mHeldMax, largestMagnitude); }
+
+  // [audio-thread] The envelope's part of Process for one magnitude v = |x| (without the held
+  // maximum: see TakeMaximum).
+  void Step(double v)
+  {
     if (v > mEnvelope)
     {
       mHoldCounter = 0;
@@ -65,7 +76,29 @@ public:
 
     if (mEnvelope < kFloor)
       mEnvelope = 0.0;
-    return mEnvelope;
+  }
+
+  // [audio-thread] Step for each of the n magnitudes when the run falls wholly inside a hold (an
+  // instant attack holding a level above the floor, with at least n samples of hold left), where
+  // the envelope only rises to each new peak: it ends at the largest magnitude, maxMagnitude, when
+  // that is above it, and the hold counts from the first sample of that value. Returns false,
+  // changing nothing, when the run does not fit in the hold: the caller steps it.
+  bool StepHeldRun(const double* pMagnitudes, int n, double maxMagnitude)
+  {
+    if (mState != kAttackHold || mAttack != 0.0 || !(mEnvelope >= kFloor) || n > mHold - mHoldCounter
+        || !(maxMagnitude < HUGE_VAL))
+      return false;
+    if (!(maxMagnitude > mEnvelope))
+    {
+      mHoldCounter += n;
+      return true;
+    }
+    int peak = 0;
+    while (!(pMagnitudes[peak] == maxMagnitude))
+      ++peak;
+    mEnvelope = maxMagnitude; // (envelope - v) * 0 + v
+    mHoldCounter = n - 1 - peak;
+    return true;
   }
 
   double Envelope() const { return mEnvelope; }

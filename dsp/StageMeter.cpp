@@ -29,22 +29,44 @@ int WindowAverage::GroupSizeFor(int length, int blockLength, EValueKind kind, in
   return length % groupSize == 0 && blockLength % groupSize == 0 ? groupSize : 1;
 }
 
-void WindowAverage::Reserve(int length, int blockLength, EValueKind kind, int groupSize)
+size_t WindowAverage::RingSize(int length, int blockLength, EValueKind kind, int groupSize)
 {
   const unsigned values = static_cast<unsigned>(std::max(length, 1));
-  const int group = GroupSizeFor(length, blockLength, kind, groupSize);
+  if (kind == kFlags)
+    return FlagWords(values);
+  return values / static_cast<unsigned>(GroupSizeFor(length, blockLength, kind, groupSize));
+}
+
+void WindowAverage::Reserve(int length, int blockLength, EValueKind kind, int groupSize)
+{
+  const size_t size = RingSize(length, blockLength, kind, groupSize);
   if (kind == kFlags)
   {
-    const size_t words = FlagWords(values);
-    if (mBits.size() != words && mSpareBits.size() != words)
-      mSpareBits = UninitializedArray<uint64_t>(words);
+    if (mBits.size() != size && mSpareBits.size() != size)
+      mSpareBits = UninitializedArray<uint64_t>(size);
   }
   else
   {
-    const size_t groups = values / static_cast<unsigned>(group);
-    if (mGroups.size() != groups && mSpareGroups.size() != groups)
-      mSpareGroups = UninitializedArray<uint32_t>(groups);
+    if (mGroups.size() != size && mSpareGroups.size() != size)
+      mSpareGroups = UninitializedArray<uint32_t>(size);
   }
+}
+
+bool WindowAverage::IsReadyFor(int length, int blockLength, EValueKind kind, int groupSize) const
+{
+  const size_t size = RingSize(length, blockLength, kind, groupSize);
+  if (kind == kFlags)
+    return mBits.size() == size || mSpareBits.size() == size;
+  return mGroups.size() == size || mSpareGroups.size() == size;
+}
+
+void WindowAverage::ReleaseSpareUnlessFor(int length, int blockLength, EValueKind kind, int groupSize)
+{
+  const size_t size = RingSize(length, blockLength, kind, groupSize);
+  if (kind != kFlags || mSpareBits.size() != size)
+    mSpareBits.reset();
+  if (kind != kAmounts || mSpareGroups.size() != size)
+    mSpareGroups.reset();
 }
 
 void WindowAverage::Init(int length, int blockLength, EValueKind kind, int groupSize)
@@ -120,25 +142,66 @@ uint64_t WindowAverage::PackFlags(const uint8_t* pFlags)
 #endif
 }
 
-void WindowAverage::AddFlagWord(uint64_t bits)
+namespace {
+
+// For the four flag steps of a nibble of new flags b and dropped flags d (index b * 16 + d): the
+// change of the sum, and the largest change after any of its first one to four steps.
+struct NibbleSteps
 {
+  int8_t change[256];
+  int8_t peak[256];
+};
+
+constexpr NibbleSteps MakeNibbleSteps()
+{
+  NibbleSteps steps{};
+  for (int b = 0; b < 16; ++b)
+    for (int d = 0; d < 16; ++d)
+    {
+      int sum = 0;
+      int peak = -4;
+      for (int i = 0; i < 4; ++i)
+      {
+        sum += ((b >> i) & 1) - ((d >> i) & 1);
+        peak = sum > peak ? sum : peak;
+      }
+      steps.change[b * 16 + d] = static_cast<int8_t>(sum);
+      steps.peak[b * 16 + d] = static_cast<int8_t>(peak);
+    }
+  return steps;
+}
+
+constexpr NibbleSteps kNibbleSteps = MakeNibbleSteps();
+
+} // namespace
+
+void WindowAverage::AddFlagBits(uint64_t bits, unsigned count)
+{
+  const unsigned shift = mPos & 63u;
   uint64_t& word = mBits[mPos >> 6];
-  const uint64_t dropped = static_cast<uint64_t>(Dropped(word));
-  const int64_t added = __builtin_popcountll(bits);
-  // Inside the word the sum never exceeds its start plus the flags added so far: only when that
-  // can pass the maximum are the 64 steps taken one by one.
-  if (mSum + added > mMaxSum)
+  // Until the ring has filled, a word's earlier contents are never needed (nor set).
+  if (mFilledMask == 0 && shift == 0)
+    word = 0;
+  const uint64_t mask = (count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1) << shift;
+  const uint64_t dropped = ((word & mask) >> shift) & static_cast<uint64_t>(mFilledMask);
+  // Inside the run the sum never exceeds its start plus the flags set where the dropped ones are
+  // clear: only when that can pass the maximum is the largest sum after each step needed, which
+  // the steps of each nibble give four at a time (steps past count change nothing).
+  if (mSum + __builtin_popcountll(bits & ~dropped) > mMaxSum)
   {
     int64_t sum = mSum;
-    for (int i = 0; i < 64; ++i)
+    int64_t most = mMaxSum;
+    for (unsigned at = 0; at < count; at += 4)
     {
-      sum += static_cast<int64_t>((bits >> i) & 1u) - static_cast<int64_t>((dropped >> i) & 1u);
-      mMaxSum = std::max(mMaxSum, sum);
+      const unsigned index = static_cast<unsigned>(((bits >> at) & 15u) << 4 | ((dropped >> at) & 15u));
+      most = std::max(most, sum + kNibbleSteps.peak[index]);
+      sum += kNibbleSteps.change[index];
     }
+    mMaxSum = most;
   }
-  mSum += added - __builtin_popcountll(dropped);
-  word = bits;
-  mPos += 64;
+  mSum += __builtin_popcountll(bits) - __builtin_popcountll(dropped);
+  word = (word & ~mask) | (bits << shift);
+  mPos += count;
   if (mPos == mSlots)
   {
     mPos = 0;
@@ -152,20 +215,26 @@ bool WindowAverage::AddFlags(const uint8_t* pFlags, int count)
   int i = 0;
   while (i < count)
   {
-    if ((mPos & 63u) == 0 && count - i >= 64 && mPos + 64 <= mSlots && mBlockRemaining >= 64)
+    // The flags up to the end of mPos's word, the ring or the block, whichever comes first.
+    const unsigned room = std::min({64u - (mPos & 63u), mSlots - mPos, static_cast<unsigned>(mBlockRemaining)});
+    const unsigned take = std::min(room, static_cast<unsigned>(count - i));
+    uint64_t bits = 0;
+    if (take == 64)
     {
-      AddFlagWord(PackFlags(pFlags + i));
-      i += 64;
-      mBlockRemaining -= 64;
-      completed = mBlockRemaining == 0;
-      if (completed)
-        mBlockRemaining = mBlockSlots;
+      bits = PackFlags(pFlags + i);
     }
     else
     {
-      completed = AddFlag(pFlags[i] != 0);
-      ++i;
+      uint8_t padded[64] = {};
+      std::copy(pFlags + i, pFlags + i + take, padded);
+      bits = PackFlags(padded);
     }
+    AddFlagBits(bits, take);
+    i += static_cast<int>(take);
+    mBlockRemaining -= static_cast<int>(take);
+    completed = mBlockRemaining == 0;
+    if (completed)
+      mBlockRemaining = mBlockSlots;
   }
   return completed;
 }
@@ -182,6 +251,39 @@ bool WindowAverage::AddAmounts(const double* pAmounts, int count)
     int i = 0;
     while (i < chunk)
     {
+      // Whole groups that neither wrap the ring nor complete a block: CommitGroup's steps on
+      // copies that live in registers (the ring could alias the members).
+      const int group = mGroupSize;
+      const int groups = mInGroup != 0 ? 0
+                                       : std::min({(chunk - i) / group, static_cast<int>(mSlots - mPos) - 1,
+                                                   mBlockRemaining - 1});
+      if (groups > 0)
+      {
+        int64_t sum = mSum;
+        int64_t most = mMaxSum;
+        int64_t carry = mCarry;
+        const int64_t filled = mFilledMask;
+        uint32_t* slot = &mGroups[mPos];
+        for (int g = 0; g < groups; ++g, i += group)
+        {
+          uint64_t groupFixed = 0;
+          for (int k = 0; k < group; ++k)
+            groupFixed += fixed[i + k];
+          const uint64_t rounded = groupFixed + static_cast<uint64_t>(kHalfUnit + carry);
+          const int64_t stored = static_cast<int64_t>(rounded >> kFractionBits);
+          carry = static_cast<int64_t>(rounded & static_cast<uint64_t>(kFractionMask)) - kHalfUnit;
+          const int64_t dropped = static_cast<int64_t>(slot[g]) & filled;
+          slot[g] = static_cast<uint32_t>(stored);
+          sum += stored - dropped;
+          most = std::max(most, sum);
+        }
+        mSum = sum;
+        mMaxSum = most;
+        mCarry = carry;
+        mPos += static_cast<unsigned>(groups);
+        mBlockRemaining -= groups;
+        continue;
+      }
       const int take = std::min(chunk - i, mGroupSize - mInGroup);
       uint64_t sum = 0;
       for (int k = 0; k < take; ++k)
@@ -231,6 +333,19 @@ void StageMeter::Reserve(double sampleRate, WindowAverage::EValueKind kind, int 
 {
   if (sampleRate > 0.0)
     mWindow.Reserve(WindowLength(sampleRate), BlockLength(sampleRate), kind, groupSize);
+}
+
+void StageMeter::ReleaseSpareUnlessFor(double sampleRate, WindowAverage::EValueKind kind, int groupSize)
+{
+  if (sampleRate > 0.0)
+    mWindow.ReleaseSpareUnlessFor(WindowLength(sampleRate), BlockLength(sampleRate), kind, groupSize);
+  else
+    mWindow.ReleaseSpare();
+}
+
+bool StageMeter::IsReadyFor(double sampleRate, WindowAverage::EValueKind kind, int groupSize) const
+{
+  return !(sampleRate > 0.0) || mWindow.IsReadyFor(WindowLength(sampleRate), BlockLength(sampleRate), kind, groupSize);
 }
 
 void StageMeter::Init(double sampleRate, WindowAverage::EValueKind kind, int groupSize)

@@ -56,6 +56,11 @@ public:
   void Init(int length, int blockLength, EValueKind kind, int groupSize = 1);
   // [not the audio thread] Frees the spare ring.
   void ReleaseSpare();
+  // [not the audio thread] Frees the spare ring unless it is the one Init would take for these
+  // values.
+  void ReleaseSpareUnlessFor(int length, int blockLength, EValueKind kind, int groupSize = 1);
+  // True when Init with these values allocates nothing: the ring in use or the spare fits them.
+  bool IsReadyFor(int length, int blockLength, EValueKind kind, int groupSize = 1) const;
   // Constant time: the ring's stale contents are never read back (see Dropped).
   void Reset();
 
@@ -154,10 +159,13 @@ private:
     return true;
   }
 
-  // 64 flags whose word is wholly inside the ring, at a word boundary.
-  void AddFlagWord(uint64_t bits);
+  // count flags (bit k of bits the k-th; the bits above count clear) from mPos on, all inside mPos's
+  // word and the ring, none of them completing a block.
+  void AddFlagBits(uint64_t bits, unsigned count);
   // Bit b set for each nonzero byte b of 64.
   static uint64_t PackFlags(const uint8_t* pFlags);
+  // Words (flags) or groups (amounts) of the ring for these values.
+  static size_t RingSize(int length, int blockLength, EValueKind kind, int groupSize);
   // Amounts converted to fixed point per call of the vector kernel.
   static constexpr int kFixedChunk = 256;
 
@@ -219,6 +227,10 @@ public:
   void Init(double sampleRate, WindowAverage::EValueKind kind = WindowAverage::kAmounts, int groupSize = 1);
   // [not the audio thread] Frees what the last Init replaced.
   void ReleaseSpare() { mWindow.ReleaseSpare(); }
+  // [not the audio thread] The same, except what Init at this rate would take.
+  void ReleaseSpareUnlessFor(double sampleRate, WindowAverage::EValueKind kind, int groupSize = 1);
+  // True when Init at this rate allocates nothing.
+  bool IsReadyFor(double sampleRate, WindowAverage::EValueKind kind, int groupSize = 1) const;
   // [any-thread, under the DSP lock] Measurement reset: everything back to 0.
   void Reset();
   // [audio-thread] One clip flag; ignored unless the meter was set up for flags.

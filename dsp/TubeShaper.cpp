@@ -3,6 +3,7 @@
 #include "dsp/SaturatorState.h"
 #include "dsp/VectorKernels.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,30 +68,80 @@ double TubeShaper::Process(double x, double d)
 void TubeShaper::ProcessBlock(double* x, double* amount, int n, double d)
 {
   // The drift ramps and the fed-back input are serial but cheap; the sigmoid's five elementary
-  // functions go a vector at a time; the DC tracker is serial again.
+  // functions go a vector at a time; the DC tracker is serial again. Each loop keeps its running
+  // state in locals, with the operations of Process in its order.
   double e[kMaxBlock];
   double v[kMaxBlock];
   double l[kMaxBlock];
   double dr[kMaxBlock];
-  double feedback = mFeedbackState;
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < n;)
   {
+    // A sample that may open a drift block, then the run of samples before the next one.
     mDrift.Tick(x[i]);
     v[i] = mDrift.bias.value;
     l[i] = mDrift.level.value;
     dr[i] = mDrift.drift.value;
-    feedback = FlushTiny(mFeedback * feedback + x[i]);
-    e[i] = feedback;
+    ++i;
+    const int run = std::min(n - i, mDrift.countdown - 1);
+    double bias = mDrift.bias.value;
+    double level = mDrift.level.value;
+    double drift = mDrift.drift.value;
+    for (int k = i; k < i + run; ++k)
+    {
+      bias += mDrift.bias.step;
+      level += mDrift.level.step;
+      drift += mDrift.drift.step;
+      v[k] = bias;
+      l[k] = level;
+      dr[k] = drift;
+    }
+    mDrift.bias.value = bias;
+    mDrift.level.value = level;
+    mDrift.drift.value = drift;
+    mDrift.countdown -= run;
+    i += run;
   }
-  mFeedbackState = feedback;
+  if (mFeedback == 0.0)
+  {
+    // 0 times a finite state adds nothing: e is the input (flushed alike).
+    for (int i = 0; i < n; ++i)
+      e[i] = FlushTiny(x[i]);
+    mFeedbackState = n > 0 ? e[n - 1] : mFeedbackState;
+  }
+  else
+  {
+    double feedback = mFeedbackState;
+    for (int i = 0; i < n; ++i)
+    {
+      feedback = FlushTiny(mFeedback * feedback + x[i]);
+      e[i] = feedback;
+    }
+    mFeedbackState = feedback;
+  }
+
   double b[kMaxBlock];
   uint8_t fallback[kMaxBlock];
   vectorkernels::Get().tube(e, v, l, dr, b, fallback, n);
   for (int i = 0; i < n; ++i)
-  {
     if (fallback[i])
       b[i] = Shaped(e[i], v[i], l[i], dr[i]);
-    x[i] = Output(x[i], b[i], d);
-    amount[i] = mAmount;
+
+  // Output, sample by sample as Process gives it, with the drive's gain taken once.
+  if (d != mGainDrive)
+  {
+    mGainDrive = d;
+    mGain = std::pow(10.0, kTubeDriveGainDb * d / 20.0);
   }
+  const double gain = mGain;
+  double dc = mDc;
+  for (int i = 0; i < n; ++i)
+  {
+    dc = FlushTiny(kDcKeep * dc + kDcTake * b[i]);
+    const double y = (x[i] + d * d * (b[i] - dc - x[i])) * gain;
+    amount[i] = y - x[i];
+    x[i] = y;
+  }
+  mDc = dc;
+  if (n > 0)
+    mAmount = amount[n - 1];
 }

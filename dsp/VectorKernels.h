@@ -9,8 +9,9 @@
 // place at most (parts in 1e15). Callers that need the C library's very value somewhere (at a
 // curve's ceiling) take it there themselves.
 //
-// The Bezier bisection is the exact arithmetic of SolveBezierForX, a number of samples at a time
-// (one per vector lane), so its results are bit for bit the same.
+// The Bezier bisection stops where SolveBezierForX's stops, bit for bit: it takes the halvings
+// whose outcome is not yet certain with the same arithmetic, and skips those an estimate of the
+// root (checked on the curve) proves foregone.
 //
 // Any n >= 0; arrays need no alignment; outputs may be the inputs.
 
@@ -27,6 +28,11 @@ constexpr double kTubeRange = 3.705064;          // limit of the sigmoid drive r
 constexpr double kTubeInputSlope = 1.6788040181225603;
 constexpr double kTubeScale1 = 2.371373705661655; // output scaling, applied as two factors
 constexpr double kTubeScale2 = 0.48752849010338634;
+// The vector exponentials differ from the C library's by under two units in the last place of
+// each (SLEEF's within one of the exact value, the C library's too), so by under 2^-51 of their
+// sum on the numerator of the tube's sigmoid: under 1e-12 of the numerator, relative, wherever it
+// keeps at least 1/1024 of the sum (2^-51 * 1024 is 4.5e-13; the other terms add parts in 1e-15).
+constexpr double kTubeCancellation = 1024.0;
 
 // out[i] = f(x[i]).
 using UnaryFunc = void (*)(const double* pX, double* pOut, int n);
@@ -68,8 +74,8 @@ using FixedFunc = void (*)(const double* pX, double scale, double limit, uint64_
 // bias, level and drift ramps' values v[i], l[i], dr[i], the shaped component b[i] (before the DC
 // tracker), its five elementary functions a vector at a time. fallback[i] is set to 1 where the
 // C library's value must be taken: where the sigmoid's numerator, a difference of two
-// exponentials, keeps less than a sixteenth of their sum (so that their last units could show),
-// and wherever a value is not finite. The caller recomputes those samples.
+// exponentials, keeps less than 1/kTubeCancellation of their sum, and wherever a value is not
+// finite. The caller recomputes those samples.
 using TubeFunc = void (*)(const double* pE, const double* pV, const double* pL, const double* pDr, double* pB,
                           uint8_t* pFallback, int n);
 
@@ -115,6 +121,10 @@ using StageMixFunc = void (*)(const double* pMix, const double* pDryL, const dou
                               double* pOutR, int n);
 // out[i] = the larger magnitude of a[i] and b[i] (LargerMagnitude's).
 using LargerMagnitudeFunc = void (*)(const double* pA, const double* pB, double* pOut, int n);
+// The running maximum m = x[i] > m ? x[i] : m over the array from m = start, of magnitudes
+// (values >= +0, or NaN, which never wins) and a start that is no NaN: the order of the comparisons
+// then does not matter, and the lanes' maxima combined give the serial result exactly.
+using MaximumFunc = double (*)(const double* pX, int n, double start);
 
 struct Table
 {
@@ -132,6 +142,7 @@ struct Table
   StageGainFunc stageGain;
   StageMixFunc stageMix;
   LargerMagnitudeFunc largerMagnitude;
+  MaximumFunc maximum;
 };
 
 // [any-thread] The table for this CPU.

@@ -13,6 +13,7 @@
 #define VK_TAN Sleef_tand4_u35avx2
 #define VK_EXP Sleef_expd4_u10avx2
 #define VK_POW Sleef_powd4_u10avx2
+#define VK_SQRT Sleef_sqrtd4_u05avx2
 #endif
 
 #include "dsp/VectorKernelsBody.h"

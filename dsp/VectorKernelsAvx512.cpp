@@ -13,6 +13,7 @@
 #define VK_TAN Sleef_tand8_u35avx512f
 #define VK_EXP Sleef_expd8_u10avx512f
 #define VK_POW Sleef_powd8_u10avx512f
+#define VK_SQRT Sleef_sqrtd8_u05avx512f
 #endif
 
 #include "dsp/VectorKernelsBody.h"

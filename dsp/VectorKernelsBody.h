@@ -5,7 +5,8 @@
 //   VK_WIDTH       doubles per vector
 //   VK_NATIVE      the vector type SLEEF's functions take
 //   VK_TANH, VK_SIN, VK_TAN, VK_EXP, VK_POW   SLEEF's functions for that type
-// (where SLEEF is not at hand, as in the Windows build, it defines none of the last six: the C
+//   VK_SQRT        SLEEF's square root
+// (where SLEEF is not at hand, as in the Windows build, it defines none of the last seven: the C
 // library's functions then take the lanes one by one)
 // and compiled with that instruction set and with -ffp-contract=off, so that a * b + c stays two
 // roundings, as in the plain C++ it must match. It includes no C++ library header: nothing here
@@ -85,6 +86,7 @@ VK_LANEWISE(LaneTanh, __builtin_tanh)
 VK_LANEWISE(LaneSin, __builtin_sin)
 VK_LANEWISE(LaneTan, __builtin_tan)
 VK_LANEWISE(LaneExp, __builtin_exp)
+VK_LANEWISE(LaneSqrt, __builtin_sqrt)
 #undef VK_LANEWISE
 inline V LanePow(V x, V y)
 {
@@ -97,7 +99,11 @@ inline V LanePow(V x, V y)
 #define VK_TAN LaneTan
 #define VK_EXP LaneExp
 #define VK_POW LanePow
+#define VK_SQRT LaneSqrt
 #endif
+
+// The square root, a NaN below 0.
+inline V Root(V v) { return (V) VK_SQRT((VK_NATIVE) v); }
 
 // One function of x over the array, a vector at a time.
 #define VK_UNARY(Name, F)                                                                                          \
@@ -133,43 +139,254 @@ inline V Cubic(V s, V c0, V c1, V c2, V c3)
   return r * r * r * c0 + Splat(3.0) * s * r * r * c1 + Splat(3.0) * s * s * r * c2 + s * s * s * c3;
 }
 
-// The bisection runs kGroups vectors side by side: each halving is a chain of dependent
-// operations, and independent chains fill the pipeline.
+// The bisection of SolveBezierForX, a vector of samples per lane set, kGroups sets side by side
+// (independent chains fill the pipeline), every halving it takes the plain loop's to the bit.
+//
+// Most of the plain loop's halvings are foregone conclusions: far from the root s* of X(s) = x,
+// the middle tested is far from x too, and the loop goes on toward s*. So a few cheap halvings and
+// Newton's method estimate s* as p, and a window (p - w, p + w) is checked to hold s* with margin:
+// X(p - w) below x - tolerance and X(p + w) above x + tolerance (X does not fall). Every middle
+// outside the window is then a halving the plain loop takes toward p, and the loop is resumed at
+// the first level whose middle may lie inside: its interval is p's (see Resume). Where a check
+// fails (a flat stretch of X, Newton not yet close) the lane halves from the start as the plain
+// loop does; the estimate only decides how many halvings are skipped, never where the loop ends.
 constexpr int kGroups = 4;
 constexpr int kBisectLanes = kGroups * W;
+constexpr int kMaxHalvings = 64;     // the plain loop's guard
+constexpr int kLeadHalvings = 6;     // before Newton, with a cheaper X: an interval of 1/64 around s*
+constexpr int kNewtonSteps = 3;      // from there to well below the tolerance on the curves in use
+constexpr double kWindowSlack = 1.5; // the window's half-width: at least 1.5 tolerances in x
+// Rounding of X's evaluations, far below: at most a few units of 2^-53 on values up to 1.
+constexpr double kEvaluationMargin = 1e-13;
 
-// The bisection of SolveBezierForX for kBisectLanes samples at once (x[g] the g-th vector, and so
-// on; the result in s). A lane stops where the plain loop stops (within tolerance, or after 64
-// halvings); the others go on. Whether any lane goes on is asked every fourth halving only: the
-// halvings of a stopped lane change nothing.
-void Bisect(const V* x, const V* x1, const V* x2, const V* tolerance, V* s)
+typedef long long I __attribute__((vector_size(8 * VK_WIDTH))); // 64-bit lanes also where long is 32 bits
+typedef unsigned long long U __attribute__((vector_size(8 * VK_WIDTH)));
+
+inline U Bits(V v)
 {
-  const V x0 = Splat(0.0);
-  const V x3 = Splat(1.0);
-  V lo[kGroups], hi[kGroups], xs[kGroups];
+  U u;
+  __builtin_memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+inline V FromBits(U u)
+{
+  V v;
+  __builtin_memcpy(&v, &u, sizeof v);
+  return v;
+}
+
+constexpr unsigned long kMantissa = (1UL << 52) - 1;
+constexpr unsigned long kOneBits = 1023UL << 52; // the bits of 1.0
+
+// floor(log2 v) of a positive normal v.
+inline I Exponent(V v) { return (I) (Bits(v) >> 52) - 1023; }
+// 2^e for -1022 <= e <= 1023.
+inline V PowerOfTwo(I e) { return FromBits((U) (e + 1023) << 52); }
+// A whole number below 2^52 as a double, and a double in [0, 1) on the grid of 2^-52 as the whole
+// number of 2^-52 it holds: through the bits of 1 + v, whose mantissa they are.
+inline V FromUnits(U units) { return FromBits(units | kOneBits) - Splat(1.0); }
+inline U ToUnits(V v) { return Bits(v + Splat(1.0)) & kMantissa; }
+
+// The state of the plain loop in each lane: the middle s of [lo, hi], X(s), halvings taken.
+struct Bisection
+{
+  V s, lo, hi, xs;
+  I halvings;
+};
+
+// Whether the plain loop halves again.
+inline M GoesOn(V x, V tolerance, const Bisection& b)
+{
+  return (Abs(x - b.xs) > tolerance) & (b.halvings < kMaxHalvings);
+}
+
+// One halving of the plain loop, in the lanes where it goes on.
+inline M Halve(V x, V x1, V x2, V tolerance, Bisection& b)
+{
+  const M active = GoesOn(x, tolerance, b);
+  const M right = x > b.xs;
+  b.lo = (active & right) ? b.s : b.lo;
+  b.hi = (active & ~right) ? b.s : b.hi;
+  b.s = active ? (b.lo + b.hi) / Splat(2.0) : b.s;
+  b.xs = active ? Cubic(b.s, Splat(0.0), x1, x2, Splat(1.0)) : b.xs;
+  b.halvings -= active; // active lanes are -1
+  return active;
+}
+
+// Where s* lies: p in [0, 1) on the grid of 2^-52 (units: p in units of 2^-52), and the window
+// (p - w, p + w), w = 2^(c - 52), checked (held) to hold s*.
+struct Estimate
+{
+  V p;
+  U units;
+  I c;
+  V w;
+  M held;
+};
+
+// The estimates of kGroups vectors, side by side: each step is a chain of dependent operations
+// (Newton's through a division), and independent chains fill the pipeline.
+void Estimated(const V* x, const V* x1, const V* x2, const V* tolerance, Estimate* estimates)
+{
+  // X(s) = ((a s + c2) s + c1) s, X'(s) = (3 a s + 2 c2) s + c1.
+  V c1[kGroups], c2[kGroups], a[kGroups], from[kGroups], to[kGroups], s[kGroups];
   for (int g = 0; g < kGroups; ++g)
   {
-    s[g] = Splat(0.5);
-    lo[g] = Splat(0.0);
-    hi[g] = Splat(1.0);
-    xs[g] = Splat(0.125) * x0 + Splat(0.375) * x1[g] + Splat(0.375) * x2[g] + Splat(0.125) * x3;
+    c1[g] = Splat(3.0) * x1[g];
+    c2[g] = Splat(3.0) * x2[g] - Splat(6.0) * x1[g];
+    a[g] = Splat(3.0) * x1[g] - Splat(3.0) * x2[g] + Splat(1.0);
+    from[g] = Splat(0.0);
+    to[g] = Splat(1.0);
   }
-  for (int halvings = 0; halvings < 64; ++halvings)
+  auto curve = [&](int g, V v) { return ((a[g] * v + c2[g]) * v + c1[g]) * v; };
+  auto slope = [&](int g, V v) { return (Splat(3.0) * a[g] * v + Splat(2.0) * c2[g]) * v + c1[g]; };
+  // A few halvings toward s* to start Newton from.
+  for (int halving = 0; halving < kLeadHalvings; ++halving)
+    for (int g = 0; g < kGroups; ++g)
+    {
+      const V middle = (from[g] + to[g]) * Splat(0.5);
+      const M below = curve(g, middle) < x[g];
+      from[g] = below ? middle : from[g];
+      to[g] = below ? to[g] : middle;
+    }
+  // Newton's start: the middle, or where s* lies in the first or the last interval, the root of
+  // X's second-order expansion at that end (where X runs flat, as near 0 on curves whose P1 lies
+  // on the x axis, Newton from the middle would only halve its way down).
+  for (int g = 0; g < kGroups; ++g)
+  {
+    const V middle = (from[g] + to[g]) * Splat(0.5);
+    // X(s) near 0: c1 s + c2 s^2; 1 - X(1 - t) near 1: d1 t + d2 t^2.
+    const V d1 = Splat(3.0) * a[g] + Splat(2.0) * c2[g] + c1[g];
+    const V d2 = -(Splat(3.0) * a[g] + c2[g]);
+    const V rest = Splat(1.0) - x[g];
+    const V atStart = Splat(2.0) * x[g] / (c1[g] + Root(c1[g] * c1[g] + Splat(4.0) * c2[g] * x[g]));
+    const V atEnd = Splat(1.0) - Splat(2.0) * rest / (d1 + Root(d1 * d1 + Splat(4.0) * d2 * rest));
+    V start = from[g] == Splat(0.0) ? atStart : (to[g] == Splat(1.0) ? atEnd : middle);
+    start = (start > from[g]) & (start < to[g]) ? start : middle; // a NaN too
+    s[g] = start;
+  }
+  for (int step = 0; step < kNewtonSteps; ++step)
+    for (int g = 0; g < kGroups; ++g)
+    {
+      const V next = s[g] - (curve(g, s[g]) - x[g]) / slope(g, s[g]);
+      s[g] = next > from[g] ? next : from[g]; // a NaN takes the lower end
+      s[g] = s[g] < to[g] ? s[g] : to[g];
+    }
+
+  for (int g = 0; g < kGroups; ++g)
+  {
+    Estimate& e = estimates[g];
+    e.units = ToUnits(s[g] < Splat(1.0 - 0x1p-52) ? s[g] : Splat(1.0 - 0x1p-52));
+    e.p = FromUnits(e.units);
+    // w: the power of two above q = kWindowSlack tolerances over the slope, 2 to 2^50 units. The
+    // exponents of numerator and denominator give q's within one, their mantissas decide which.
+    // Where X runs flat, its curvature reaches the tolerance first: at most the power of two above
+    // sqrt(2 kWindowSlack tolerances over |X''|) then.
+    const V numerator = Splat(kWindowSlack) * tolerance[g];
+    const V denominator = slope(g, e.p);
+    const U mantissas = Bits(numerator) & kMantissa;
+    const I qExponent =
+      Exponent(numerator) - Exponent(denominator) - ((mantissas < (Bits(denominator) & kMantissa)) & 1);
+    const M usable = (numerator > Splat(0x1p-1000)) & (denominator > Splat(0x1p-1000)) & (denominator < Splat(1e300));
+    const V curvature = Abs(Splat(6.0) * a[g] * e.p + Splat(2.0) * c2[g]);
+    const I curvedExponent = Exponent(Splat(2.0) * numerator) - Exponent(curvature) + 1; // above log2 of the quotient
+    const I rootExponent = (curvedExponent + 1) >> 1;                                    // half of it, rounded up
+    const M curved = (numerator > Splat(0x1p-1000)) & (curvature > Splat(0x1p-1000)) & (curvature < Splat(1e300));
+    I c = usable ? qExponent + 53 : I{} + 50;
+    const I cCurved = curved ? rootExponent + 52 : I{} + 50;
+    c = c < cCurved ? c : cCurved;
+    c = c > 1 ? c : 1;
+    e.c = c < 50 ? c : 50;
+    e.w = PowerOfTwo(e.c - 52);
+    const V left = e.p - e.w;
+    const V right = e.p + e.w;
+    const V bound = tolerance[g] + Splat(kEvaluationMargin);
+    e.held = (~(left > Splat(0.0)) | (x[g] - curve(g, left) > bound))
+             & (~(right < Splat(1.0)) | (curve(g, right) - x[g] > bound));
+  }
+}
+
+// Moves the lanes that go on, where the window held, to the first level from theirs whose middle
+// may lie inside the window (an earlier level, never a later one).
+//
+// While the loop's interval holds p, every middle it tests outside the window sends it toward p
+// (and s*): it follows p's intervals until it tests a middle inside. Bit k of p's units decides
+// its level 51 - k. A middle at bit k lies within w = 2^c units of p when k < c; for k > c only
+// if p's bits k - 1 down to c all differ from bit k, that is, k - 1 is the lowest bit at or above
+// c where p's bits change: one level at most.
+//
+// Once a middle m inside the window has sent the loop away from p, the interval has m at one end
+// and the window's part of it lies next to m: the middles of the levels that follow approach m
+// from the far side, at m -/+ 2^-(level + 1), and stay outside until that distance is below the
+// one from m to the window's edge beyond it.
+inline void Resume(V x, V x1, V x2, V tolerance, const Estimate& e, Bisection& b)
+{
+  const M active = GoesOn(x, tolerance, b) & e.held;
+  const M below = e.p < b.lo;
+  const M above = ~(e.p < b.hi);
+
+  // p in the interval.
+  const U changes = (e.units ^ (e.units >> 1)) >> (U) e.c; // bit j: bits j + c and j + c + 1 differ
+  const U lowest = changes & -changes;
+  const I coarse = lowest != 0 ? Exponent(FromBits(lowest | Bits(Splat(0x1p52))) - Splat(0x1p52)) + e.c + 1 : I{} - 1;
+  const I here = 51 - b.halvings; // the bit of the current level
+  const I fine = e.c < here ? e.c : here;
+  const I bit = (coarse <= here) & (coarse > fine) ? coarse : fine;
+  I level = 51 - bit;
+
+  // p beyond the interval: the distance d from its end m to the window's far edge; the first level
+  // with 2^-(level + 1) < d is at least -floor(log2 d) - 1.
+  const V edgeDistance = below ? e.p + e.w - b.lo : b.hi - (e.p - e.w);
+  const I away = Splat(0.0) < edgeDistance ? -Exponent(edgeDistance) - 1 : I{};
+  level = (below | above) ? away : level;
+  level = level > 0 ? level : 0;
+  level = level < 50 ? level : 50;
+  const M jumps = active & (level > b.halvings);
+
+  // The interval at that level: p's, or the one next to m.
+  const U shift = (U) (52 - level);
+  const V width = PowerOfTwo(-level);
+  const V start = below ? b.lo : (above ? b.hi - width : FromUnits((e.units >> shift) << shift));
+  const V middle = start + width / Splat(2.0);
+  b.lo = jumps ? start : b.lo;
+  b.hi = jumps ? start + width : b.hi;
+  b.s = jumps ? middle : b.s;
+  b.xs = jumps ? Cubic(middle, Splat(0.0), x1, x2, Splat(1.0)) : b.xs;
+  b.halvings = jumps ? level : b.halvings;
+}
+
+void Bisect(const V* x, const V* x1, const V* x2, const V* tolerance, V* s)
+{
+  Bisection b[kGroups];
+  for (int g = 0; g < kGroups; ++g)
+  {
+    b[g].s = Splat(0.5);
+    b[g].lo = Splat(0.0);
+    b[g].hi = Splat(1.0);
+    b[g].xs = Splat(0.125) * Splat(0.0) + Splat(0.375) * x1[g] + Splat(0.375) * x2[g] + Splat(0.125) * Splat(1.0);
+    b[g].halvings = I{};
+  }
+  Estimate e[kGroups];
+  Estimated(x, x1, x2, tolerance, e);
+  for (int g = 0; g < kGroups; ++g)
+    Resume(x[g], x1[g], x2[g], tolerance[g], e[g], b[g]);
+  for (int g = 0; g < kGroups; ++g)
+  {
+    Halve(x[g], x1[g], x2[g], tolerance[g], b[g]);
+    Resume(x[g], x1[g], x2[g], tolerance[g], e[g], b[g]);
+  }
+  // The rest side by side; where the window did not hold, as many as the plain loop takes.
+  for (;;)
   {
     M any = M{};
     for (int g = 0; g < kGroups; ++g)
-    {
-      const M active = Abs(x[g] - xs[g]) > tolerance[g];
-      any |= active;
-      const M right = x[g] > xs[g];
-      lo[g] = (active & right) ? s[g] : lo[g];
-      hi[g] = (active & ~right) ? s[g] : hi[g];
-      s[g] = active ? (lo[g] + hi[g]) / Splat(2.0) : s[g];
-      xs[g] = active ? Cubic(s[g], x0, x1[g], x2[g], x3) : xs[g];
-    }
-    if (halvings % 4 == 3 && !Any(any))
+      any |= Halve(x[g], x1[g], x2[g], tolerance[g], b[g]);
+    if (!Any(any))
       break;
   }
+  for (int g = 0; g < kGroups; ++g)
+    s[g] = b[g].s;
 }
 
 // Loads kBisectLanes lanes from p (fill where the array ends) and stores them back.
@@ -287,16 +504,20 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
 void BezierParameters(const CurvePair& p, const double* pX, double* pParameter, int n)
 {
   double x[256], x1[256], x2[256], tolerance[256];
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < n; i += W)
   {
-    const int c = p.split && !(pX[i] > 0.0) ? 1 : 0;
-    const double g = p.ceiling[c];
-    const double u = __builtin_fabs(g > 0.0 ? pX[i] / g : 0.0);
-    const bool bisects = p.power[c] && u > 0.0 && u < 1.0;
-    x[i] = bisects ? u : 0.5;
-    x1[i] = bisects ? p.shape[c] : 1.0 / 3.0;
-    x2[i] = bisects ? p.norm[c] : 2.0 / 3.0;
-    tolerance[i] = bisects ? p.tolerance[c] : 1.0;
+    const int count = n - i < W ? n - i : W;
+    const V v = LoadSome(pX + i, count, 0.0);
+    const M negative = p.split ? ~(v > Splat(0.0)) : M{};
+    auto pick = [&](const double (&values)[2]) { return Select(negative, Splat(values[1]), Splat(values[0])); };
+    const M on = negative ? Lanes(p.power[1]) : Lanes(p.power[0]);
+    const V g = pick(p.ceiling);
+    const V u = Abs(Select(g > Splat(0.0), v / g, Splat(0.0)));
+    const M bisects = on & (u > Splat(0.0)) & (u < Splat(1.0));
+    StoreSome(x + i, count, Select(bisects, u, Splat(0.5)));
+    StoreSome(x1 + i, count, Select(bisects, pick(p.shape), Splat(1.0 / 3.0)));
+    StoreSome(x2 + i, count, Select(bisects, pick(p.norm), Splat(2.0 / 3.0)));
+    StoreSome(tolerance + i, count, Select(bisects, pick(p.tolerance), Splat(1.0)));
   }
   BezierBisect(x, x1, x2, tolerance, pParameter, n);
 }
@@ -318,7 +539,6 @@ void Curves(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, 
 
 void ToFixed(const double* pX, double scale, double limit, uint64_t* pOut, int n)
 {
-  typedef long long I __attribute__((vector_size(8 * VK_WIDTH)));
   int i = 0;
   for (; i + W <= n; i += W)
   {
@@ -353,7 +573,7 @@ void TubeVector(const double* pE, const double* pV, const double* pL, const doub
   const V a = numerator / denominator / Splat(kTubeRange);
   const V b = a * Splat(kTubeScale1) * Splat(kTubeScale2);
   const V sum = rising + falling;
-  const M kept = (Abs(numerator) * Splat(16.0) >= sum) & (sum < Splat(__builtin_inf()))
+  const M kept = (Abs(numerator) * Splat(kTubeCancellation) >= sum) & (sum < Splat(__builtin_inf()))
                  & (denominator < Splat(__builtin_inf())) & (Abs(b) < Splat(__builtin_inf()));
   StoreSome(pB, count, b);
   StoreMask(pFallback, ~kept, count);
@@ -421,21 +641,37 @@ void CrossoverSections(CrossoverLanes& lanes, const double* pLeft, const double*
     first[j].Load(lanes.level1[j]);
     second[j].Load(lanes.level2[j]);
   }
-  for (int i = 0; i < n; ++i)
+  // The recursion stores each sample's eight lanes whole; the bands are sorted out of them a piece
+  // at a time afterwards, off the recursion's path.
+  constexpr int kPiece = 32;
+  V8 outputs[kPiece];
+  for (int at = 0; at < n; at += kPiece)
   {
-    V4 y = {pLeft[i], pLeft[i], pRight[i], pRight[i]};
-    for (int j = 0; j < Sections; ++j)
-      first[j].Process(y);
-    // [low left, high left, low right, high right] -> each twice, for its pair at f2.
-    V8 z = {y[0], y[0], y[1], y[1], y[2], y[2], y[3], y[3]};
-    for (int j = 0; j < Sections; ++j)
-      second[j].Process(z);
-    pBands[0][i] = z[0] + z[1];
-    pBands[1][i] = z[2];
-    pBands[2][i] = z[3];
-    pBands[3][i] = z[4] + z[5];
-    pBands[4][i] = z[6];
-    pBands[5][i] = z[7];
+    const int count = n - at < kPiece ? n - at : kPiece;
+    for (int k = 0; k < count; ++k)
+    {
+      const int i = at + k;
+      V4 y = {pLeft[i], pLeft[i], pRight[i], pRight[i]};
+#pragma GCC unroll 4
+      for (int j = 0; j < Sections; ++j)
+        first[j].Process(y);
+      // [low left, high left, low right, high right] -> each twice, for its pair at f2.
+      V8 z = {y[0], y[0], y[1], y[1], y[2], y[2], y[3], y[3]};
+#pragma GCC unroll 4
+      for (int j = 0; j < Sections; ++j)
+        second[j].Process(z);
+      outputs[k] = z;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+      const V8& z = outputs[k];
+      pBands[0][at + k] = z[0] + z[1];
+      pBands[1][at + k] = z[2];
+      pBands[2][at + k] = z[3];
+      pBands[3][at + k] = z[4] + z[5];
+      pBands[4][at + k] = z[6];
+      pBands[5][at + k] = z[7];
+    }
   }
   for (int j = 0; j < Sections; ++j)
   {
@@ -469,6 +705,31 @@ void LargerMagnitudes(const double* pA, const double* pB, double* pOut, int n)
     Store(pOut + i, Larger(Load(pA + i), Load(pB + i)));
   if (i < n)
     StorePart(pOut + i, n - i, Larger(LoadPart(pA + i, n - i, 0.0), LoadPart(pB + i, n - i, 0.0)));
+}
+
+// x where it is greater than m, else m (a NaN x never wins).
+inline V Greater(V x, V m) { return x > m ? x : m; }
+
+double Maximum(const double* pX, int n, double start)
+{
+  // Four vectors side by side: each comparison waits for its lane's last. The end is filled with
+  // the start, which changes no maximum.
+  V m0 = Splat(start), m1 = m0, m2 = m0, m3 = m0;
+  int i = 0;
+  for (; i + 4 * W <= n; i += 4 * W)
+  {
+    m0 = Greater(Load(pX + i), m0);
+    m1 = Greater(Load(pX + i + W), m1);
+    m2 = Greater(Load(pX + i + 2 * W), m2);
+    m3 = Greater(Load(pX + i + 3 * W), m3);
+  }
+  for (; i < n; i += W)
+    m0 = Greater(LoadSome(pX + i, n - i < W ? n - i : W, start), m0);
+  const V m = Greater(Greater(m0, m1), Greater(m2, m3));
+  double result = start;
+  for (int lane = 0; lane < W; ++lane)
+    result = m[lane] > result ? m[lane] : result;
+  return result;
 }
 
 void StageGain(const double* pInL, const double* pInR, const double* pLevel, double* pGainedL, double* pGainedR,
@@ -519,7 +780,7 @@ void StageMix(const double* pMix, const double* pDryL, const double* pDryR, doub
 
 const Table& GetTable()
 {
-  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &Crossover, &StageGain, &StageMix, &LargerMagnitudes};
+  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &Crossover, &StageGain, &StageMix, &LargerMagnitudes, &Maximum};
   return table;
 }
 

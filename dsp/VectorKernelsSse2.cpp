@@ -13,6 +13,7 @@
 #define VK_TAN Sleef_tand2_u35sse2
 #define VK_EXP Sleef_expd2_u10sse2
 #define VK_POW Sleef_powd2_u10sse2
+#define VK_SQRT Sleef_sqrtd2_u05sse2
 #endif
 
 #include "dsp/VectorKernelsBody.h"

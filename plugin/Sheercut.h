@@ -192,7 +192,9 @@ private:
   // ReconfigurationScope, outside the DSP lock]
   void PrepareDSP(int modeIndex, double sampleRate, int blockSize, int nInputs);
   // Frees what the last InitDSP replaced and the resamplers of factors neither in force nor kept
-  // for the other render mode. [the outermost ReconfigurationScope's end, outside the DSP lock]
+  // for the other render mode, and prepares what the other render mode needs (its resamplers and
+  // meter storage), so that the host's switch to it costs the audio thread no build. [the
+  // outermost ReconfigurationScope's end, outside the DSP lock]
   void ReleaseUnusedDSP();
   // The mode index offline rendering uses: "OS offline mode" - 1, or "OS mode" for "1:1".
   int OfflineModeIndex() const;
@@ -201,6 +203,16 @@ private:
   int OtherRenderFactor() const;
   // "OS mode" changed: prepare, swap under the DSP lock, release.
   void ApplyOSMode();
+  // True when everything the mode index needs is prepared: InitDSP then allocates nothing.
+  bool IsReadyForModeIndex(int modeIndex) const;
+  // [audio-thread, DSP lock held] The host switched between real-time and offline rendering
+  // (GetRenderingOffline no longer matches the online flag): from this block on, the engine runs
+  // the new mode's factor, swapped in from what the reconfigurations prepared (nothing allocated,
+  // built or waited for), and the new latency is in force and pending for the report. While a
+  // reconfiguration holds its lock, or nothing is prepared for the mode, a later block switches.
+  void FollowRenderMode();
+  // [main-thread] Prepares the render mode the audio thread could not switch to.
+  void PrepareRequestedRenderMode();
 
   // Serialises engine reconfigurations (never taken by the audio thread); the outermost scope
   // frees what they replaced when it ends, outside the DSP lock.
@@ -284,6 +296,8 @@ public:
   // release after it); the audio thread never takes it.
   os::CriticalSection mReconfigureSection;
   int mReconfigureDepth = 0;
+  // The audio thread found nothing prepared for the host's new render mode. [any-thread]
+  RelaxedAtomic<bool> mRenderModePrepareRequest = false;
   // The host has set the engine up (a reset or an activation) since construction: until then the
   // rate and block size are placeholders and no resampler is built. [reconfiguration scope]
   bool mHostConfigured = false;

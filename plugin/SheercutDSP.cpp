@@ -127,13 +127,78 @@ void Sheercut::PrepareDSP(int modeIndex, double sampleRate, int blockSize, int n
 
 void Sheercut::ReleaseUnusedDSP()
 {
-  mOversampler.Release(OtherRenderFactor());
+  // What the render mode not in force needs stays, or is made now: the host's switch between
+  // real-time and offline rendering then swaps it in on the audio thread without building.
+  const int otherFactor = OtherRenderFactor();
+  const double otherRate = otherFactor * mAudioConfig.sampleRate;
+  mOversampler.Release(otherFactor);
   for (auto& channel : mStages)
     for (auto& stage : channel)
-      stage.ReleaseSpare();
+      stage.ReleaseSpareUnlessFor(otherRate, otherFactor);
   mInputLoudness.ReleaseSpare();
   mOutputLoudness.ReleaseSpare();
   std::vector<std::vector<double>>().swap(mInputCopySpare);
+  if (!mHostConfigured)
+    return;
+  mOversampler.Prepare(otherFactor, mAudioConfig.sampleRate, std::max(1, static_cast<int>(mAudioConfig.blockSize)));
+  for (auto& channel : mStages)
+    for (auto& stage : channel)
+      stage.Reserve(otherRate, otherFactor);
+}
+
+bool Sheercut::IsReadyForModeIndex(int modeIndex) const
+{
+  const int factor = FactorForModeIndex(modeIndex);
+  const double rate = factor * mAudioConfig.sampleRate;
+  if (!mOversampler.IsPrepared(factor, mAudioConfig.sampleRate, std::max(1, static_cast<int>(mAudioConfig.blockSize))))
+    return false;
+  for (const auto& channel : mStages)
+    for (const auto& stage : channel)
+      if (!stage.IsReadyFor(rate, factor))
+        return false;
+  return true;
+}
+
+void Sheercut::FollowRenderMode()
+{
+  const bool offline = GetRenderingOffline();
+  if (offline != mOnline)
+    return;
+  // A reconfiguration under way (its preparation outside the DSP lock may be touching what a
+  // switch would take) settles the mode itself when it swaps under the DSP lock, or leaves the
+  // switch to a later block: the audio thread never waits for it.
+  if (!mReconfigureSection.TryEnter())
+    return;
+  const int modeIndex = offline ? OfflineModeIndex() : mOSMode.Load();
+  if (modeIndex == mOSModeIndex)
+  {
+    mOnline = !offline;
+  }
+  else if (IsReadyForModeIndex(modeIndex))
+  {
+    mOnline = !offline;
+    mOSModeIndex = modeIndex;
+    InitDSP();
+    // The delay changes with this block; the host hears of it from the main thread (Pro Tools
+    // from the audio thread, as always).
+    mPendingLatency = mAudioConfig.computedLatency;
+    SetLatencyInForce(mPendingLatency);
+  }
+  else
+  {
+    // Nothing prepared for the new mode (a reconfiguration was cut short): the idle task builds it
+    // and a later block switches.
+    mRenderModePrepareRequest = true;
+  }
+  mReconfigureSection.Leave();
+}
+
+void Sheercut::PrepareRequestedRenderMode()
+{
+  if (mRenderModePrepareRequest.Exchange(false))
+  {
+    ReconfigurationScope scope(*this); // its end prepares the render mode not in force
+  }
 }
 
 void Sheercut::InitDSP()
@@ -276,12 +341,7 @@ void Sheercut::ReconfigureForHost()
                        || blockSize != mAudioConfig.blockSize || modeIndex != mOSModeIndex;
   mHostConfigured = true;
   if (changed)
-  {
     PrepareDSP(modeIndex, sampleRate, blockSize, nInputs);
-    // The other render mode's resamplers too, so that the host's switch between them is quick.
-    mOversampler.Prepare(FactorForModeIndex(offline ? mOSMode.Load() : OfflineModeIndex()), sampleRate,
-                         std::max(1, blockSize));
-  }
 
   os::CriticalSectionLock lock(mCriticalSection);
   mAudioConfig.nInputs = nInputs;

@@ -11,6 +11,7 @@ void Sheercut::OnIdle()
 {
   // A latency computed by the parameter handler reaches every identified host from here, except
   // Pro Tools, which takes it from the audio thread.
+  PrepareRequestedRenderMode();
   ReportPendingLatency();
 
   if (!mUIOpen)

@@ -202,11 +202,9 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
     case kOSOfflineMode:
       if (changedInt(mOSOfflineMode))
       {
-        // Offline rendering finds its resamplers ready (once the host has set the engine up).
+        // Offline rendering finds its resamplers and storage ready (once the host has set the
+        // engine up): the scope's end prepares the render mode not in force.
         ReconfigurationScope scope(*this);
-        if (mHostConfigured)
-          mOversampler.Prepare(FactorForModeIndex(OfflineModeIndex()), mAudioConfig.sampleRate,
-                               std::max(1, static_cast<int>(mAudioConfig.blockSize)));
       }
       break;
     case kSmartSilence_mode: ceilingUpdate = changedInt(mSmartSilenceMode); break;

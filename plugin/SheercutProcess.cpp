@@ -21,6 +21,7 @@ inline double Finite(double x) { return std::isfinite(x) ? x : 0.0; }
 void Sheercut::ProcessBlock(sample** inputs, sample** outputs, int nFrames)
 {
   os::CriticalSectionLock lock(mCriticalSection);
+  FollowRenderMode();
 
   if (GetHost() == kHostProTools && mPendingLatency != GetLatency())
     SetLatency(mPendingLatency);
@@ -203,6 +204,14 @@ void Sheercut::ProcessChunk(sample** inputs, sample** outputs, int nFrames, int 
   const double unity = ParamInt(kEnableMultiBand) == 1 ? 1.0 : mUnityGain.Get(ParamValue(kClip0OutputVolume_dB));
   const double* dryInL = inputCopy[0];
   const double* dryInR = inputCopy[1];
+  // The followers and maxima on copies that live in registers: the members could alias the
+  // outputs written below.
+  PeakEnvelope outputFastL = mOutputFast[0];
+  PeakEnvelope outputHoldL = mOutputHold[0];
+  PeakEnvelope outputFastR = mOutputFast[1];
+  PeakEnvelope outputHoldR = mOutputHold[1];
+  double dryMaximum = mDryMaximum;
+  double outputMaximum = mOutputMaximum;
   for (int j = 0; j < nFrames; ++j)
   {
     const double dryL = mDryDelay[0].Process(dryInL[j]);
@@ -210,15 +219,15 @@ void Sheercut::ProcessChunk(sample** inputs, sample** outputs, int nFrames, int 
     const double procL = outL[j];
     const double procR = outR[j];
 
-    mOutputFast[0].Process(procL);
-    mOutputHold[0].Process(procL);
-    mOutputFast[1].Process(procR);
-    mOutputHold[1].Process(procR);
+    outputFastL.Process(procL);
+    outputHoldL.Process(procL);
+    outputFastR.Process(procR);
+    outputHoldR.Process(procR);
 
     mInputLoudness.Process(dryL, dryR, layout, mMetersRun);
-    mDryMaximum = std::max({mDryMaximum, std::fabs(dryL), std::fabs(dryR)});
+    dryMaximum = std::max({dryMaximum, std::fabs(dryL), std::fabs(dryR)});
     mOutputLoudness.Process(procL, procR, layout, mMetersRun);
-    mOutputMaximum = std::max({mOutputMaximum, std::fabs(procL), std::fabs(procR)});
+    outputMaximum = std::max({outputMaximum, std::fabs(procL), std::fabs(procR)});
 
     if (!mDisableDisplayAnimations)
     {
@@ -244,6 +253,12 @@ void Sheercut::ProcessChunk(sample** inputs, sample** outputs, int nFrames, int 
     if (nOut > 1)
       outR[j] = dryR * unity * (1.0 - b) + procR * b;
   }
+  mOutputFast[0] = outputFastL;
+  mOutputHold[0] = outputHoldL;
+  mOutputFast[1] = outputFastR;
+  mOutputHold[1] = outputHoldR;
+  mDryMaximum = dryMaximum;
+  mOutputMaximum = outputMaximum;
 }
 
 void Sheercut::FeedStageFollowers(const double* tap)

@@ -149,21 +149,57 @@ void Sheercut::ProcessStageChunk(const double* l, const double* r, int n, double
 
 void Sheercut::FeedStageFollowersChunk(const StageChunkTaps& taps, int n)
 {
-  // Five serial chains side by side, on copies that live in registers (the members could alias the
+  const vectorkernels::Table& kernels = vectorkernels::Get();
+  // The magnitudes the followers take, and their maxima for the held maxima (taps.larger holds
+  // magnitudes already).
+  double magnitudeL[kChunk];
+  double magnitudeR[kChunk];
+  for (int i = 0; i < n; ++i)
+  {
+    magnitudeL[i] = std::fabs(taps.gained[0][i]);
+    magnitudeR[i] = std::fabs(taps.gained[1][i]);
+  }
+  const double maxLarger = kernels.maximum(taps.larger, n, 0.0);
+  const double maxL = kernels.maximum(magnitudeL, n, 0.0);
+  const double maxR = kernels.maximum(magnitudeR, n, 0.0);
+
+  // Serial chains side by side, on copies that live in registers (the members could alias the
   // taps): each sample's steps of one chain wait for the last, the chains' steps overlap. Their
-  // branches follow the peaks, which a predictor learns.
+  // branches follow the peaks, which a predictor learns. A hold follower inside a hold takes the
+  // chunk as a whole.
   PeakEnvelope stageInput = mStageInputFollower;
   PeakEnvelope fastL = mInputFast[0];
   PeakEnvelope holdL = mInputHold[0];
   PeakEnvelope fastR = mInputFast[1];
   PeakEnvelope holdR = mInputHold[1];
-  for (int i = 0; i < n; ++i)
+  stageInput.TakeMaximum(maxLarger);
+  fastL.TakeMaximum(maxL);
+  holdL.TakeMaximum(maxL);
+  fastR.TakeMaximum(maxR);
+  holdR.TakeMaximum(maxR);
+  const bool heldL = holdL.StepHeldRun(magnitudeL, n, maxL);
+  const bool heldR = holdR.StepHeldRun(magnitudeR, n, maxR);
+  if (heldL && heldR)
   {
-    stageInput.Process(taps.larger[i]);
-    fastL.Process(taps.gained[0][i]);
-    holdL.Process(taps.gained[0][i]);
-    fastR.Process(taps.gained[1][i]);
-    holdR.Process(taps.gained[1][i]);
+    for (int i = 0; i < n; ++i)
+    {
+      stageInput.Step(taps.larger[i]);
+      fastL.Step(magnitudeL[i]);
+      fastR.Step(magnitudeR[i]);
+    }
+  }
+  else
+  {
+    for (int i = 0; i < n; ++i)
+    {
+      stageInput.Step(taps.larger[i]);
+      fastL.Step(magnitudeL[i]);
+      fastR.Step(magnitudeR[i]);
+      if (!heldL)
+        holdL.Step(magnitudeL[i]);
+      if (!heldR)
+        holdR.Step(magnitudeR[i]);
+    }
   }
   mStageInputFollower = stageInput;
   mInputFast[0] = fastL;
@@ -173,10 +209,9 @@ void Sheercut::FeedStageFollowersChunk(const StageChunkTaps& taps, int n)
 
   if (mPeakDisplayPause || mDisableDisplayAnimations)
     return;
-  double afterInput[kChunk];
+  // After input gain: the larger magnitude of the pair, which taps.larger is.
+  const double* afterInput = taps.larger;
   double afterClip[kChunk];
-  const vectorkernels::Table& kernels = vectorkernels::Get();
-  kernels.largerMagnitude(taps.gained[0], taps.gained[1], afterInput, n);
   kernels.largerMagnitude(taps.mixed[0], taps.mixed[1], afterClip, n);
   for (int i = 0; i < n;)
   {

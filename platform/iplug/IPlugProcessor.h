@@ -70,6 +70,9 @@ public:
   double GetSampleRate() const { return mSampleRate; }
   int GetBlockSize() const { return mBlockSize; }
   bool GetBypassed() const { return mBypassed.load(std::memory_order_relaxed); }
+  // True while the host renders offline. The format wrappers switch it before the first block of
+  // the new mode (on the audio thread when the host tells it there); the plug-in follows a switch
+  // inside its block processing, in a real-time safe way: no reset comes with it.
   bool GetRenderingOffline() const { return mRenderingOffline.load(std::memory_order_relaxed); }
   const ITimeInfo& GetTimeInfo() const { return mTimeInfo; }
   double GetTempo() const { return mTimeInfo.mTempo; }

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -74,7 +75,47 @@ void BM_StageMeterAddAmount(benchmark::State& state)
   state.counters["ns/value"] = NsPerValue();
 }
 
+// The block forms as the clip stages feed them: chunks of 256 values (amounts grouped by the
+// factor), started off the words' and groups' boundaries, as after the resamplers' start.
+void BM_StageMeterAddFlags(benchmark::State& state)
+{
+  const int factor = static_cast<int>(state.range(0));
+  StageMeter meter;
+  meter.Init(48000.0 * factor, WindowAverage::kFlags);
+  meter.SetRun(true);
+  std::vector<uint8_t> flags(kBlock);
+  for (int i = 0; i < kBlock; ++i)
+    flags[static_cast<size_t>(i)] = Flags()[static_cast<size_t>(i)] ? 1 : 0;
+  meter.AddFlags(flags.data(), 37);
+  for (auto _ : state)
+  {
+    for (int at = 0; at < kBlock; at += 256)
+      meter.AddFlags(flags.data() + at, 256);
+    benchmark::DoNotOptimize(meter.Mean());
+  }
+  state.counters["ns/value"] = NsPerValue();
+}
+
+void BM_StageMeterAddAmounts(benchmark::State& state)
+{
+  const int factor = static_cast<int>(state.range(0));
+  StageMeter meter;
+  meter.Init(48000.0 * factor, WindowAverage::kAmounts, factor);
+  meter.SetRun(true);
+  const std::vector<double>& amounts = Amounts();
+  meter.AddAmounts(amounts.data(), 37);
+  for (auto _ : state)
+  {
+    for (int at = 0; at < kBlock; at += 256)
+      meter.AddAmounts(amounts.data() + at, 256);
+    benchmark::DoNotOptimize(meter.Mean());
+  }
+  state.counters["ns/value"] = NsPerValue();
+}
+
 } // namespace
 
 BENCHMARK(BM_StageMeterAddFlag)->ArgName("factor")->Arg(8)->Arg(256);
 BENCHMARK(BM_StageMeterAddAmount)->ArgName("factor")->Arg(8)->Arg(256);
+BENCHMARK(BM_StageMeterAddFlags)->ArgName("factor")->Arg(8)->Arg(256);
+BENCHMARK(BM_StageMeterAddAmounts)->ArgName("factor")->Arg(8)->Arg(256);

@@ -46,6 +46,33 @@ void BM_Crossover3BandSplit(benchmark::State& state)
 }
 BENCHMARK(BM_Crossover3BandSplit)->Arg(0)->Arg(1);
 
+// Both channels through SplitBlock (the vector lanes), at the same settings; per sample of the
+// pair. BM_Crossover3BandSplit costs twice as much for the same pair.
+void BM_Crossover3BandSplitBlock(benchmark::State& state)
+{
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<double> left = testutil::Noise(kBlock, 0.5, 1);
+  const std::vector<double> right = testutil::Noise(kBlock, 0.5, 2);
+  Crossover3Band xo[2];
+  for (Crossover3Band& x : xo)
+    x.SetFrequencies(200.0, 3000.0, n, 48000.0 * 4);
+  std::vector<double> bands(6 * kBlock);
+  double* const pBands[6] = {&bands[0], &bands[kBlock], &bands[2 * kBlock], &bands[3 * kBlock], &bands[4 * kBlock],
+                             &bands[5 * kBlock]};
+  for (auto _ : state)
+  {
+    for (int at = 0; at < kBlock; at += 256)
+    {
+      double* const chunk[6] = {pBands[0] + at, pBands[1] + at, pBands[2] + at, pBands[3] + at, pBands[4] + at,
+                                pBands[5] + at};
+      Crossover3Band::SplitBlock(xo[0], xo[1], left.data() + at, right.data() + at, 256, n, chunk);
+    }
+    benchmark::DoNotOptimize(bands.data());
+  }
+  SetNsPerSample(state);
+}
+BENCHMARK(BM_Crossover3BandSplitBlock)->Arg(0)->Arg(1);
+
 // The five followers the block processing feeds per processing-rate sample (stage input, input
 // fast and hold, left and right), and the peak-display collector.
 void BM_InputFollowersAndCollector(benchmark::State& state)

@@ -248,50 +248,51 @@ TEST(Saturator, LongSilenceLeavesNoDenormals)
 // Blocks against the same saturator sample by sample: the tape (computed alike) bit for bit, the
 // tube (its elementary functions a vector at a time) within 1e-12 relative to the size of its
 // output's terms (input, shaped component and DC tracker, taken from the reference), over blocks
-// of any length.
+// of any length, with feedback and without.
 TEST(Saturator, BlocksGiveWhatSamplesGive)
 {
   const std::vector<double> x = TestSignal(30000);
   long differing = 0;
   for (int type = 0; type < 6; ++type)
     for (double drivePct : {35.0, 100.0})
-    {
-      SCOPED_TRACE(testing::Message() << "type " << type << " drive " << drivePct);
-      const double d = drivePct / 100;
-      std::srand(77);
-      const int tubeSeed = std::rand() % 32768;
-      const int tapeSeed = std::rand() % 32768;
-      ReferenceShaper ref;
-      ref.Start(type >= 3, kRate, type >= 3 ? tapeSeed : tubeSeed);
-      ref.SetType(type % 3, d, 30.0);
-      std::srand(77);
-      Saturator samples;
-      samples.Init(kRate);
-      samples.SetType(type, d, 30.0);
-      Saturator blocks = samples;
-      std::vector<double> y = x;
-      std::vector<double> amount(y.size());
-      for (size_t at = 0, n = 5; at < y.size(); at += n, n = n % 250 + 3)
+      for (double feedbackPct : {30.0, 0.0})
       {
-        n = std::min(n, y.size() - at);
-        blocks.ProcessBlock(y.data() + at, amount.data() + at, static_cast<int>(n), d);
-      }
-      const double gain = std::pow(10.0, 6.5 * d / 20);
-      for (size_t i = 0; i < x.size(); ++i)
-      {
-        const double expected = samples.Process(x[i], d);
-        ref.Process(x[i], d);
-        ASSERT_EQ(amount[i], y[i] - x[i]) << "sample " << i;
-        if (type >= 3)
+        SCOPED_TRACE(testing::Message() << "type " << type << " drive " << drivePct << " feedback " << feedbackPct);
+        const double d = drivePct / 100;
+        std::srand(77);
+        const int tubeSeed = std::rand() % 32768;
+        const int tapeSeed = std::rand() % 32768;
+        ReferenceShaper ref;
+        ref.Start(type >= 3, kRate, type >= 3 ? tapeSeed : tubeSeed);
+        ref.SetType(type % 3, d, feedbackPct);
+        std::srand(77);
+        Saturator samples;
+        samples.Init(kRate);
+        samples.SetType(type, d, feedbackPct);
+        Saturator blocks = samples;
+        std::vector<double> y = x;
+        std::vector<double> amount(y.size());
+        for (size_t at = 0, n = 5; at < y.size(); at += n, n = n % 250 + 3)
         {
-          ASSERT_EQ(y[i], expected) << "sample " << i;
-          continue;
+          n = std::min(n, y.size() - at);
+          blocks.ProcessBlock(y.data() + at, amount.data() + at, static_cast<int>(n), d);
         }
-        const double terms = gain * (std::fabs(x[i]) + d * d * (std::fabs(ref.lastShaped) + std::fabs(ref.dc) + std::fabs(x[i])));
-        ASSERT_LE(std::fabs(y[i] - expected), 1e-12 * terms) << "sample " << i;
-        differing += y[i] != expected;
+        const double gain = std::pow(10.0, 6.5 * d / 20);
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+          const double expected = samples.Process(x[i], d);
+          ref.Process(x[i], d);
+          ASSERT_EQ(amount[i], y[i] - x[i]) << "sample " << i;
+          if (type >= 3)
+          {
+            ASSERT_EQ(y[i], expected) << "sample " << i;
+            continue;
+          }
+          const double terms = gain * (std::fabs(x[i]) + d * d * (std::fabs(ref.lastShaped) + std::fabs(ref.dc) + std::fabs(x[i])));
+          ASSERT_LE(std::fabs(y[i] - expected), 1e-12 * terms) << "sample " << i;
+          differing += y[i] != expected;
+        }
       }
-    }
 #if defined(SHEERCUT_SLEEF)
   EXPECT_GT(differing, 0); // the vector path ran
 #else

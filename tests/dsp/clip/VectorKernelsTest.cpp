@@ -151,6 +151,121 @@ TEST(VectorKernels, BezierBisectionStopsWhereThePlainBisectionStops)
   }
 }
 
+// The solver skips halvings on the strength of an estimate and a window it checks; whatever the
+// estimate, it must stop where the plain loop stops. Curves whose x runs flat at an end or in the
+// middle (where Newton's estimate is poor), inputs a tolerance away from the middles the plain loop
+// tests (where a stop is decided by the last unit), inputs near 0 and 1, and both tolerances.
+TEST(VectorKernels, BezierBisectionStopsWhereThePlainBisectionStopsOnHardCurvesAndInputs)
+{
+  struct Curve
+  {
+    double x1, x2;
+  };
+  const Curve curves[] = {
+    {0.0, 1.0},   // "Clip Adv" at tone 0: flat at both ends
+    {0.0, 0.5},   // "Clip Pro" at tone 100 %: flat at 0
+    {1.0, 0.0},   // flat in the middle
+    {1.0, 1.0},   // "Clip Pro" at tone 0: flat at 1
+    {0.0, 0.0},   // steep at 0, flat at 1
+    {1.0 / 3, 2.0 / 3}, // the straight line
+    {0.97, 0.03},
+    {1e-9, 1.0 - 1e-9},
+  };
+  std::vector<double> inputs;
+  for (double v = 1e-300; v < 0.5; v *= 3.7)
+  {
+    inputs.push_back(v);
+    if (1.0 - v < 1.0)
+      inputs.push_back(1.0 - v);
+  }
+  for (double v : Grid(1e-6, 1.0 - 1e-6, 4001))
+    inputs.push_back(v);
+  for (const auto* table : Tables())
+    for (const Curve& curve : curves)
+      for (const double tolerance : {1e-8, 1e-7})
+      {
+        // X at the middles of the first 30 levels along a few paths, one tolerance away and a
+        // unit to either side of that.
+        std::vector<double> x = inputs;
+        for (double target : {0.1234567, 0.5, 0.75, 0.9990001, 0.003})
+        {
+          double lo = 0.0, hi = 1.0;
+          for (int level = 0; level < 30; ++level)
+          {
+            const double middle = (lo + hi) / 2;
+            const double at = cliptest::Cubic(middle, 0.0, curve.x1, curve.x2, 1.0);
+            for (double offset : {-tolerance, tolerance, 0.0})
+              for (double v : {std::nextafter(at + offset, 0.0), at + offset, std::nextafter(at + offset, 1.0)})
+                if (v > 0.0 && v < 1.0)
+                  x.push_back(v);
+            (middle < target ? lo : hi) = middle;
+          }
+        }
+        const size_t n = x.size();
+        const std::vector<double> x1(n, curve.x1), x2(n, curve.x2), tolerances(n, tolerance);
+        std::vector<double> s(n);
+        table->bezierBisect(x.data(), x1.data(), x2.data(), tolerances.data(), s.data(), static_cast<int>(n));
+        long mismatches = 0;
+        for (size_t i = 0; i < n; ++i)
+        {
+          const double expected =
+            cliptest::ReferenceBisection(x[i], {0, 0}, {curve.x1, 0}, {curve.x2, 1}, {1, 1}, tolerance).s;
+          if (s[i] != expected && ++mismatches < 5)
+            ADD_FAILURE() << table->isa << ": curve " << curve.x1 << ", " << curve.x2 << " x " << x[i] << " s "
+                          << s[i] << " expected " << expected;
+        }
+        EXPECT_EQ(mismatches, 0) << table->isa;
+      }
+}
+
+// The tube's sigmoid against its formula with the C library's functions: within 1e-12 of it,
+// relative, wherever the kernel does not leave the sample to the C library, over the fed-back
+// inputs the shaper sees (down to where the sigmoid's difference of exponentials cancels) and the
+// ramps' ranges; and a sample is left to the C library only where that difference cancels.
+TEST(VectorKernels, TubeSigmoidIsWithin1e12OfTheCLibraryWhereItTakesNoFallback)
+{
+  struct Parts
+  {
+    double rising, falling, b;
+  };
+  auto reference = [](double e, double v, double l, double dr) {
+    const double r = 3.705064 * std::tanh(1.6788040181225603 * e);
+    const double rising = std::exp(0.25 * r * (v - l));
+    const double falling = std::exp(-1.2 * r);
+    const double a = (rising - falling) / (std::exp(r * (9.0 - l - dr) / 9.0) + std::exp(-r)) / 3.705064;
+    return Parts{rising, falling, a * 2.371373705661655 * 0.48752849010338634};
+  };
+  std::vector<double> e;
+  for (double m = 1e-9; m < 4.0; m *= 1.01)
+  {
+    e.push_back(m);
+    e.push_back(-m);
+  }
+  for (double m : Grid(-4.0, 4.0, 2001))
+    e.push_back(m);
+  const size_t n = e.size();
+  for (const auto* table : Tables())
+    for (double v : {0.0, 1.7, 4.0})
+      for (double l : {0.0, 0.4, 3.0, 11.0, 28.0})
+        for (double dr : {-0.7, 0.0, 0.3})
+        {
+          const std::vector<double> vs(n, v), ls(n, l), drs(n, dr);
+          std::vector<double> b(n);
+          std::vector<uint8_t> fallback(n);
+          table->tube(e.data(), vs.data(), ls.data(), drs.data(), b.data(), fallback.data(), static_cast<int>(n));
+          long errors = 0;
+          for (size_t i = 0; i < n; ++i)
+          {
+            const Parts expected = reference(e[i], v, l, dr);
+            const bool cancels = std::fabs(expected.rising - expected.falling) * 512.0 < expected.rising + expected.falling;
+            const bool ok = fallback[i] ? cancels : std::fabs(b[i] - expected.b) <= 1e-12 * std::fabs(expected.b);
+            if (!ok && ++errors < 5)
+              ADD_FAILURE() << table->isa << ": e " << e[i] << " v " << v << " l " << l << " dr " << dr << " b "
+                            << b[i] << " expected " << expected.b << " fallback " << int(fallback[i]);
+          }
+        }
+}
+
 // The conversion to fixed point, against its scalar definition, at and beyond its limits.
 TEST(VectorKernels, FixedPointIsTheLimitedTruncatedProduct)
 {

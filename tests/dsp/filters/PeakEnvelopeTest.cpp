@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -133,5 +136,65 @@ TEST(PeakEnvelope, InitScalesReleaseAndHoldWithRate)
     for (int i = 0; i < static_cast<int>(rate / 2); ++i)
       env.Process(0.0);
     EXPECT_NEAR(env.EnvelopeDb(), -20.0, 1e-6) << rate;
+  }
+}
+
+// The run form the block processing uses (the held maximum from the run's largest magnitude, a
+// hold follower's run inside a hold taken whole, else Step sample by sample) against Process
+// sample by sample, densely: bursts of peaks, repeated equal peaks, gaps shorter and longer than
+// the hold, so that holds restart, expire, release and rise again, in runs of every length.
+TEST(PeakEnvelope, RunsGiveWhatSamplesGive)
+{
+  const double rate = 1000.0; // a hold of 2000 samples
+  for (bool hold : {true, false})
+  {
+    PeakEnvelope runs, samples;
+    runs.Init(rate, hold);
+    samples.Init(rate, hold);
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      return static_cast<unsigned>(seed >> 33);
+    };
+    std::vector<double> values(400);
+    int wholeRuns = 0;
+    for (int run = 0; run < 3000; ++run)
+    {
+      const int n = 1 + static_cast<int>(next() % 400);
+      const bool quiet = next() % 3 == 0; // a gap: tiny values, nothing rises
+      const double level = (1 + next() % 50) / 10.0;
+      for (int i = 0; i < n; ++i)
+      {
+        const unsigned r = next();
+        double v = quiet ? 1e-4 * (r % 7) : (r % 97) / 96.0 * level;
+        if (!quiet && r % 29 == 0)
+          v = level; // an equal peak again
+        values[static_cast<size_t>(i)] = (r & 1) ? -v : v;
+      }
+      for (int i = 0; i < n; ++i)
+        samples.Process(values[static_cast<size_t>(i)]);
+
+      std::vector<double> magnitudes(static_cast<size_t>(n));
+      double largest = 0.0;
+      for (int i = 0; i < n; ++i)
+      {
+        magnitudes[static_cast<size_t>(i)] = std::fabs(values[static_cast<size_t>(i)]);
+        largest = std::max(largest, magnitudes[static_cast<size_t>(i)]);
+      }
+      runs.TakeMaximum(largest);
+      if (runs.StepHeldRun(magnitudes.data(), n, largest))
+        ++wholeRuns;
+      else
+        for (int i = 0; i < n; ++i)
+          runs.Step(magnitudes[static_cast<size_t>(i)]);
+
+      ASSERT_EQ(runs.Envelope(), samples.Envelope()) << "run " << run;
+      ASSERT_EQ(runs.HeldMaximum(), samples.HeldMaximum()) << "run " << run;
+      ASSERT_EQ(runs.State(), samples.State()) << "run " << run;
+    }
+    if (hold)
+      EXPECT_GT(wholeRuns, 300);
+    else
+      EXPECT_EQ(wholeRuns, 0);
   }
 }

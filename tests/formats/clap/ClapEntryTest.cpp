@@ -5,6 +5,7 @@
 #include "tools/host/ClapHostedPlugin.h"
 #include "tools/host/HostRunLoop.h"
 #include "tools/host/PluginModule.h"
+#include "util/RenderModeSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -185,4 +186,36 @@ TEST_F(ClapEntryTest, AutomationFromTheHostReachesTheAudioThreadBeforeTheBlock)
   float* io[2] = {l.data(), r.data()};
   ASSERT_TRUE(hosted.Process(io, io, 64));
   EXPECT_EQ(hosted.GetParamValue(idx), -3.0);
+}
+
+// The host switches to offline rendering and back while the plug-in is active (none online, 8x
+// offline): each switch holds from the next block, and as the latency may only change while the
+// host activates the plug-in, it asks for a restart, after which the host reads the delay that
+// the plug-in applies.
+TEST_F(ClapEntryTest, RenderModeSwitchWhileActiveAsksForARestartThatReportsTheDelayApplied)
+{
+  std::string error;
+  auto pModule = PluginModule::Load(SHEERCUT_CLAP_PATH, error);
+  ClapHostedPlugin hosted(pModule, error);
+  ASSERT_TRUE(hosted.IsValid()) << error;
+  ASSERT_TRUE(hosted.LoadState(testutil::StateWithOversampling(0, 4)));
+  ASSERT_TRUE(hosted.Activate(48000.0, 64));
+  EXPECT_EQ(testutil::ImpulseDelay(hosted, 64), hosted.GetLatency());
+  int lastDelay = hosted.GetLatency();
+  for (bool offline : {true, false, true})
+  {
+    const int restarts = hosted.mRestartRequests;
+    const int reports = hosted.mLatencyChangedCalls;
+    ASSERT_TRUE(hosted.SetOffline(offline));
+    const int delay = testutil::ImpulseDelay(hosted, 64);
+    EXPECT_NE(delay, lastDelay) << offline;
+    hosted.Idle();
+    EXPECT_EQ(hosted.mRestartRequests, restarts + 1) << offline;
+    hosted.Deactivate();
+    ASSERT_TRUE(hosted.Activate(48000.0, 64));
+    EXPECT_EQ(hosted.mLatencyChangedCalls, reports + 1) << offline;
+    EXPECT_EQ(hosted.GetLatency(), delay) << offline;
+    EXPECT_EQ(testutil::ImpulseDelay(hosted, 64), delay) << offline;
+    lastDelay = delay;
+  }
 }

@@ -5,6 +5,7 @@
 #include "plugin/Sheercut.h"
 #include "tools/host/PluginModule.h"
 #include "tools/host/VST2HostedPlugin.h"
+#include "util/RenderModeSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +174,28 @@ TEST_F(VST2EntryTest, TheEditorIsOfferedAtItsSizeAndAWindowThatDoesNotExistOpens
   EXPECT_EQ(mPlugin->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t{0x2400007})), 0);
   EXPECT_EQ(mPlugin->Dispatch(effEditIdle), 0);
   EXPECT_EQ(mPlugin->Dispatch(effEditClose), 0);
+}
+
+// The host's process level turns offline and back while the plug-in runs (none online, 8x
+// offline): the block that first reads the new level runs the new factor, the effect record's
+// initialDelay is the delay applied from that block on, and the host hears of the change through
+// audioMasterIOChanged from its idle call, not from the audio thread.
+TEST_F(VST2EntryTest, ProcessLevelSwitchChangesTheDelayAtThatBlockAndReportsIt)
+{
+  ASSERT_TRUE(mPlugin->LoadState(testutil::StateWithOversampling(0, 4)));
+  ASSERT_TRUE(mPlugin->Activate(48000.0, 64));
+  EXPECT_EQ(testutil::ImpulseDelay(*mPlugin, 64), mPlugin->GetLatency());
+  int lastDelay = mPlugin->GetLatency();
+  for (bool offline : {true, false, true})
+  {
+    const int reports = mPlugin->mIOChangedCalls;
+    ASSERT_TRUE(mPlugin->SetOffline(offline));
+    const int delay = testutil::ImpulseDelay(*mPlugin, 64);
+    EXPECT_NE(delay, lastDelay) << offline;
+    EXPECT_EQ(mPlugin->GetLatency(), delay) << offline;
+    EXPECT_EQ(mPlugin->mIOChangedCalls, reports) << offline;
+    mPlugin->Idle();
+    EXPECT_EQ(mPlugin->mIOChangedCalls, reports + 1) << offline;
+    lastDelay = delay;
+  }
 }

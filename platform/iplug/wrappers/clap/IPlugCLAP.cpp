@@ -280,12 +280,11 @@ clap_process_status IPlugCLAP::Process(const clap_process_t* pProcess)
   if (!mActive || !pProcess)
     return CLAP_PROCESS_ERROR;
 
+  // A rendering mode chosen while active holds from this block on; the plug-in follows it inside
+  // its block processing, without a reset on this thread.
   const int mode = mPendingRenderMode.exchange(-1);
-  if (mode >= 0 && (mode == CLAP_RENDER_OFFLINE) != GetRenderingOffline())
-  {
+  if (mode >= 0)
     SetRenderingOffline(mode == CLAP_RENDER_OFFLINE);
-    OnReset();
-  }
 
   ApplyTransport(pProcess->transport);
   ApplyInputEvents(pProcess->in_events, pProcess->out_events);

@@ -213,6 +213,10 @@ void IPlugVST2::ResizeScratch()
 
 void IPlugVST2::Resume()
 {
+  // A host that already renders offline says so here, so that the set-up is the offline one.
+  const VstIntPtr level = HostCall(audioMasterGetCurrentProcessLevel);
+  if (level == kVstProcessLevelOffline || level == kVstProcessLevelRealtime)
+    SetRenderingOffline(level == kVstProcessLevelOffline);
   ResizeScratch();
   mResumed = true;
   OnReset();
@@ -246,12 +250,9 @@ float IPlugVST2::GetParameterForHost(int paramIdx) const
 
 void IPlugVST2::ReadBlockContext()
 {
-  const bool offline = HostCall(audioMasterGetCurrentProcessLevel) == kVstProcessLevelOffline;
-  if (offline != GetRenderingOffline())
-  {
-    SetRenderingOffline(offline);
-    OnReset();
-  }
+  // The host's process level holds for this block; the plug-in follows a change inside its block
+  // processing, without a reset on this thread.
+  SetRenderingOffline(HostCall(audioMasterGetCurrentProcessLevel) == kVstProcessLevelOffline);
 
   ITimeInfo timeInfo;
   timeInfo.mTempo = -1.0; // no tempo: nothing follows the host's transport

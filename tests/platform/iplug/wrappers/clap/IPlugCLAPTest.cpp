@@ -538,15 +538,18 @@ TEST_F(IPlugCLAPTest, OfflineRenderingReachesThePlugIn)
   ASSERT_TRUE(mPlugin->activate(mPlugin, 48000.0, 1, 64));
   EXPECT_TRUE(mPlug->mResetOffline);
 
-  // Chosen while active: applied by the audio thread before the next block, with a reset.
-  ASSERT_TRUE(pRender->set(mPlugin, CLAP_RENDER_REALTIME));
-  const int resets = mPlug->mResets;
+  // Chosen while active: in force from the next block on, which the plug-in follows without a
+  // reset on the audio thread.
   auto in = Ramp(8), out = Ramp(8);
   ASSERT_EQ(Process64(in, out), CLAP_PROCESS_CONTINUE);
-  EXPECT_FALSE(mPlug->mBlocks.back().offline);
-  EXPECT_EQ(mPlug->mResets, resets + 1);
+  EXPECT_TRUE(mPlug->mBlocks.back().offline);
+  ASSERT_TRUE(pRender->set(mPlugin, CLAP_RENDER_REALTIME));
+  EXPECT_TRUE(mPlug->GetRenderingOffline()); // not under the block still running
+  const int resets = mPlug->mResets;
   ASSERT_EQ(Process64(in, out), CLAP_PROCESS_CONTINUE);
-  EXPECT_EQ(mPlug->mResets, resets + 1);
+  EXPECT_FALSE(mPlug->mBlocks.back().offline);
+  ASSERT_EQ(Process64(in, out), CLAP_PROCESS_CONTINUE);
+  EXPECT_EQ(mPlug->mResets, resets);
 }
 
 TEST_F(IPlugCLAPTest, LatencyChangeWhileActiveAsksForARestartAndIsReportedOnReactivation)

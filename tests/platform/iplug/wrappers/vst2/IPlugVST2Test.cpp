@@ -64,6 +64,7 @@ public:
   void OnReset() override
   {
     ++mResets;
+    mResetOffline = GetRenderingOffline();
     mResetSampleRate = GetSampleRate();
     mResetBlockSize = GetBlockSize();
   }
@@ -99,6 +100,7 @@ public:
   std::vector<bool> mBlockOffline;
   std::vector<ITimeInfo> mBlockTimeInfo;
   int mResets = 0;
+  bool mResetOffline = false;
   double mResetSampleRate = 0.0;
   int mResetBlockSize = 0;
   int mIdles = 0;
@@ -429,7 +431,7 @@ TEST_F(IPlugVST2Test, ProcessLevelAndTimeInfoAreReadEveryBlock)
   mHost.mTime.flags = kVstTempoValid | kVstPpqPosValid | kVstBarsValid | kVstTimeSigValid | kVstTransportPlaying;
   mEffect->processReplacing(mEffect, io, io, 16);
   EXPECT_TRUE(mPlug->mBlockOffline.back());
-  EXPECT_EQ(mPlug->mResets, resets + 1);
+  EXPECT_EQ(mPlug->mResets, resets); // the plug-in follows the switch inside its block processing
   const ITimeInfo& t = mPlug->mBlockTimeInfo.back();
   EXPECT_EQ(t.mTempo, 90.0);
   EXPECT_EQ(t.mPPQPos, 3.25);
@@ -438,8 +440,17 @@ TEST_F(IPlugVST2Test, ProcessLevelAndTimeInfoAreReadEveryBlock)
   EXPECT_EQ(t.mNumerator, 3);
   EXPECT_TRUE(t.mTransportIsRunning);
 
+  mHost.mProcessLevel = kVstProcessLevelRealtime;
   mEffect->processReplacing(mEffect, io, io, 16);
-  EXPECT_EQ(mPlug->mResets, resets + 1); // still offline: no further reset
+  EXPECT_FALSE(mPlug->mBlockOffline.back());
+  EXPECT_EQ(mPlug->mResets, resets);
+
+  // A host that resumes the plug-in for an offline render says so at the resume: the set-up is
+  // the offline one.
+  Dispatch(effMainsChanged, 0, 0);
+  mHost.mProcessLevel = kVstProcessLevelOffline;
+  Resume(48000.f, 16);
+  EXPECT_TRUE(mPlug->mResetOffline);
 }
 
 TEST_F(IPlugVST2Test, LatencyReachesTheEffectRecordAndTheHost)
