@@ -159,8 +159,14 @@ constexpr double kWindowSlack = 1.5; // the window's half-width: at least 1.5 to
 // Rounding of X's evaluations, far below: at most a few units of 2^-53 on values up to 1.
 constexpr double kEvaluationMargin = 1e-13;
 
-typedef long long I __attribute__((vector_size(8 * VK_WIDTH))); // 64-bit lanes also where long is 32 bits
+// 64-bit lanes of the type comparisons give (long long where long has 32 bits, as on Windows).
+#if __SIZEOF_LONG__ == 8
+typedef long I __attribute__((vector_size(8 * VK_WIDTH)));
+typedef unsigned long U __attribute__((vector_size(8 * VK_WIDTH)));
+#else
+typedef long long I __attribute__((vector_size(8 * VK_WIDTH)));
 typedef unsigned long long U __attribute__((vector_size(8 * VK_WIDTH)));
+#endif
 
 inline U Bits(V v)
 {
@@ -176,8 +182,8 @@ inline V FromBits(U u)
   return v;
 }
 
-constexpr unsigned long kMantissa = (1UL << 52) - 1;
-constexpr unsigned long kOneBits = 1023UL << 52; // the bits of 1.0
+constexpr unsigned long long kMantissa = (1ULL << 52) - 1;
+constexpr unsigned long long kOneBits = 1023ULL << 52; // the bits of 1.0
 
 // floor(log2 v) of a positive normal v.
 inline I Exponent(V v) { return (I) (Bits(v) >> 52) - 1023; }
