@@ -19,28 +19,8 @@ set(CMAKE_UNITY_BUILD_BATCH_SIZE 0)
 set(SHEERCUT_FILE_BY_FILE sheercut_igraphics sheercut_wrapper_vst3 sheercut_dsp sheercut_ui_displays
   sheercut_aax_analysis)
 
-# The areas built for Windows so far.
-set(SHEERCUT_AREAS
-  platform/os
-  platform/iplug
-  platform/iplug/graphics
-  platform/iplug/wrappers
-  platform/r8b
-  platform/clap
-  platform/vst3
-  platform/aax
-  dsp
-  plugin
-  presets
-  resources
-  ui/controls
-  ui/displays
-  ui
-  formats/vst3
-  formats/clap
-  formats/vst2
-  tools/host)
-
+# The areas built for Windows: all but the AAX (32-bit, below) and the demo renderer.
+list(REMOVE_ITEM SHEERCUT_AREAS formats/aax tools/demo)
 
 # Test folders built for Windows: the format-neutral code. Folders whose reference libraries the
 # Windows dependencies do not carry (FFTW in double precision) stay on Linux.
@@ -61,8 +41,8 @@ set(SHEERCUT_WINDOWS_TEST_DIRS
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   # 32-bit Windows: the AAX deliverable alone, compiled and linked; no test runs here (Wine on
   # these machines runs 64-bit Windows code only).
-  set(SHEERCUT_AREAS platform/os platform/iplug platform/iplug/graphics platform/iplug/wrappers platform/r8b
-    platform/aax dsp plugin presets resources ui/controls ui/displays ui formats/aax)
+  list(REMOVE_ITEM SHEERCUT_AREAS platform/clap platform/vst3 formats/vst3 formats/clap formats/vst2 tools/host)
+  list(APPEND SHEERCUT_AREAS formats/aax)
   set(SHEERCUT_WINDOWS_TEST_DIRS)
 endif()
 

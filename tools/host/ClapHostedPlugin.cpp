@@ -1,5 +1,6 @@
 #include "tools/host/ClapHostedPlugin.h"
 
+#include "platform/clap/ClapParamValueEvent.h"
 #include "tools/host/HostRunLoop.h"
 
 #include <algorithm>
@@ -298,15 +299,7 @@ bool ClapHostedPlugin::SetParamValue(int paramIdx, double value)
 {
   if (!mParams || paramIdx < 0 || paramIdx >= NParams())
     return false;
-  clap_event_param_value_t event{};
-  event.header = {sizeof(event), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-  event.param_id = static_cast<clap_id>(paramIdx);
-  event.note_id = -1;
-  event.port_index = -1;
-  event.channel = -1;
-  event.key = -1;
-  event.value = value;
-  mPendingEvents.push_back(event);
+  mPendingEvents.push_back(ClapParamValueEvent(static_cast<clap_id>(paramIdx), value));
   // Without processing, the parameters are flushed at once.
   if (!mActive)
     Flush();

@@ -13,16 +13,6 @@ namespace os
 namespace
 {
 
-bool Matches(const std::string& name, const char* pPattern, ENameMatch match)
-{
-  if (!pPattern || !pPattern[0])
-    return true;
-  if (match == kNameContains)
-    return name.find(pPattern) != std::string::npos;
-  const size_t patternLength = std::strlen(pPattern);
-  return name.size() >= patternLength && name.compare(name.size() - patternLength, patternLength, pPattern) == 0;
-}
-
 // A file, or a link that leads to one (a dangling link is not).
 bool IsRegularFile(const std::wstring& folder, const WIN32_FIND_DATAW& data)
 {
@@ -82,18 +72,6 @@ int ScanFolder(const char* pFolder, std::vector<FolderEntry>& entries)
   std::sort(entries.begin(), entries.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return std::strcmp(a.name.c_str(), b.name.c_str()) < 0; });
   return static_cast<int>(entries.size());
-}
-
-int ListRegularFiles(const char* pFolder, const char* pPattern, ENameMatch match, std::vector<std::string>& names)
-{
-  names.clear();
-  std::vector<FolderEntry> entries;
-  if (ScanFolder(pFolder, entries) < 0)
-    return -1;
-  for (FolderEntry& entry : entries)
-    if (entry.isRegularFile && Matches(entry.name, pPattern, match))
-      names.push_back(std::move(entry.name));
-  return static_cast<int>(names.size());
 }
 
 } // namespace os

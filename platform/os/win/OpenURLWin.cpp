@@ -14,16 +14,6 @@ namespace os
 namespace
 {
 
-bool IsAcceptableURL(const char* pURL)
-{
-  if (!pURL || !pURL[0] || pURL[0] == '-')
-    return false;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(pURL); *p; ++p)
-    if (*p < 0x20 || *p == 0x7F)
-      return false;
-  return true;
-}
-
 // One argument as the C runtime splits a command line: in quotes, with backslashes doubled
 // before a quote and quotes escaped.
 void AppendQuoted(std::wstring& commandLine, const std::wstring& argument)

@@ -1,5 +1,6 @@
 #include "platform/os/FileAccess.h"
 
+#include "platform/os/RegularFileCase.h"
 #if !defined(_WIN32)
 #include "util/FifoGuard.h"
 #endif
@@ -97,12 +98,7 @@ TEST(FileAccess, RegularFileOpeningRefusesEverythingElseAtOnce)
   ASSERT_TRUE(temp.WriteFile("ten", "0123456789"));
   const std::string fifo = temp / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const struct
-  {
-    std::string path;
-    long long maxBytes;
-    os::EFileOpenResult expected;
-  } cases[] = {
+  const RegularFileCase cases[] = {
     {temp / "ten", 10, os::EFileOpenResult::kOpened},
     {temp / "ten", 9, os::EFileOpenResult::kTooLarge},
     {temp / "missing", 10, os::EFileOpenResult::kCannotOpen},
@@ -118,15 +114,7 @@ TEST(FileAccess, RegularFileOpeningRefusesEverythingElseAtOnce)
     FILE* pFile = nullptr;
     EXPECT_TRUE(testutil::FinishesWithoutWaitingOn(
       fifo, [&] { pFile = os::OpenRegularFileForReading(c.path.c_str(), c.maxBytes, &result); }));
-    EXPECT_EQ(result, c.expected);
-    EXPECT_EQ(pFile != nullptr, c.expected == os::EFileOpenResult::kOpened);
-    if (pFile)
-    {
-      char text[16] = {};
-      EXPECT_EQ(std::fread(text, 1, sizeof(text), pFile), 10u);
-      EXPECT_STREQ(text, "0123456789");
-      std::fclose(pFile);
-    }
+    ExpectOpening(c, pFile, result);
   }
   EXPECT_EQ(os::OpenRegularFileForReading(u"", 10), nullptr);
 }

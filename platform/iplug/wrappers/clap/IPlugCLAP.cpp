@@ -1,5 +1,6 @@
 #include "platform/iplug/wrappers/clap/IPlugCLAP.h"
 
+#include "platform/clap/ClapParamValueEvent.h"
 #include "platform/iplug/wrappers/ParamText.h"
 
 #include <algorithm>
@@ -40,14 +41,7 @@ void PushParamValue(const clap_output_events_t* pOut, int paramIdx, double value
 {
   if (!pOut || !pOut->try_push)
     return;
-  clap_event_param_value_t event{};
-  event.header = {sizeof(event), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-  event.param_id = static_cast<clap_id>(paramIdx);
-  event.note_id = -1;
-  event.port_index = -1;
-  event.channel = -1;
-  event.key = -1;
-  event.value = value;
+  const clap_event_param_value_t event = ClapParamValueEvent(static_cast<clap_id>(paramIdx), value);
   pOut->try_push(pOut, &event.header);
 }
 

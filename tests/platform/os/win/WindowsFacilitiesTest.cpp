@@ -8,6 +8,7 @@
 #include "platform/os/OpenURL.h"
 #include "platform/os/PathSeparator.h"
 
+#include "platform/os/RegularFileCase.h"
 #include "util/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -118,12 +119,7 @@ TEST(WindowsFacilities, RegularFileOpeningRefusesFoldersDevicesAndLargeFiles)
   testutil::TempFolder temp;
   ASSERT_FALSE(temp.Path().empty());
   ASSERT_TRUE(temp.WriteFile("ten", "0123456789"));
-  const struct
-  {
-    std::string path;
-    long long maxBytes;
-    os::EFileOpenResult expected;
-  } cases[] = {
+  const RegularFileCase cases[] = {
     {temp / "ten", 10, os::EFileOpenResult::kOpened},
     {temp / "ten", 9, os::EFileOpenResult::kTooLarge},
     {temp / "missing", 10, os::EFileOpenResult::kCannotOpen},
@@ -135,14 +131,6 @@ TEST(WindowsFacilities, RegularFileOpeningRefusesFoldersDevicesAndLargeFiles)
     SCOPED_TRACE(c.path);
     os::EFileOpenResult result = os::EFileOpenResult::kOpened;
     FILE* pFile = os::OpenRegularFileForReading(c.path.c_str(), c.maxBytes, &result);
-    EXPECT_EQ(result, c.expected);
-    EXPECT_EQ(pFile != nullptr, c.expected == os::EFileOpenResult::kOpened);
-    if (pFile)
-    {
-      char text[16] = {};
-      EXPECT_EQ(std::fread(text, 1, sizeof(text), pFile), 10u);
-      EXPECT_STREQ(text, "0123456789");
-      std::fclose(pFile);
-    }
+    ExpectOpening(c, pFile, result);
   }
 }
