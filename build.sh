@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every deliverable into build/release, installs them into this user's plug-in folders and
-# renders a short demo through the CLAP build with a factory preset.
+# renders a short demo through the CLAP build with a factory preset; then cross-builds the Windows
+# deliverables (build/win64: VST3, CLAP, VST2 for 64-bit Windows; build/win32: the 32-bit AAX).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
@@ -31,3 +32,9 @@ mkdir -p "$demo"
   --render "$demo/demo-in.wav" "$demo/demo-out.wav"
 "$out/tools/demo/sheercut-demo" measure "$demo/demo-in.wav" "$demo/demo-out.wav"
 echo "Demo output: $(cd "$demo" && pwd)/demo-out.wav"
+
+# The Windows deliverables, cross-built with mingw-w64 (tools/deps.sh installed it).
+tools/windows/build.sh "$(nproc)"
+echo "Windows (64-bit): $(pwd)/build/win64/formats/vst3/Sheercut.vst3, $(pwd)/build/win64/formats/clap/Sheercut.clap," \
+  "$(pwd)/build/win64/formats/vst2/Sheercut.dll"
+echo "Windows (32-bit AAX): $(pwd)/build/win32/formats/aax/Sheercut.aaxplugin"

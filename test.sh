@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: an optimised build, and an AddressSanitizer +
-# UndefinedBehaviorSanitizer build; then the threaded tests under ThreadSanitizer and bounded fuzz
-# runs. Fails if any of them fails.
+# UndefinedBehaviorSanitizer build; then the threaded tests under ThreadSanitizer, the Windows
+# build's tests under Wine and bounded fuzz runs. Fails if any of them fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
@@ -35,6 +35,9 @@ setarch "$(uname -m)" -R true 2> /dev/null && norandom=(setarch "$(uname -m)" -R
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   "${norandom[@]}" ctest --test-dir build/tsan -R '^(ThreadedUse|IPlugQueue|IParamChangeSet|CriticalSection)' --output-on-failure \
     -j"$jobs" --no-tests=error
+
+# The Windows build, cross-compiled with mingw-w64, and its tests under Wine.
+tools/windows/test.sh "$jobs"
 
 # The fuzz targets, where clang's libFuzzer is at hand: a bounded, repeatable run of each. The
 # fuzzing build compiles TinyXML from Debian's source package with the sanitizers and coverage.

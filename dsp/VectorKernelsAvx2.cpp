@@ -1,12 +1,12 @@
 // The vector kernels for avx2 (see VectorKernels.h and VectorKernelsBody.h).
 
-#include <sleef.h>
-
 #include "dsp/VectorKernels.h"
 
 #define VK_NAMESPACE avx2
 #define VK_ISA_NAME "avx2"
 #define VK_WIDTH 4
+#if defined(SHEERCUT_SLEEF)
+#include <sleef.h>
 #define VK_NATIVE __m256d
 #define VK_TANH Sleef_tanhd4_u35avx2
 #define VK_SIN Sleef_sind4_u35avx2
@@ -14,5 +14,6 @@
 #define VK_EXP Sleef_expd4_u10avx2
 #define VK_POW Sleef_powd4_u10avx2
 #define VK_SQRT Sleef_sqrtd4_u05avx2
+#endif
 
 #include "dsp/VectorKernelsBody.h"

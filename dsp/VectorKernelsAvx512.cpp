@@ -1,12 +1,12 @@
 // The vector kernels for avx512 (see VectorKernels.h and VectorKernelsBody.h).
 
-#include <sleef.h>
-
 #include "dsp/VectorKernels.h"
 
 #define VK_NAMESPACE avx512
 #define VK_ISA_NAME "avx512"
 #define VK_WIDTH 8
+#if defined(SHEERCUT_SLEEF)
+#include <sleef.h>
 #define VK_NATIVE __m512d
 #define VK_TANH Sleef_tanhd8_u35avx512f
 #define VK_SIN Sleef_sind8_u35avx512f
@@ -14,5 +14,6 @@
 #define VK_EXP Sleef_expd8_u10avx512f
 #define VK_POW Sleef_powd8_u10avx512f
 #define VK_SQRT Sleef_sqrtd8_u05avx512f
+#endif
 
 #include "dsp/VectorKernelsBody.h"

@@ -6,6 +6,8 @@
 //   VK_NATIVE      the vector type SLEEF's functions take
 //   VK_TANH, VK_SIN, VK_TAN, VK_EXP, VK_POW   SLEEF's functions for that type
 //   VK_SQRT        SLEEF's square root
+// (where SLEEF is not at hand, as in the Windows build, it defines none of the last seven: the C
+// library's functions then take the lanes one by one)
 // and compiled with that instruction set and with -ffp-contract=off, so that a * b + c stays two
 // roundings, as in the plain C++ it must match. It includes no C++ library header: nothing here
 // may be an inline function that another translation unit also compiles.
@@ -62,13 +64,43 @@ inline void StoreSome(double* p, int count, V v)
 
 inline bool Any(M m)
 {
-  long any = 0;
+  long long any = 0;
   for (int k = 0; k < W; ++k)
     any |= m[k];
   return any != 0;
 }
 
 inline V Abs(V v) { return (V) ((M) v & (M{} + 0x7fffffffffffffffLL)); }
+
+#if !defined(VK_TANH)
+// The C library's function of each lane, in SLEEF's place.
+#define VK_NATIVE V
+#define VK_LANEWISE(Name, F)                                                                                       \
+  inline V Name(V x)                                                                                               \
+  {                                                                                                                \
+    for (int k = 0; k < W; ++k)                                                                                    \
+      x[k] = F(x[k]);                                                                                              \
+    return x;                                                                                                      \
+  }
+VK_LANEWISE(LaneTanh, __builtin_tanh)
+VK_LANEWISE(LaneSin, __builtin_sin)
+VK_LANEWISE(LaneTan, __builtin_tan)
+VK_LANEWISE(LaneExp, __builtin_exp)
+VK_LANEWISE(LaneSqrt, __builtin_sqrt)
+#undef VK_LANEWISE
+inline V LanePow(V x, V y)
+{
+  for (int k = 0; k < W; ++k)
+    x[k] = __builtin_pow(x[k], y[k]);
+  return x;
+}
+#define VK_TANH LaneTanh
+#define VK_SIN LaneSin
+#define VK_TAN LaneTan
+#define VK_EXP LaneExp
+#define VK_POW LanePow
+#define VK_SQRT LaneSqrt
+#endif
 
 // The square root, a NaN below 0.
 inline V Root(V v) { return (V) VK_SQRT((VK_NATIVE) v); }
@@ -127,8 +159,14 @@ constexpr double kWindowSlack = 1.5; // the window's half-width: at least 1.5 to
 // Rounding of X's evaluations, far below: at most a few units of 2^-53 on values up to 1.
 constexpr double kEvaluationMargin = 1e-13;
 
+// 64-bit lanes of the type comparisons give (long long where long has 32 bits, as on Windows).
+#if __SIZEOF_LONG__ == 8
 typedef long I __attribute__((vector_size(8 * VK_WIDTH)));
 typedef unsigned long U __attribute__((vector_size(8 * VK_WIDTH)));
+#else
+typedef long long I __attribute__((vector_size(8 * VK_WIDTH)));
+typedef unsigned long long U __attribute__((vector_size(8 * VK_WIDTH)));
+#endif
 
 inline U Bits(V v)
 {
@@ -144,8 +182,8 @@ inline V FromBits(U u)
   return v;
 }
 
-constexpr unsigned long kMantissa = (1UL << 52) - 1;
-constexpr unsigned long kOneBits = 1023UL << 52; // the bits of 1.0
+constexpr unsigned long long kMantissa = (1ULL << 52) - 1;
+constexpr unsigned long long kOneBits = 1023ULL << 52; // the bits of 1.0
 
 // floor(log2 v) of a positive normal v.
 inline I Exponent(V v) { return (I) (Bits(v) >> 52) - 1023; }
@@ -520,7 +558,7 @@ void ToFixed(const double* pX, double scale, double limit, uint64_t* pOut, int n
   {
     const double scaled = pX[i] * scale;
     const double floored = 0.0 < scaled ? scaled : 0.0;
-    pOut[i] = static_cast<uint64_t>(static_cast<long>(limit < floored ? limit : floored));
+    pOut[i] = static_cast<uint64_t>(static_cast<long long>(limit < floored ? limit : floored));
   }
 }
 

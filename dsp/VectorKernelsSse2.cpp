@@ -1,12 +1,12 @@
 // The vector kernels for sse2 (see VectorKernels.h and VectorKernelsBody.h).
 
-#include <sleef.h>
-
 #include "dsp/VectorKernels.h"
 
 #define VK_NAMESPACE sse2
 #define VK_ISA_NAME "sse2"
 #define VK_WIDTH 2
+#if defined(SHEERCUT_SLEEF)
+#include <sleef.h>
 #define VK_NATIVE __m128d
 #define VK_TANH Sleef_tanhd2_u35sse2
 #define VK_SIN Sleef_sind2_u35sse2
@@ -14,5 +14,6 @@
 #define VK_EXP Sleef_expd2_u10sse2
 #define VK_POW Sleef_powd2_u10sse2
 #define VK_SQRT Sleef_sqrtd2_u05sse2
+#endif
 
 #include "dsp/VectorKernelsBody.h"

@@ -3,6 +3,7 @@
 #include "platform/iplug/IPlugConstants.h"
 #include "platform/os/FileAccess.h"
 #include "platform/os/LocalAppDataFolder.h"
+#include "platform/os/PathSeparator.h"
 #include "plugin/HostIdentification.h"
 #include "plugin/SheercutConfig.h"
 
@@ -38,12 +39,12 @@ void IMPlugPaths::InitPaths()
     return;
 
   mDataPath.Set(localData.c_str());
-  mDataPath.Append("/");
+  mDataPath.Append(os::kPathSeparatorText);
   mDataPath.Append(mOwner->GetPluginName());
   CreateDirectoryIfMissing(mDataPath.Get());
 
   mFormatPath.Set(mDataPath.Get());
-  mFormatPath.Append("/");
+  mFormatPath.Append(os::kPathSeparatorText);
   mFormatPath.Append(mOwner->GetAPIStr());
   CreateDirectoryIfMissing(mFormatPath.Get());
 }

@@ -1,6 +1,7 @@
 #include "plugin/IXMLPreset.h"
 
 #include "platform/os/FileAccess.h"
+#include "platform/os/PathSeparator.h"
 #include "presets/IXMLParameters.h"
 #include "presets/PresetXMLDocument.h"
 #include "plugin/TextHelpers.h"
@@ -159,8 +160,9 @@ bool IXMLPreset::LoadPresetXML2ParamArray(const IPluginBase* pPlug, const char* 
 void PresetNameFromPath(const char* pPath, WDL_String& name)
 {
   const char* pFile = pPath ? pPath : "";
-  if (const char* pSlash = std::strrchr(pFile, '/'))
-    pFile = pSlash + 1;
+  for (const char* p = pFile; *p; ++p)
+    if (os::IsPathSeparator(*p))
+      pFile = p + 1;
   const char* pDot = std::strrchr(pFile, '.');
   const size_t length = pDot ? static_cast<size_t>(pDot - pFile) : std::strlen(pFile);
   name.SetFormatted(260, "%.*s", static_cast<int>(length < 259 ? length : 259), pFile);

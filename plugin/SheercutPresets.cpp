@@ -4,6 +4,7 @@
 #include "plugin/Sheercut.h"
 #include "plugin/TextHelpers.h"
 #include "platform/os/FolderListing.h"
+#include "platform/os/PathSeparator.h"
 #include "presets/FactoryPresets.h"
 #include "presets/StateContainer.h"
 
@@ -194,7 +195,7 @@ void Sheercut::ScanPresetFolder(const char* pFolder)
   for (const std::string& fileName : names)
   {
     WDL_String path(pFolder);
-    path.Append("/");
+    path.Append(os::kPathSeparatorText);
     path.Append(fileName.c_str());
     WDLStringANSI2UTF8(path, path);
     if (!IsPresetFile(path.Get()))

@@ -1,6 +1,8 @@
 #include "presets/ClipResponseFileList.h"
 
+#include "platform/os/CodePage.h"
 #include "platform/os/FolderListing.h"
+#include "platform/os/PathSeparator.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,8 +33,10 @@ void ClipResponseFileList::Scan(const char* pFolder)
 
   for (const std::string& name : names)
   {
-    // Paths are UTF-8 on this platform, the code page of the folder listing: no conversion.
-    const std::string path = std::string(pFolder) + "/" + name;
+    // The folder listing gives names in the ANSI code page; paths are UTF-8.
+    std::string path = std::string(pFolder) + os::kPathSeparator;
+    if (!os::AppendANSIAsUTF8(name, path))
+      continue;
     if (path.size() >= static_cast<size_t>(ClipResponseFileRecord::kTextSize))
       continue; // a cut path would name another file
 

@@ -12,7 +12,7 @@ struct EmbeddedResource
 {
   const char* name;          // upper case, "KNOB.SVG"
   const char* type;          // "SVG" or "TTF"
-  const unsigned char* data; // size bytes, followed by one zero byte
+  const unsigned char* data; // size bytes (embedded ones followed by one zero byte; not so on Windows)
   size_t size;
 };
 

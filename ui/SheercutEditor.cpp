@@ -3,7 +3,12 @@
 #include "platform/iplug/graphics/IControl.h"
 #include "platform/iplug/graphics/IGraphics.h"
 #include "platform/iplug/graphics/ITextControl.h"
+#if defined(_WIN32)
+#include "platform/iplug/IPlugModule.h"
+#include "platform/iplug/graphics/win32/IGraphicsWin.h"
+#else
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
+#endif
 #include "plugin/Sheercut.h"
 #include "plugin/SheercutClipResponse.h"
 #include "resources/EmbeddedResources.h"
@@ -66,9 +71,20 @@ SheercutEditor::~SheercutEditor()
 IGraphics* SheercutEditor::MakeGraphics()
 {
   const float scale = static_cast<float>(mPlug.mGuiScale);
-  IGraphics* pGraphics = mWithWindow
-                           ? new IGraphicsLinux(mPlug, mPlug.mEditorWidth, mPlug.mEditorHeight, scale)
-                           : new IGraphics(mPlug, mPlug.mEditorWidth, mPlug.mEditorHeight, scale);
+  IGraphics* pGraphics = nullptr;
+  if (!mWithWindow)
+    pGraphics = new IGraphics(mPlug, mPlug.mEditorWidth, mPlug.mEditorHeight, scale);
+  else
+  {
+#if defined(_WIN32)
+    // Windows: the window class and the fonts and pictures belong to the module DllMain named.
+    auto* pWin = new IGraphicsWin(mPlug, mPlug.mEditorWidth, mPlug.mEditorHeight, scale);
+    pWin->SetWinModuleHandle(GetModuleInstance());
+    pGraphics = pWin;
+#else
+    pGraphics = new IGraphicsLinux(mPlug, mPlug.mEditorWidth, mPlug.mEditorHeight, scale);
+#endif
+  }
   EmbeddedResources::Install(*pGraphics);
   return pGraphics;
 }

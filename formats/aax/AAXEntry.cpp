@@ -10,7 +10,7 @@
 
 #include <new>
 
-#define SHEERCUT_EXPORT __attribute__((visibility("default")))
+#include "formats/EntryExport.h"
 
 namespace {
 

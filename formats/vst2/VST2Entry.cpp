@@ -4,7 +4,7 @@
 #include "plugin/SheercutCreation.h"
 #include "ui/SheercutEditorFactory.h"
 
-#define SHEERCUT_EXPORT __attribute__((visibility("default")))
+#include "formats/EntryExport.h"
 
 namespace iplug {
 

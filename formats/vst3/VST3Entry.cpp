@@ -11,11 +11,15 @@
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 
 #include <cstring>
-#include <dlfcn.h>
 #include <new>
+#if defined(_WIN32)
+#include "platform/iplug/IPlugModule.h"
+#else
+#include <dlfcn.h>
+#endif
 #include <mutex>
 
-#define SHEERCUT_EXPORT __attribute__((visibility("default")))
+#include "formats/EntryExport.h"
 
 using namespace Steinberg;
 
@@ -131,8 +135,13 @@ SHEERCUT_EXPORT IPluginFactory* PLUGIN_API GetPluginFactory()
 // [main-thread] the module is loaded (the module's own handle is found from this function).
 SHEERCUT_EXPORT bool InitDll()
 {
+#if defined(_WIN32)
+  // DllMain recorded it.
+  return EnterModule(iplug::GetModuleInstance());
+#else
   Dl_info info{};
   return EnterModule(dladdr(reinterpret_cast<void*>(&InitDll), &info) ? info.dli_fbase : nullptr);
+#endif
 }
 
 // [main-thread] false when the module was left more often than entered.

@@ -5,12 +5,27 @@
 #include "platform/iplug/IParamChangeSet.h"
 #include "platform/iplug/IPluginBase.h"
 
+#if defined(_WIN32)
+#include "platform/os/Timer.h"
+
+#include <memory>
+#endif
+
 namespace iplug {
 
 class IPlugAPIBase : public IPluginBase
 {
 public:
-  IPlugAPIBase(const Config& config, EAPI api) : IPluginBase(config, api), mParamsForEditor(config.nParams) {}
+  // On Windows the framework's own 20 ms timer starts here, on the constructing thread's message
+  // loop (the host's UI thread); elsewhere the host's timer calls drive OnTimer.
+  IPlugAPIBase(const Config& config, EAPI api);
+  ~IPlugAPIBase() override;
+
+#if defined(_WIN32)
+  static constexpr bool kFrameworkTimer = true;
+#else
+  static constexpr bool kFrameworkTimer = false;
+#endif
 
   // Sets a parameter from the plug-in or its editor: stores it, tells the host, then runs
   // OnParamChange with the source kUI. [main-thread]
@@ -73,11 +88,24 @@ public:
     OnIdle();
     OnEditorTimer();
   }
+  // The framework's own timer ticked (Windows): a format wrapper adds its own main-thread work.
+  // [main-thread]
+  virtual void OnFrameworkTimer() { OnTimer(); }
+  // The host's own timer or idle call ticked: OnTimer, unless the framework's timer does that.
+  // [main-thread]
+  void OnHostTimer()
+  {
+    if (!kFrameworkTimer)
+      OnTimer();
+  }
 
 private:
   void SendParamChangesFromHostToEditor();
 
   IParamChangeSet mParamsForEditor;
+#if defined(_WIN32)
+  std::unique_ptr<os::Timer> mTimer;
+#endif
 };
 
 } // namespace iplug

@@ -194,4 +194,10 @@ int WideCharToMultiByte(unsigned codePage, const char16_t* pSrc, int srcLen, cha
   return Finish(sink, dstLen);
 }
 
+bool AppendANSIAsUTF8(const std::string& ansi, std::string& utf8)
+{
+  utf8 += ansi;
+  return true;
+}
+
 } // namespace os

@@ -13,8 +13,11 @@
 // - Invalid input is replaced, never refused: each maximal ill-formed UTF-8 subsequence becomes one
 //   U+FFFD, and each unpaired UTF-16 surrogate becomes U+FFFD (EF BF BD in UTF-8).
 //
-// The ANSI code page (kCodePageANSI, Windows' CP_ACP) is UTF-8 on this platform.
-// Safe on any thread; no allocation.
+// The ANSI code page (kCodePageANSI, Windows' CP_ACP) is the system's on Windows, where these are
+// the system's own calls; elsewhere it is UTF-8.
+// Safe on any thread; no allocation (AppendANSIAsUTF8 allocates).
+
+#include <string>
 
 namespace os
 {
@@ -25,5 +28,10 @@ constexpr unsigned kCodePageUTF8 = 65001; // CP_UTF8
 int MultiByteToWideChar(unsigned codePage, const char* pSrc, int srcLen, char16_t* pDst, int dstLen);
 
 int WideCharToMultiByte(unsigned codePage, const char16_t* pSrc, int srcLen, char* pDst, int dstLen);
+
+/** Appends the UTF-8 form of a text in the ANSI code page (a name from the folder listing) to
+ * utf8; false, with utf8 unchanged, when it cannot be converted. Where the ANSI code page is UTF-8
+ * the bytes are appended as they are. */
+bool AppendANSIAsUTF8(const std::string& ansi, std::string& utf8);
 
 } // namespace os

@@ -7,13 +7,38 @@
 
 namespace os
 {
+namespace
+{
+
+// Windows paths ("C:\folder\file") become URL paths ("/C:/folder/file") and back.
+#if defined(_WIN32)
+constexpr bool kWindowsPaths = true;
+#else
+constexpr bool kWindowsPaths = false;
+#endif
+
+bool IsDriveLetter(char c)
+{
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+} // namespace
 
 std::string FileURLOfPath(const char* pPath)
 {
   std::string url = "file://";
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(pPath ? pPath : ""); *p; ++p)
+  const char* pStart = pPath ? pPath : "";
+  const bool drive = kWindowsPaths && IsDriveLetter(pStart[0]) && pStart[1] == ':';
+  if (drive)
   {
-    const unsigned char c = *p;
+    url += '/';
+    url += pStart[0];
+    url += ':';
+    pStart += 2;
+  }
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(pStart); *p; ++p)
+  {
+    const unsigned char c = kWindowsPaths && *p == '\\' ? '/' : *p;
     const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
                        c == '.' || c == '_' || c == '~' || c == '/';
     if (plain)
@@ -65,6 +90,15 @@ bool PathOfFileURL(const std::string& url, const char* localHost, std::string& p
       i += 2;
     }
     path += c;
+  }
+  if (kWindowsPaths)
+  {
+    // "/C:/folder" is the drive's path "C:\folder"; a path without a drive stays as it is.
+    if (path.size() >= 3 && IsDriveLetter(path[1]) && path[2] == ':')
+      path.erase(0, 1);
+    for (char& c : path)
+      if (c == '/')
+        c = '\\';
   }
   return true;
 }

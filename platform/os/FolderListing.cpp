@@ -1,7 +1,6 @@
 #include "platform/os/FolderListing.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -24,17 +23,6 @@ bool IsRegularFile(const char* pFolder, const dirent& entry)
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-bool Matches(const char* pName, const char* pPattern, ENameMatch match)
-{
-  if (!pPattern || !pPattern[0])
-    return true;
-  if (match == kNameContains)
-    return std::strstr(pName, pPattern) != nullptr;
-  const size_t nameLength = std::strlen(pName);
-  const size_t patternLength = std::strlen(pPattern);
-  return nameLength >= patternLength && std::strcmp(pName + nameLength - patternLength, pPattern) == 0;
-}
-
 } // namespace
 
 int ScanFolder(const char* pFolder, std::vector<FolderEntry>& entries)
@@ -54,18 +42,6 @@ int ScanFolder(const char* pFolder, std::vector<FolderEntry>& entries)
   }
   std::free(pList);
   return count;
-}
-
-int ListRegularFiles(const char* pFolder, const char* pPattern, ENameMatch match, std::vector<std::string>& names)
-{
-  names.clear();
-  std::vector<FolderEntry> entries;
-  if (ScanFolder(pFolder, entries) < 0)
-    return -1;
-  for (FolderEntry& entry : entries)
-    if (entry.isRegularFile && Matches(entry.name.c_str(), pPattern, match))
-      names.push_back(std::move(entry.name));
-  return static_cast<int>(names.size());
 }
 
 } // namespace os

@@ -1,7 +1,8 @@
 #pragma once
 
-// Folder listing with the POSIX directory scan (scandir) in alphasort order, as the preset and
-// clip-response folders are listed.
+// Folder listing in alphasort order (byte order of the names), as the preset and clip-response
+// folders are listed: the POSIX directory scan (scandir), or Windows' FindFirstFile. Names come in
+// the ANSI code page, as a narrow directory scan gives them (UTF-8 outside Windows).
 //
 // [main-thread] Touches the disk and allocates.
 

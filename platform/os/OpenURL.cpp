@@ -15,16 +15,6 @@ namespace os
 namespace
 {
 
-bool IsAcceptableURL(const char* pURL)
-{
-  if (!pURL || !pURL[0] || pURL[0] == '-')
-    return false;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(pURL); *p; ++p)
-    if (*p < 0x20 || *p == 0x7F)
-      return false;
-  return true;
-}
-
 // The launcher's full path: taken as it is when it holds a '/', else the first executable
 // of that name on the PATH.
 bool FindProgram(const char* pName, std::string& path)

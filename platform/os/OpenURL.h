@@ -19,4 +19,8 @@ bool OpenURL(const char* pURL);
  * systems with a different opener). */
 bool OpenURLWith(const char* pLauncher, const char* pURL);
 
+/** False for an address the openers refuse: null or empty, beginning with '-' or holding a
+ * control character. */
+bool IsAcceptableURL(const char* pURL);
+
 } // namespace os

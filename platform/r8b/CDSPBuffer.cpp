@@ -1,6 +1,10 @@
 #include "platform/r8b/CDSPBuffer.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -8,6 +12,39 @@
 #include <utility>
 
 namespace r8b {
+namespace {
+
+// Zeroed pages of the system's, in place; null when the system has none to give.
+void* MapPages(size_t bytes)
+{
+#if defined(_WIN32)
+  void* p = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (p)
+  {
+    // Committed pages come in at their first touch: touch them all now.
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    for (size_t offset = 0; offset < bytes; offset += info.dwPageSize)
+      static_cast<volatile char*>(p)[offset] = 0;
+  }
+  return p;
+#else
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+#endif
+}
+
+void UnmapPages(void* p, size_t bytes)
+{
+#if defined(_WIN32)
+  (void) bytes;
+  VirtualFree(p, 0, MEM_RELEASE);
+#else
+  munmap(p, bytes);
+#endif
+}
+
+} // namespace
 
 std::atomic<size_t> CDSPBuffer::sMappedBytes{0};
 
@@ -41,8 +78,7 @@ void CDSPBuffer::Alloc(int size)
   if (bytes >= kMapBytes)
   {
     // Page aligned, so 64-byte aligned.
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (p != MAP_FAILED)
+    if (void* p = MapPages(bytes))
     {
       mAllocation = p;
       mMappedBytes = bytes;
@@ -62,7 +98,7 @@ void CDSPBuffer::Free()
 {
   if (mMappedBytes > 0)
   {
-    munmap(mAllocation, mMappedBytes);
+    UnmapPages(mAllocation, mMappedBytes);
     sMappedBytes -= mMappedBytes;
   }
   else

@@ -10,9 +10,11 @@ namespace Steinberg {
 DEF_CLASS_IID(IPluginCompatibility)
 DEF_CLASS_IID(IPlugView)
 DEF_CLASS_IID(IPlugFrame)
+#if SMTG_OS_LINUX
 DEF_CLASS_IID(Linux::IEventHandler)
 DEF_CLASS_IID(Linux::ITimerHandler)
 DEF_CLASS_IID(Linux::IRunLoop)
+#endif
 DEF_CLASS_IID(IPlugViewContentScaleSupport)
 
 } // namespace Steinberg

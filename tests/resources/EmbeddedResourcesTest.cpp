@@ -217,7 +217,9 @@ TEST(EmbeddedResourcesTable, HoldsExactlyTheFontsAndPicturesUnderUpperCaseNames)
     const std::string ext = name.substr(name.rfind('.') + 1);
     EXPECT_STREQ(r.type, ext.c_str());
     ASSERT_GT(r.size, 0u);
+#if !defined(_WIN32) // Windows' module resources are the files' bytes alone
     EXPECT_EQ(r.data[r.size], 0) << "bytes end with a zero";
+#endif
   }
   for (const std::string& name : expected)
     EXPECT_NE(EmbeddedResources::Find(name.c_str()), nullptr) << name;

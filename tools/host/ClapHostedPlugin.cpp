@@ -1,5 +1,6 @@
 #include "tools/host/ClapHostedPlugin.h"
 
+#include "platform/clap/ClapParamValueEvent.h"
 #include "tools/host/HostRunLoop.h"
 
 #include <algorithm>
@@ -8,6 +9,13 @@
 namespace sheercut_host {
 
 namespace {
+
+// The window system editors embed in.
+#if defined(_WIN32)
+constexpr const char* kWindowApi = CLAP_WINDOW_API_WIN32;
+#else
+constexpr const char* kWindowApi = CLAP_WINDOW_API_X11;
+#endif
 
 constexpr clap_id kTimerId = 7;
 
@@ -291,15 +299,7 @@ bool ClapHostedPlugin::SetParamValue(int paramIdx, double value)
 {
   if (!mParams || paramIdx < 0 || paramIdx >= NParams())
     return false;
-  clap_event_param_value_t event{};
-  event.header = {sizeof(event), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-  event.param_id = static_cast<clap_id>(paramIdx);
-  event.note_id = -1;
-  event.port_index = -1;
-  event.channel = -1;
-  event.key = -1;
-  event.value = value;
-  mPendingEvents.push_back(event);
+  mPendingEvents.push_back(ClapParamValueEvent(static_cast<clap_id>(paramIdx), value));
   // Without processing, the parameters are flushed at once.
   if (!mActive)
     Flush();
@@ -430,6 +430,7 @@ int ClapHostedPlugin::GetLatency()
 
 void ClapHostedPlugin::Idle()
 {
+  DispatchThreadMessages();
   if (mTimerSupport && mTimerRegistered)
     mTimerSupport->on_timer(mPlugin, kTimerId);
 }
@@ -558,7 +559,7 @@ bool ClapHostedPlugin::OnRequestResize(uint32_t width, uint32_t height)
 
 bool ClapHostedPlugin::HasEditor()
 {
-  return mGui && mGui->is_api_supported(mPlugin, CLAP_WINDOW_API_X11, false);
+  return mGui && mGui->is_api_supported(mPlugin, kWindowApi, false);
 }
 
 bool ClapHostedPlugin::CreateEditor(const HostEditorContext& context, int& w, int& h)
@@ -571,7 +572,7 @@ bool ClapHostedPlugin::CreateEditor(const HostEditorContext& context, int& w, in
   StartLoopTimer();
 
   uint32_t width = 0, height = 0;
-  if (!mGui->create(mPlugin, CLAP_WINDOW_API_X11, false))
+  if (!mGui->create(mPlugin, kWindowApi, false))
   {
     CloseEditor();
     return false;
@@ -591,8 +592,12 @@ bool ClapHostedPlugin::AttachEditor(unsigned long parentWindow)
   if (!mEditorCreated || mEditorAttached || parentWindow == 0)
     return false;
   clap_window_t window{};
-  window.api = CLAP_WINDOW_API_X11;
+  window.api = kWindowApi;
+#if defined(_WIN32)
+  window.win32 = reinterpret_cast<void*>(static_cast<uintptr_t>(parentWindow));
+#else
   window.x11 = parentWindow;
+#endif
   if (!mGui->set_parent(mPlugin, &window))
     return false;
   mEditorAttached = true;

@@ -1,11 +1,17 @@
 #pragma once
-// The host's window that a plug-in's editor is embedded in: a top-level X11 window titled with
-// the plug-in's name, sized to what the editor asks for. Its events are served from the host's
-// run loop; a screenshot reads back the window with the editor inside it.
+// The host's window that a plug-in's editor is embedded in: a top-level X11 window (a Win32 window
+// on Windows, HostEditorWindowWin.cpp) titled with the plug-in's name, sized to what the editor
+// asks for. Its events are served from the host's run loop; a screenshot reads back the window
+// with the editor inside it.
 
+#include <cstdint>
 #include <string>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 struct _XDisplay;
+#endif
 
 namespace sheercut_host {
 
@@ -25,7 +31,8 @@ public:
   // The editor asked for another size (pixels).
   bool Resize(int w, int h);
 
-  unsigned long GetWindowID() const { return mWindow; }
+  // The X window id, or the HWND on Windows (whose handles fit in 32 bits).
+  unsigned long GetWindowID() const { return static_cast<unsigned long>(mWindow); }
   int GetEventFD() const;
   // Handles waiting events: the close box ends the session.
   void ProcessEvents();
@@ -36,9 +43,14 @@ public:
   bool SaveAsPNG(const std::string& path);
 
 private:
+#if defined(_WIN32)
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  uintptr_t mWindow = 0;
+#else
   _XDisplay* mDisplay = nullptr;
   unsigned long mWindow = 0;
   unsigned long mDeleteAtom = 0;
+#endif
   int mWidth = 0, mHeight = 0;
   bool mCloseRequested = false;
 };

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <poll.h>
+#endif
 
 namespace sheercut_host {
 
@@ -79,8 +83,10 @@ void HostRunLoop::Run(std::chrono::milliseconds duration, const std::function<bo
 {
   mStopped = false;
   const Clock::time_point end = Clock::now() + duration;
+#if !defined(_WIN32)
   std::vector<pollfd> fds;
   std::vector<int> fdIds;
+#endif
   std::vector<int> dueIds;
   while (!mStopped && (!keepRunning || keepRunning()))
   {
@@ -90,6 +96,21 @@ void HostRunLoop::Run(std::chrono::milliseconds duration, const std::function<bo
     if (now >= end)
       break;
     Clock::time_point wake = end;
+#if defined(_WIN32)
+    // Windows: the thread's messages (the windows' events, the plug-in's own timers) are what
+    // wakes the loop; there are no descriptors.
+    for (const Entry& entry : mEntries)
+      if (entry.fd < 0)
+        wake = std::min(wake, entry.due);
+    const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::max<long long>(0, waitMs)), QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+#else
     fds.clear();
     fdIds.clear();
     for (const Entry& entry : mEntries)
@@ -113,6 +134,7 @@ void HostRunLoop::Run(std::chrono::milliseconds duration, const std::function<bo
       else if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
         Fire(fdIds[i]);
     }
+#endif
     now = Clock::now();
     dueIds.clear();
     for (Entry& entry : mEntries)

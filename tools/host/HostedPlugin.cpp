@@ -5,6 +5,11 @@
 #include "tools/host/VST2HostedPlugin.h"
 #include "tools/host/VST3HostedPlugin.h"
 
+#include <cstdio>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace sheercut_host {
 
 int HostedPlugin::FindParam(const std::string& name) const
@@ -34,6 +39,35 @@ std::unique_ptr<HostedPlugin> CreateHostedPlugin(const std::shared_ptr<PluginMod
   }
   auto pPlugin = std::make_unique<VST2HostedPlugin>(pModule, error);
   return pPlugin->IsValid() ? std::move(pPlugin) : nullptr;
+}
+
+void DispatchThreadMessages()
+{
+#if defined(_WIN32)
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+  {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+#endif
+}
+
+std::string DescribeParam(const HostedPlugin& plugin, int paramIdx)
+{
+  HostedParamInfo info;
+  if (!plugin.GetParamInfo(paramIdx, info))
+    return std::string();
+  char line[512];
+  if (info.hasRange)
+    std::snprintf(line, sizeof(line), "%3d  %-32s  %g .. %g  default %g  value \"%s\"%s", paramIdx, info.name.c_str(),
+                  info.minValue, info.maxValue, info.defaultValue, plugin.GetParamText(paramIdx).c_str(),
+                  info.automatable ? "" : "  (not automatable)");
+  else
+    std::snprintf(line, sizeof(line), "%3d  %-32s  0 .. 1 (normalised)  value %g \"%s%s%s\"%s", paramIdx,
+                  info.name.c_str(), plugin.GetParamValue(paramIdx), plugin.GetParamText(paramIdx).c_str(),
+                  info.unit.empty() ? "" : " ", info.unit.c_str(), info.automatable ? "" : "  (not automatable)");
+  return line;
 }
 
 std::unique_ptr<HostedPlugin> LoadHostedPlugin(const std::string& path, std::string& error)

@@ -2,11 +2,60 @@
 
 #include "tools/host/HostedPlugin.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 namespace sheercut_host {
 
 namespace {
+
+// The shared object's own calls: dlopen and dlsym, or LoadLibrary and GetProcAddress on Windows.
+#if defined(_WIN32)
+constexpr const char* kVST3Binary = "/Contents/x86_64-win/";
+constexpr const char* kVST3Suffix = ".vst3";
+
+void* OpenLibrary(const std::string& path, std::string& reason)
+{
+  std::wstring wide(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0)), L'\0');
+  if (wide.empty() || !MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &wide[0], static_cast<int>(wide.size())))
+  {
+    reason = "not a UTF-8 path";
+    return nullptr;
+  }
+  HMODULE module = LoadLibraryW(wide.c_str());
+  if (!module)
+    reason = "LoadLibrary error " + std::to_string(GetLastError());
+  return module;
+}
+
+void* Symbol(void* pHandle, const char* name)
+{
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(pHandle), name));
+}
+
+void CloseLibrary(void* pHandle) { FreeLibrary(static_cast<HMODULE>(pHandle)); }
+#else
+constexpr const char* kVST3Binary = "/Contents/x86_64-linux/";
+constexpr const char* kVST3Suffix = ".so";
+
+void* OpenLibrary(const std::string& path, std::string& reason)
+{
+  void* pHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!pHandle)
+  {
+    const char* pReason = dlerror();
+    reason = pReason ? pReason : "unknown error";
+  }
+  return pHandle;
+}
+
+void* Symbol(void* pHandle, const char* name) { return dlsym(pHandle, name); }
+
+void CloseLibrary(void* pHandle) { dlclose(pHandle); }
+#endif
 
 bool EndsWith(const std::string& text, const std::string& end)
 {
@@ -25,17 +74,17 @@ std::string SharedObjectPath(const std::string& path)
     return path;
   const size_t slash = bundle.find_last_of('/');
   const std::string name = bundle.substr(slash == std::string::npos ? 0 : slash + 1);
-  return bundle + "/Contents/x86_64-linux/" + name.substr(0, name.size() - 5) + ".so";
+  return bundle + kVST3Binary + name.substr(0, name.size() - 5) + kVST3Suffix;
 }
 
 std::shared_ptr<PluginModule> PluginModule::Load(const std::string& bundlePath, std::string& error)
 {
   const std::string path = SharedObjectPath(bundlePath);
-  void* pHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::string reason;
+  void* pHandle = OpenLibrary(path, reason);
   if (!pHandle)
   {
-    const char* reason = dlerror();
-    error = "cannot load " + path + ": " + (reason ? reason : "unknown error");
+    error = "cannot load " + path + ": " + reason;
     return nullptr;
   }
   std::shared_ptr<PluginModule> pModule(new PluginModule());
@@ -45,7 +94,7 @@ std::shared_ptr<PluginModule> PluginModule::Load(const std::string& bundlePath, 
   if (EndsWith(path, ".clap"))
   {
     pModule->mFormat = EPluginFormat::kCLAP;
-    const auto* pEntry = static_cast<const clap_plugin_entry_t*>(dlsym(pHandle, "clap_entry"));
+    const auto* pEntry = static_cast<const clap_plugin_entry_t*>(Symbol(pHandle, "clap_entry"));
     if (!pEntry || !pEntry->init || !pEntry->deinit || !pEntry->get_factory)
     {
       error = path + " exports no clap_entry";
@@ -64,13 +113,20 @@ std::shared_ptr<PluginModule> PluginModule::Load(const std::string& bundlePath, 
       return nullptr;
     }
   }
-  else if (void* pGetFactory = dlsym(pHandle, "GetPluginFactory"))
+  else if (void* pGetFactory = Symbol(pHandle, "GetPluginFactory"))
   {
     pModule->mFormat = EPluginFormat::kVST3;
+#if defined(_WIN32)
+    // Windows hosts call InitDll and ExitDll.
+    auto pModuleEntry = reinterpret_cast<bool (*)()>(Symbol(pHandle, "InitDll"));
+    auto pModuleExit = reinterpret_cast<bool (*)()>(Symbol(pHandle, "ExitDll"));
+    if (!pModuleEntry || !pModuleExit || !pModuleEntry())
+#else
     using ModuleEntryProc = bool (*)(void*);
-    auto pModuleEntry = reinterpret_cast<ModuleEntryProc>(dlsym(pHandle, "ModuleEntry"));
-    auto pModuleExit = reinterpret_cast<bool (*)()>(dlsym(pHandle, "ModuleExit"));
+    auto pModuleEntry = reinterpret_cast<ModuleEntryProc>(Symbol(pHandle, "ModuleEntry"));
+    auto pModuleExit = reinterpret_cast<bool (*)()>(Symbol(pHandle, "ModuleExit"));
     if (!pModuleEntry || !pModuleExit || !pModuleEntry(pHandle))
+#endif
     {
       error = path + ": the VST3 module refused to initialise";
       return nullptr;
@@ -87,7 +143,7 @@ std::shared_ptr<PluginModule> PluginModule::Load(const std::string& bundlePath, 
   else
   {
     pModule->mFormat = EPluginFormat::kVST2;
-    pModule->mVST2Main = reinterpret_cast<VST2MainProc>(dlsym(pHandle, "VSTPluginMain"));
+    pModule->mVST2Main = reinterpret_cast<VST2MainProc>(Symbol(pHandle, "VSTPluginMain"));
     if (!pModule->mVST2Main)
     {
       error = path + " exports no VSTPluginMain";
@@ -106,12 +162,12 @@ PluginModule::~PluginModule()
   if (mVST3ModuleExit)
     mVST3ModuleExit();
   if (mHandle)
-    dlclose(mHandle);
+    CloseLibrary(mHandle);
 }
 
 void* PluginModule::FindSymbol(const char* name) const
 {
-  return mHandle ? dlsym(mHandle, name) : nullptr;
+  return mHandle ? Symbol(mHandle, name) : nullptr;
 }
 
 } // namespace sheercut_host

@@ -21,8 +21,10 @@ public:
   using VST2MainProc = AEffect* (*)(audioMasterCallback);
 
   // Opens the file; a ".clap" file must export clap_entry (its init is called); a ".vst3" bundle
-  // (its Contents/x86_64-linux/<name>.so) or any shared object exporting GetPluginFactory is
-  // VST3 (ModuleEntry is called, the factory fetched); any other must export VSTPluginMain. Null with a reason in error otherwise.
+  // (its Contents/x86_64-linux/<name>.so, Contents/x86_64-win/<name>.vst3 on Windows) or any
+  // shared object exporting GetPluginFactory is VST3 (ModuleEntry, InitDll on Windows, is called,
+  // the factory fetched); any other must export VSTPluginMain. Null with a reason in error
+  // otherwise.
   static std::shared_ptr<PluginModule> Load(const std::string& path, std::string& error);
   ~PluginModule();
 

@@ -3,13 +3,10 @@
 // saves and restores its state, reports its latency and shows its editor in an X11 window.
 
 #include "platform/os/FileAccess.h"
-#include "tools/host/FilePlayer.h"
-#include "tools/host/HostEditorWindow.h"
-#include "tools/host/HostRunLoop.h"
+#include "tools/host/EditorSession.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/WavRenderer.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -193,19 +190,11 @@ bool WriteFile(const std::string& path, const std::vector<unsigned char>& data)
 
 void ListParams(const HostedPlugin& plugin)
 {
-  HostedParamInfo info;
   for (int i = 0; i < plugin.NParams(); ++i)
   {
-    if (!plugin.GetParamInfo(i, info))
-      continue;
-    if (info.hasRange)
-      std::printf("%3d  %-32s  %g .. %g  default %g  value \"%s\"%s\n", i, info.name.c_str(), info.minValue,
-                  info.maxValue, info.defaultValue, plugin.GetParamText(i).c_str(),
-                  info.automatable ? "" : "  (not automatable)");
-    else
-      std::printf("%3d  %-32s  0 .. 1 (normalised)  value %g \"%s%s%s\"%s\n", i, info.name.c_str(),
-                  plugin.GetParamValue(i), plugin.GetParamText(i).c_str(), info.unit.empty() ? "" : " ",
-                  info.unit.c_str(), info.automatable ? "" : "  (not automatable)");
+    const std::string line = DescribeParam(plugin, i);
+    if (!line.empty())
+      std::printf("%s\n", line.c_str());
   }
 }
 
@@ -217,78 +206,6 @@ int ReportLatency(HostedPlugin& plugin)
   plugin.Idle();
   plugin.Deactivate();
   return plugin.GetLatency();
-}
-
-// Shows the editor in a window of its own for the given time, serving the plug-in's descriptors
-// and timers, and prints each parameter change the host hears from it.
-bool RunEditor(HostedPlugin& plugin, const Options& options, const Options::EditorRun& run, std::string& error)
-{
-  if (!plugin.HasEditor())
-  {
-    error = "the plug-in has no editor";
-    return false;
-  }
-  HostRunLoop loop;
-  HostEditorWindow window;
-  HostEditorContext context;
-  context.pLoop = &loop;
-  context.resizeWindow = [&window](int w, int h) { return window.Resize(w, h); };
-  context.onParamFromEditor = [&plugin](int paramIdx) {
-    HostedParamInfo info;
-    if (plugin.GetParamInfo(paramIdx, info))
-      std::printf("editor: %s = %s\n", info.name.c_str(), plugin.GetParamText(paramIdx).c_str());
-    std::fflush(stdout);
-  };
-  context.onGestureFromEditor = [&plugin](int paramIdx, bool begin) {
-    HostedParamInfo info;
-    if (plugin.GetParamInfo(paramIdx, info))
-      std::printf("editor: %s %s\n", begin ? "begin" : "end", info.name.c_str());
-    std::fflush(stdout);
-  };
-
-  int w = 0, h = 0;
-  if (!plugin.CreateEditor(context, w, h) || w <= 0 || h <= 0)
-  {
-    error = "the plug-in did not create its editor";
-    return false;
-  }
-  const size_t slash = options.pluginPath.find_last_of('/');
-  const std::string title = "sheercut-host: " + options.pluginPath.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (!window.Create(title, w, h, error))
-  {
-    plugin.CloseEditor();
-    return false;
-  }
-  if (!plugin.AttachEditor(window.GetWindowID()))
-  {
-    plugin.CloseEditor();
-    error = "the plug-in did not open its editor in the window";
-    return false;
-  }
-  window.Show();
-  // The host's audio thread plays while the editor shows.
-  FilePlayer player;
-  if (!options.playPath.empty() && !player.Start(plugin, options.playPath, options.render.blockSize, error))
-  {
-    plugin.CloseEditor();
-    return false;
-  }
-  std::printf("editor: open %d x %d\n", window.Width(), window.Height());
-  std::fflush(stdout);
-  loop.AddFD(window.GetEventFD(), [&window]() { window.ProcessEvents(); });
-  loop.Run(std::chrono::milliseconds(static_cast<long long>(run.seconds * 1000.0)),
-           [&window]() { return !window.IsCloseRequested(); });
-
-  bool ok = true;
-  if (!run.screenshotPath.empty() && !window.SaveAsPNG(run.screenshotPath))
-  {
-    error = "cannot save the screenshot to " + run.screenshotPath;
-    ok = false;
-  }
-  player.Stop();
-  plugin.CloseEditor();
-  std::printf("editor: closed\n");
-  return ok;
 }
 
 } // namespace
@@ -352,7 +269,15 @@ int main(int argc, char** argv)
 
   for (const Options::EditorRun& run : options.editorRuns)
   {
-    if (!RunEditor(*pPlugin, options, run, error))
+    const size_t slash = options.pluginPath.find_last_of('/');
+    const std::string title = "sheercut-host: " + options.pluginPath.substr(slash == std::string::npos ? 0 : slash + 1);
+    EditorSession session;
+    session.title = title;
+    session.seconds = run.seconds;
+    session.screenshotPath = run.screenshotPath;
+    session.playPath = options.playPath;
+    session.blockSize = options.render.blockSize;
+    if (!ShowEditor(*pPlugin, session, error))
     {
       std::fprintf(stderr, "sheercut-host: %s\n", error.c_str());
       return 1;

@@ -248,6 +248,7 @@ int VST2HostedPlugin::GetLatency()
 
 void VST2HostedPlugin::Idle()
 {
+  DispatchThreadMessages();
   Dispatch(iplug::vst2::kEffIdle);
 }
 

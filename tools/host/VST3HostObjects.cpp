@@ -173,6 +173,7 @@ void HostParameterChanges::Add(ParamID id, double value, int sampleOffset)
 
 // Run loop ----------------------------------------------------------------------------------------
 
+#if SMTG_OS_LINUX
 tresult PLUGIN_API HostIdleRunLoop::queryInterface(const TUID iid, void** obj)
 {
   return Answer<Linux::IRunLoop>(this, iid, obj);
@@ -215,16 +216,22 @@ void HostIdleRunLoop::Tick()
     timer.first->onTimer();
 }
 
+#else
+void HostIdleRunLoop::Tick() { DispatchThreadMessages(); }
+#endif
+
 // Host application and component handler ------------------------------------------------------------
 
 tresult PLUGIN_API HostApplication::queryInterface(const TUID iid, void** obj)
 {
+#if SMTG_OS_LINUX
   if (obj && mRunLoop && FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
   {
     mRunLoop->addRef();
     *obj = mRunLoop;
     return kResultOk;
   }
+#endif
   return Answer<IHostApplication>(this, iid, obj);
 }
 
@@ -321,8 +328,10 @@ tresult PLUGIN_API HostPlugFrame::queryInterface(const TUID iid, void** obj)
   void* pInterface = nullptr;
   if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IPlugFrame::iid))
     pInterface = static_cast<IPlugFrame*>(this);
+#if SMTG_OS_LINUX
   else if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
     pInterface = static_cast<Linux::IRunLoop*>(this);
+#endif
   *obj = pInterface;
   if (!pInterface)
     return kNoInterface;
@@ -346,6 +355,7 @@ tresult PLUGIN_API HostPlugFrame::resizeView(IPlugView* view, ViewRect* newSize)
   return kResultTrue;
 }
 
+#if SMTG_OS_LINUX
 tresult PLUGIN_API HostPlugFrame::registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd)
 {
   if (!handler || fd < 0)
@@ -389,6 +399,8 @@ tresult PLUGIN_API HostPlugFrame::unregisterTimer(Linux::ITimerHandler* handler)
 {
   return Unregister(mTimers, handler) ? kResultTrue : kInvalidArgument;
 }
+
+#endif
 
 template <class Handler>
 bool HostPlugFrame::Unregister(std::vector<Registration<Handler>>& registrations, Handler* pHandler)

@@ -90,6 +90,7 @@ private:
   std::vector<HostParamValueQueue> mQueues;
 };
 
+#if SMTG_OS_LINUX
 // The run loop the host context offers: timers only, fired by Tick (the host's idle call).
 class HostIdleRunLoop final : public Steinberg::Linux::IRunLoop
 {
@@ -108,6 +109,15 @@ public:
 
   std::vector<std::pair<Steinberg::Linux::ITimerHandler*, Steinberg::Linux::TimerInterval>> mTimers;
 };
+#else
+// Windows plug-ins keep their own timers on the host's UI thread: the host's idle call lets the
+// thread's messages through (their timer callbacks among them).
+class HostIdleRunLoop final
+{
+public:
+  void Tick();
+};
+#endif
 
 class HostApplication final : public Steinberg::Vst::IHostApplication
 {
@@ -155,7 +165,10 @@ public:
 // The host's side of an open editor view: the frame the view asks to resize the window through,
 // and the IRunLoop it finds on the frame, served by the editor context's HostRunLoop (descriptors
 // and timers). Each registration holds a reference on its handler until it is unregistered.
-class HostPlugFrame final : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop
+class HostPlugFrame final : public Steinberg::IPlugFrame
+#if SMTG_OS_LINUX
+  , public Steinberg::Linux::IRunLoop
+#endif
 {
 public:
   HostPlugFrame() = default;
@@ -174,6 +187,7 @@ public:
   SHEERCUT_HOST_REFCOUNT
   // IPlugFrame: the window takes the size, then the view hears it through onSize.
   Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
+#if SMTG_OS_LINUX
   // Linux::IRunLoop
   Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
                                                      Steinberg::Linux::FileDescriptor fd) override;
@@ -181,6 +195,7 @@ public:
   Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler* handler,
                                               Steinberg::Linux::TimerInterval milliseconds) override;
   Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override;
+#endif
 
 private:
   template <class Handler>
@@ -195,10 +210,24 @@ private:
   bool Unregister(std::vector<Registration<Handler>>& registrations, Handler* pHandler);
 
   const HostEditorContext* mContext = nullptr;
+#if SMTG_OS_LINUX
   std::vector<Registration<Steinberg::Linux::IEventHandler>> mEventHandlers;
   std::vector<Registration<Steinberg::Linux::ITimerHandler>> mTimers;
+#else
+  std::vector<Registration<Steinberg::FUnknown>> mEventHandlers, mTimers; // none on Windows
+#endif
   bool mResizing = false;
 };
+
+// The platform type of the windows this host embeds editors in.
+inline Steinberg::FIDString HostViewPlatformType()
+{
+#if SMTG_OS_LINUX
+  return Steinberg::kPlatformTypeX11EmbedWindowID;
+#else
+  return Steinberg::kPlatformTypeHWND;
+#endif
+}
 
 // The host's name as a UTF-16 String128.
 void CopyHostText(Steinberg::Vst::String128 dest, const std::string& text);

@@ -425,7 +425,7 @@ bool VST3HostedPlugin::HasEditor()
   IPlugView* pView = mController->createView(ViewType::kEditor);
   if (!pView)
     return false;
-  const bool embeddable = pView->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) == kResultTrue;
+  const bool embeddable = pView->isPlatformTypeSupported(HostViewPlatformType()) == kResultTrue;
   pView->release();
   return embeddable;
 }
@@ -438,7 +438,7 @@ bool VST3HostedPlugin::CreateEditor(const HostEditorContext& context, int& w, in
   if (!pView)
     return false;
   ViewRect size;
-  if (pView->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue
+  if (pView->isPlatformTypeSupported(HostViewPlatformType()) != kResultTrue
       || pView->getSize(&size) != kResultTrue || size.getWidth() <= 0 || size.getHeight() <= 0)
   {
     pView->release();
@@ -458,7 +458,7 @@ bool VST3HostedPlugin::AttachEditor(unsigned long parentWindow)
   if (!mView || mViewAttached || parentWindow == 0)
     return false;
   mViewAttached = mView->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parentWindow)),
-                                  kPlatformTypeX11EmbedWindowID)
+                                  HostViewPlatformType())
                   == kResultTrue;
   return mViewAttached;
 }

@@ -9,7 +9,6 @@
 #include "platform/iplug/graphics/ITextEntryControl.h"
 
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -595,15 +594,15 @@ void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* pBle
     return;
   const float scale = std::min(bounds.W() / svg.W(), bounds.H() / svg.H());
   const float w = svg.W() * scale, h = svg.H() * scale;
-  const RsvgRectangle viewport{bounds.MW() - w / 2.0, bounds.MH() - h / 2.0, w, h};
+  const double x = bounds.MW() - w / 2.0, y = bounds.MH() - h / 2.0;
   // The group is only as large as the picture: a picture drawn inside a large control must not
   // pay for a group the size of that control's clip.
   cairo_save(mContext);
   cairo_new_path(mContext);
-  cairo_rectangle(mContext, viewport.x, viewport.y, viewport.width, viewport.height);
+  cairo_rectangle(mContext, x, y, w, h);
   cairo_clip(mContext);
   cairo_push_group(mContext);
-  rsvg_handle_render_document(svg.GetHandle(), mContext, &viewport, nullptr);
+  svg.Render(mContext, x, y, w, h);
   cairo_pop_group_to_source(mContext);
   cairo_set_operator(mContext, ToCairoOperator(pBlend));
   cairo_paint_with_alpha(mContext, BlendWeight(pBlend));

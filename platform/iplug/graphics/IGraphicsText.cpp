@@ -2,8 +2,11 @@
 
 #include "platform/iplug/graphics/IGraphics.h"
 
+#include "platform/iplug/graphics/SystemFonts.h"
+#include "platform/os/FileAccess.h"
+#include "platform/os/PathSeparator.h"
+
 #include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -53,7 +56,7 @@ cairo_font_face_t* MakeFace(FT_Face face)
 
 bool ReadFile(const char* path, std::vector<unsigned char>& bytes)
 {
-  FILE* pFile = std::fopen(path, "rb");
+  FILE* pFile = os::OpenFile(path, "rb");
   if (!pFile)
     return false;
   bytes.clear();
@@ -136,10 +139,10 @@ bool IGraphics::ReadResource(const char* name, std::vector<unsigned char>& bytes
       return true;
     }
   }
-  if (name[0] == '/')
+  if (IsAbsoluteFontPath(name))
     return ReadFile(name, bytes);
   for (const std::string& folder : mResourcePaths)
-    if (ReadFile((folder + "/" + name).c_str(), bytes))
+    if (ReadFile((folder + os::kPathSeparator + name).c_str(), bytes))
       return true;
   return false;
 }
@@ -168,37 +171,8 @@ bool IGraphics::LoadFont(const char* fontID, const char* familyName, ETextStyle 
 {
   if (!fontID || !*fontID || !familyName || !*familyName)
     return false;
-  // Ask fontconfig for the file of the best match, then load that file like any other. A
-  // configuration of our own, released afterwards, leaves nothing of fontconfig behind.
-  FcConfig* pConfig = FcInitLoadConfigAndFonts();
-  FcPattern* pPattern = pConfig ? FcPatternCreate() : nullptr;
-  if (!pPattern)
-  {
-    if (pConfig)
-      FcConfigDestroy(pConfig);
-    return false;
-  }
-  FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyName));
-  FcPatternAddInteger(pPattern, FC_WEIGHT, style == ETextStyle::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pPattern, FC_SLANT, style == ETextStyle::Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcConfigSubstitute(pConfig, pPattern, FcMatchPattern);
-  FcDefaultSubstitute(pPattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* pMatch = FcFontMatch(pConfig, pPattern, &result);
-  FcPatternDestroy(pPattern);
-  if (!pMatch)
-  {
-    FcConfigDestroy(pConfig);
-    return false;
-  }
-  std::string path;
-  FcChar8* pFile = nullptr;
-  if (FcPatternGetString(pMatch, FC_FILE, 0, &pFile) == FcResultMatch && pFile)
-    path = reinterpret_cast<const char*>(pFile);
-  FcPatternDestroy(pMatch);
-  FcConfigDestroy(pConfig);
   std::vector<unsigned char> bytes;
-  if (path.empty() || !ReadFile(path.c_str(), bytes))
+  if (!ReadSystemFont(familyName, style, bytes))
     return false;
   if (!mFonts)
     mFonts.reset(new FontCache());
@@ -223,7 +197,8 @@ void* IGraphics::FindFontFace(const char* fontID) const
   if (!mFonts->fallback)
   {
     std::vector<unsigned char> bytes;
-    if (ReadFile(kFallbackFontPath, bytes))
+    // DejaVu Sans where Debian puts it, else the system's nearest font.
+    if (ReadFile(kFallbackFontPath, bytes) || ReadSystemFont("DejaVu Sans", ETextStyle::Normal, bytes))
     {
       mFonts->Add(kFallbackFontID, std::move(bytes));
       auto it = mFonts->faces.find(kFallbackFontID);

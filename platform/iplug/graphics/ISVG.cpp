@@ -1,3 +1,4 @@
+// Linux: librsvg.
 #include "platform/iplug/graphics/ISVG.h"
 
 #include <librsvg/rsvg.h>
@@ -8,11 +9,15 @@
 namespace iplug {
 namespace igraphics {
 
-ISVG::Document::~Document()
+struct ISVG::Document
 {
-  if (handle)
-    g_object_unref(handle);
-}
+  RsvgHandle* handle = nullptr;
+  ~Document()
+  {
+    if (handle)
+      g_object_unref(handle);
+  }
+};
 
 ISVG ISVG::FromData(const void* pData, size_t size, float dpi)
 {
@@ -31,44 +36,39 @@ ISVG ISVG::FromData(const void* pData, size_t size, float dpi)
 
   auto doc = std::make_shared<Document>();
   doc->handle = pHandle;
+  float boxW = 0.f, boxH = 0.f;
   gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
   RsvgLength width{}, height{};
   RsvgRectangle viewBox{};
   rsvg_handle_get_intrinsic_dimensions(pHandle, &hasWidth, &width, &hasHeight, &height, &hasViewBox, &viewBox);
   if (hasViewBox && viewBox.width > 0 && viewBox.height > 0)
   {
-    doc->width = static_cast<float>(viewBox.width);
-    doc->height = static_cast<float>(viewBox.height);
+    boxW = static_cast<float>(viewBox.width);
+    boxH = static_cast<float>(viewBox.height);
   }
   else
   {
     gdouble w = 0, h = 0;
     if (rsvg_handle_get_intrinsic_size_in_pixels(pHandle, &w, &h))
     {
-      doc->width = static_cast<float>(w);
-      doc->height = static_cast<float>(h);
+      boxW = static_cast<float>(w);
+      boxH = static_cast<float>(h);
     }
   }
-  if (!(doc->width > 0.f && doc->height > 0.f))
+  if (!(boxW > 0.f && boxH > 0.f))
     return svg; // nothing to scale into a rectangle
   svg.mDoc = doc;
+  svg.mW = boxW;
+  svg.mH = boxH;
   return svg;
 }
 
-ISVG ISVG::FromFile(const char* path, float dpi)
+void ISVG::Render(cairo_t* cr, double x, double y, double w, double h) const
 {
-  if (!path)
-    return ISVG();
-  FILE* pFile = std::fopen(path, "rb");
-  if (!pFile)
-    return ISVG();
-  std::vector<unsigned char> bytes;
-  unsigned char buf[16384];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof(buf), pFile)) > 0)
-    bytes.insert(bytes.end(), buf, buf + n);
-  std::fclose(pFile);
-  return FromData(bytes.data(), bytes.size(), dpi);
+  if (!mDoc || !cr)
+    return;
+  const RsvgRectangle viewport{x, y, w, h};
+  rsvg_handle_render_document(mDoc->handle, cr, &viewport, nullptr);
 }
 
 } // namespace igraphics

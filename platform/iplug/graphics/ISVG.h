@@ -1,11 +1,13 @@
 #pragma once
 // A loaded SVG picture. Copies share the parsed document; an empty ISVG draws nothing. Its size is
-// the document's view box (or, without one, its width and height).
+// the document's view box (or, without one, its width and height). librsvg parses and draws it on
+// Linux; on Windows, where librsvg is not at hand, SVGDocument does (the editor's own pictures use
+// only what it draws).
 
 #include <cstddef>
 #include <memory>
 
-struct _RsvgHandle;
+struct _cairo;
 
 namespace iplug {
 namespace igraphics {
@@ -21,20 +23,17 @@ public:
 
   bool IsValid() const { return mDoc != nullptr; }
   explicit operator bool() const { return IsValid(); }
-  float W() const { return mDoc ? mDoc->width : 0.f; }
-  float H() const { return mDoc ? mDoc->height : 0.f; }
+  float W() const { return mDoc ? mW : 0.f; }
+  float H() const { return mDoc ? mH : 0.f; }
 
-  // For the drawing back end.
-  _RsvgHandle* GetHandle() const { return mDoc ? mDoc->handle : nullptr; }
+  // For the drawing back end: draws the picture into the viewport (x, y, w, h) of cr's user
+  // space, its view box scaled to fit and centred.
+  void Render(_cairo* cr, double x, double y, double w, double h) const;
 
 private:
-  struct Document
-  {
-    _RsvgHandle* handle = nullptr;
-    float width = 0.f, height = 0.f;
-    ~Document();
-  };
+  struct Document; // the back end's parsed picture
   std::shared_ptr<const Document> mDoc;
+  float mW = 0.f, mH = 0.f;
 };
 
 } // namespace igraphics

@@ -238,7 +238,8 @@ TEST(ClipStage, UnmeteredStagesIgnoreMeterInput)
   for (int i = 0; i < 30000; ++i)
     stage.Process(0.5);
   EXPECT_EQ(stage.InputMeter().Mean(), 0.0);
-  EXPECT_EQ(stage.Process(0.5), std::pow(10.0, -40.0 / 20));
+  // Within a few units in the last place: tanh(x) reaches 1 a bit later in some C libraries.
+  EXPECT_DOUBLE_EQ(stage.Process(0.5), std::pow(10.0, -40.0 / 20));
 }
 
 } // namespace clip_stage_test

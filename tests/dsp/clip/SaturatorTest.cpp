@@ -95,6 +95,20 @@ std::vector<double> TestSignal(int n)
   return x;
 }
 
+// The reference and the saturator at one type (tube 0-2, tape 3-5), drive and feedback, their
+// drifts started from the same draws of the generator seeded with 77.
+void StartTogether(int type, double drive, double feedbackPct, ReferenceShaper& ref, Saturator& sat)
+{
+  std::srand(77);
+  const int tubeSeed = std::rand() % 32768;
+  const int tapeSeed = std::rand() % 32768;
+  ref.Start(type >= 3, kRate, type >= 3 ? tapeSeed : tubeSeed);
+  ref.SetType(type % 3, drive, feedbackPct);
+  std::srand(77);
+  sat.Init(kRate);
+  sat.SetType(type, drive, feedbackPct);
+}
+
 } // namespace
 
 TEST(Saturator, DriftStartsAreDrawnFromTheSeededGeneratorTubeFirst)
@@ -140,17 +154,9 @@ TEST(Saturator, EveryTypeFollowsTheReferenceSampleBySample)
       {
         SCOPED_TRACE(testing::Message() << "type " << type << " drive " << drivePct << " feedback " << feedback);
         const double d = drivePct / 100;
-        std::srand(77);
-        const int tubeSeed = std::rand() % 32768;
-        const int tapeSeed = std::rand() % 32768;
         ReferenceShaper ref;
-        ref.Start(type >= 3, kRate, type >= 3 ? tapeSeed : tubeSeed);
-        ref.SetType(type % 3, d, feedback);
-
-        std::srand(77);
         Saturator sat;
-        sat.Init(kRate);
-        sat.SetType(type, d, feedback);
+        StartTogether(type, d, feedback, ref, sat);
         double maxError = 0.0;
         for (double v : x)
         {
@@ -259,16 +265,9 @@ TEST(Saturator, BlocksGiveWhatSamplesGive)
       {
         SCOPED_TRACE(testing::Message() << "type " << type << " drive " << drivePct << " feedback " << feedbackPct);
         const double d = drivePct / 100;
-        std::srand(77);
-        const int tubeSeed = std::rand() % 32768;
-        const int tapeSeed = std::rand() % 32768;
         ReferenceShaper ref;
-        ref.Start(type >= 3, kRate, type >= 3 ? tapeSeed : tubeSeed);
-        ref.SetType(type % 3, d, feedbackPct);
-        std::srand(77);
         Saturator samples;
-        samples.Init(kRate);
-        samples.SetType(type, d, feedbackPct);
+        StartTogether(type, d, feedbackPct, ref, samples);
         Saturator blocks = samples;
         std::vector<double> y = x;
         std::vector<double> amount(y.size());
@@ -293,7 +292,11 @@ TEST(Saturator, BlocksGiveWhatSamplesGive)
           differing += y[i] != expected;
         }
       }
+#if defined(SHEERCUT_SLEEF)
   EXPECT_GT(differing, 0); // the vector path ran
+#else
+  EXPECT_EQ(differing, 0); // the vector path takes the C library's very values without SLEEF
+#endif
 }
 
 } // namespace saturator_test

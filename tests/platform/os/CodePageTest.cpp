@@ -46,29 +46,44 @@ TEST(CodePage, ValidTextConvertsBothWays)
   {
     EXPECT_EQ(ToUTF16(c.utf8), std::u16string(c.utf16)) << c.utf8;
     EXPECT_EQ(ToUTF8(c.utf16), std::string(c.utf8)) << c.utf8;
+#if !defined(_WIN32) // Windows' ANSI code page is the system's (win/WindowsFacilitiesTest.cpp)
     // The ANSI code page is UTF-8 on this platform.
     EXPECT_EQ(ToUTF16(c.utf8, os::kCodePageANSI), std::u16string(c.utf16));
     EXPECT_EQ(ToUTF8(c.utf16, os::kCodePageANSI), std::string(c.utf8));
+#endif
   }
 }
 
 TEST(CodePage, InvalidUTF8IsReplacedPerMaximalSubpart)
 {
-  struct Case { const char* utf8; const char16_t* utf16; };
+  struct Case { const char* utf8; const char16_t* utf16; bool countIsSystems = false; };
   const Case cases[] = {
     {"\xC3", u"\uFFFD"},                            // cut off at the end
     {"a\xE6\x97" "b", u"a\uFFFDb"},                 // two of three bytes, then ASCII: one replacement
     {"\xF0\x9F\x8E", u"\uFFFD"},                    // three of four bytes
     {"\xFF\xFE", u"\uFFFD\uFFFD"},                  // bytes that never occur
     {"\xC0\xAF", u"\uFFFD\uFFFD"},                  // overlong '/'
-    {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},        // overlong three-byte form
-    {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},        // an encoded surrogate
-    {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
+    {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", true},        // overlong three-byte form
+    {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", true},        // an encoded surrogate
+    {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", true}, // above U+10FFFF
     {"\x80x", u"\uFFFDx"},                          // a lone continuation byte
     {"\xC3\xC3\xBC", u"\uFFFD\u00FC"},              // a lead byte interrupted by a new sequence
   };
   for (const Case& c : cases)
+  {
+#if defined(_WIN32)
+    // Windows' own conversion: how many replacements a sequence that can never be valid gets is
+    // the system's choice (Wine gives fewer); none of its bytes may pass through.
+    if (c.countIsSystems)
+    {
+      const std::u16string converted = ToUTF16(c.utf8);
+      EXPECT_FALSE(converted.empty());
+      EXPECT_EQ(converted.find_first_not_of(u'\uFFFD'), std::u16string::npos) << testing::PrintToString(std::string(c.utf8));
+      continue;
+    }
+#endif
     EXPECT_EQ(ToUTF16(c.utf8), std::u16string(c.utf16)) << testing::PrintToString(std::string(c.utf8));
+  }
 }
 
 TEST(CodePage, UnpairedSurrogatesAreReplaced)
@@ -116,9 +131,13 @@ TEST(CodePage, BadCallsAreRefusedWithZero)
   EXPECT_EQ(os::MultiByteToWideChar(os::kCodePageUTF8, "abc", -2, wide, 8), 0);
   EXPECT_EQ(os::MultiByteToWideChar(os::kCodePageUTF8, "abc", -1, wide, -1), 0);
   EXPECT_EQ(os::MultiByteToWideChar(os::kCodePageUTF8, "abc", -1, nullptr, 8), 0);
+#if !defined(_WIN32) // Windows knows these code pages
   EXPECT_EQ(os::MultiByteToWideChar(1252, "abc", -1, wide, 8), 0);
+#endif
   EXPECT_EQ(os::WideCharToMultiByte(os::kCodePageUTF8, nullptr, -1, narrow, 8), 0);
   EXPECT_EQ(os::WideCharToMultiByte(os::kCodePageUTF8, u"abc", 0, narrow, 8), 0);
   EXPECT_EQ(os::WideCharToMultiByte(os::kCodePageUTF8, u"abc", -1, nullptr, 8), 0);
+#if !defined(_WIN32)
   EXPECT_EQ(os::WideCharToMultiByte(437, u"abc", -1, narrow, 8), 0);
+#endif
 }

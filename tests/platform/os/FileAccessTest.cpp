@@ -1,19 +1,31 @@
 #include "platform/os/FileAccess.h"
 
+#include "platform/os/RegularFileCase.h"
+#if !defined(_WIN32)
 #include "util/FifoGuard.h"
+#endif
 #include "util/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#if defined(_WIN32)
+#include <filesystem>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace
 {
 bool IsFolder(const std::string& path)
 {
+#if defined(_WIN32)
+  std::error_code error;
+  return std::filesystem::is_directory(std::filesystem::u8path(path), error);
+#else
   struct stat status;
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+#endif
 }
 } // namespace
 
@@ -50,7 +62,7 @@ TEST(FileAccess, WidePathsReachTheSameFiles)
   const std::string utf8Folder = temp / "M\xC3\xBCller \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\x9B";
   std::u16string wideFolder;
   for (char c : temp.Path())
-    wideFolder += static_cast<char16_t>(static_cast<unsigned char>(c)); // /tmp/... is ASCII
+    wideFolder += static_cast<char16_t>(static_cast<unsigned char>(c)); // the temporary folder is ASCII
   wideFolder += u"/Müller 日本 🎛";
 
   EXPECT_FALSE(os::PathExists(wideFolder.c_str()));
@@ -77,6 +89,7 @@ TEST(FileAccess, WidePathsReachTheSameFiles)
   EXPECT_EQ(os::OpenFile(wideFile.c_str(), u""), nullptr);
 }
 
+#if !defined(_WIN32) // POSIX FIFOs and devices; Windows' own cases are in win/WindowsFacilitiesTest.cpp
 // Only a regular file of at most the bound opens; nothing else the path may name is waited on.
 TEST(FileAccess, RegularFileOpeningRefusesEverythingElseAtOnce)
 {
@@ -85,12 +98,7 @@ TEST(FileAccess, RegularFileOpeningRefusesEverythingElseAtOnce)
   ASSERT_TRUE(temp.WriteFile("ten", "0123456789"));
   const std::string fifo = temp / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const struct
-  {
-    std::string path;
-    long long maxBytes;
-    os::EFileOpenResult expected;
-  } cases[] = {
+  const RegularFileCase cases[] = {
     {temp / "ten", 10, os::EFileOpenResult::kOpened},
     {temp / "ten", 9, os::EFileOpenResult::kTooLarge},
     {temp / "missing", 10, os::EFileOpenResult::kCannotOpen},
@@ -106,15 +114,8 @@ TEST(FileAccess, RegularFileOpeningRefusesEverythingElseAtOnce)
     FILE* pFile = nullptr;
     EXPECT_TRUE(testutil::FinishesWithoutWaitingOn(
       fifo, [&] { pFile = os::OpenRegularFileForReading(c.path.c_str(), c.maxBytes, &result); }));
-    EXPECT_EQ(result, c.expected);
-    EXPECT_EQ(pFile != nullptr, c.expected == os::EFileOpenResult::kOpened);
-    if (pFile)
-    {
-      char text[16] = {};
-      EXPECT_EQ(std::fread(text, 1, sizeof(text), pFile), 10u);
-      EXPECT_STREQ(text, "0123456789");
-      std::fclose(pFile);
-    }
+    ExpectOpening(c, pFile, result);
   }
   EXPECT_EQ(os::OpenRegularFileForReading(u"", 10), nullptr);
 }
+#endif

@@ -191,7 +191,7 @@ AAX_Result IPlugAAX::TimerWakeup()
   // The host watches no descriptor of the editor's: its waiting events are served here.
   if (IsEditorOpen())
     ProcessEditorEvents();
-  OnTimer();
+  OnHostTimer();
   return AAX_SUCCESS;
 }
 

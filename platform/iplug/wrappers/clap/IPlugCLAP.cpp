@@ -1,5 +1,6 @@
 #include "platform/iplug/wrappers/clap/IPlugCLAP.h"
 
+#include "platform/clap/ClapParamValueEvent.h"
 #include "platform/iplug/wrappers/ParamText.h"
 
 #include <algorithm>
@@ -40,14 +41,7 @@ void PushParamValue(const clap_output_events_t* pOut, int paramIdx, double value
 {
   if (!pOut || !pOut->try_push)
     return;
-  clap_event_param_value_t event{};
-  event.header = {sizeof(event), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-  event.param_id = static_cast<clap_id>(paramIdx);
-  event.note_id = -1;
-  event.port_index = -1;
-  event.channel = -1;
-  event.key = -1;
-  event.value = value;
+  const clap_event_param_value_t event = ClapParamValueEvent(static_cast<clap_id>(paramIdx), value);
   pOut->try_push(pOut, &event.header);
 }
 
@@ -492,21 +486,38 @@ void IPlugCLAP::OnClapTimer(clap_id timerId)
   // Without the host watching the editor's descriptor, its events are served here.
   if (IsEditorOpen() && mGuiRegisteredFd < 0)
     ProcessEditorEvents();
-  OnTimer();
+  OnHostTimer();
 }
 
 // The editor -----------------------------------------------------------------------------------------
 
 namespace {
 
-bool IsX11(const char* api) { return api && !std::strcmp(api, CLAP_WINDOW_API_X11); }
+// The window system the editor embeds in: X11 on Linux, Win32 on Windows.
+#if defined(_WIN32)
+constexpr const char* kWindowApi = CLAP_WINDOW_API_WIN32;
+#else
+constexpr const char* kWindowApi = CLAP_WINDOW_API_X11;
+#endif
+
+bool IsOurWindowApi(const char* api) { return api && !std::strcmp(api, kWindowApi); }
+
+// The host's parent window as the editor's window layer takes it.
+void* ParentOf(const clap_window_t& window)
+{
+#if defined(_WIN32)
+  return window.win32;
+#else
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(window.x11));
+#endif
+}
 
 } // namespace
 
 bool IPlugCLAP::GuiIsApiSupported(const char* api, bool isFloating) const
 {
-  // The editor lives in an X11 window of the host's; it has no floating window of its own.
-  return OffersEditor() && IsX11(api) && !isFloating;
+  // The editor lives in a window of the host's; it has no floating window of its own.
+  return OffersEditor() && IsOurWindowApi(api) && !isFloating;
 }
 
 bool IPlugCLAP::GuiCreate(const char* api, bool isFloating)
@@ -606,10 +617,10 @@ bool IPlugCLAP::GuiSetSize(uint32_t width, uint32_t height)
 
 bool IPlugCLAP::GuiSetParent(const clap_window_t* pWindow)
 {
-  // Embedded once per create, in an X11 window that the host names.
-  if (!mGuiCreated || IsEditorOpen() || !pWindow || !IsX11(pWindow->api) || pWindow->x11 == 0)
+  // Embedded once per create, in a window that the host names.
+  if (!mGuiCreated || IsEditorOpen() || !pWindow || !IsOurWindowApi(pWindow->api) || !ParentOf(*pWindow))
     return false;
-  if (!OpenWindowInHost(reinterpret_cast<void*>(static_cast<uintptr_t>(pWindow->x11))))
+  if (!OpenWindowInHost(ParentOf(*pWindow)))
     return false;
   const int fd = GetEditorEventFD();
   if (fd >= 0 && mHostPosixFd && mHostPosixFd->register_fd && mHostPosixFd->register_fd(mHost, fd, CLAP_POSIX_FD_READ))
@@ -787,7 +798,7 @@ bool GuiGetPreferredApi(const clap_plugin_t* pPlugin, const char** pApi, bool* p
   IPlugCLAP* pPlug = FromClap(pPlugin);
   if (!pPlug || !pPlug->OffersEditor() || !pApi || !pIsFloating)
     return false;
-  *pApi = CLAP_WINDOW_API_X11;
+  *pApi = kWindowApi;
   *pIsFloating = false;
   return true;
 }
@@ -900,8 +911,10 @@ const void* ClapGetExtension(const clap_plugin_t* pPlugin, const char* id)
   const IPlugCLAP* pPlug = FromClap(pPlugin);
   if (!std::strcmp(id, CLAP_EXT_GUI))
     return pPlug && pPlug->OffersEditor() ? &kGui : nullptr;
+#if !defined(_WIN32) // a Windows window takes its events from the system
   if (!std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT))
     return pPlug && pPlug->OffersEditor() ? &kPosixFdSupport : nullptr;
+#endif
   if (!std::strcmp(id, CLAP_EXT_AUDIO_PORTS))
     return &kAudioPorts;
   if (!std::strcmp(id, CLAP_EXT_PARAMS))

@@ -64,7 +64,7 @@ public:
   bool SetRenderMode(clap_plugin_render_mode mode);                                  // [main-thread]
   void OnClapTimer(clap_id timerId);                                                 // [main-thread]
 
-  // The editor ("clap.gui", X11 and embedded only), offered when the plug-in has one. Each call
+  // The editor ("clap.gui", embedded in a host window only), offered when the plug-in has one. Each call
   // refuses what comes out of order (set_parent before create, create twice, ...) with false.
   bool GuiIsApiSupported(const char* api, bool isFloating) const;                    // [main-thread]
   bool GuiCreate(const char* api, bool isFloating);                                  // [main-thread]

@@ -503,7 +503,7 @@ VstIntPtr IPlugVST2::EditIdle()
   const bool open = IsEditorOpen();
   if (open)
     ProcessEditorEvents();
-  OnTimer();
+  OnHostTimer();
   return open ? 1 : 0;
 }
 
@@ -599,7 +599,7 @@ VstIntPtr IPlugVST2::Dispatch(int opcode, int index, VstIntPtr value, void* pDat
     case effEditIdle:
       return EditIdle();
     case vst2::kEffIdle:
-      OnTimer();
+      OnHostTimer();
       return 1;
     case effIdentify:
       return CCONST('N', 'v', 'E', 'f');

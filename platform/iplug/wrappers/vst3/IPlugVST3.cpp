@@ -128,13 +128,18 @@ void IPlugVST3::OnMainThreadCall()
   if (!IsMainThread())
     return;
   SendPendingRestarts();
-  if (!mRunLoop && !mViewTicks)
+#if SMTG_OS_LINUX
+  const bool hostTicks = mRunLoop != nullptr;
+#else
+  const bool hostTicks = false;
+#endif
+  if (!hostTicks && !mViewTicks)
   {
     const Clock::time_point now = Clock::now();
     if (now - mLastTick >= std::chrono::milliseconds(kIdleTimerIntervalMs))
     {
       mLastTick = now;
-      OnTimer();
+      OnHostTimer();
     }
   }
 }
@@ -143,9 +148,16 @@ void IPlugVST3::Tick()
 {
   SendPendingRestarts();
   mLastTick = Clock::now();
+  OnHostTimer();
+}
+
+void IPlugVST3::OnFrameworkTimer()
+{
+  SendPendingRestarts();
   OnTimer();
 }
 
+#if SMTG_OS_LINUX
 void PLUGIN_API IPlugVST3::onTimer()
 {
   if (!IsMainThread())
@@ -158,6 +170,7 @@ void PLUGIN_API IPlugVST3::onTimer()
   }
   Tick();
 }
+#endif
 
 // FUnknown ----------------------------------------------------------------------------------------
 
@@ -180,8 +193,10 @@ tresult PLUGIN_API IPlugVST3::queryInterface(const TUID iid, void** obj)
     pInterface = static_cast<IEditController*>(this);
   else if (Is<IProcessContextRequirements>(iid))
     pInterface = static_cast<IProcessContextRequirements*>(this);
+#if SMTG_OS_LINUX
   else if (Is<Linux::ITimerHandler>(iid))
     pInterface = static_cast<Linux::ITimerHandler*>(this);
+#endif
 
   *obj = pInterface;
   if (!pInterface)
@@ -223,6 +238,7 @@ tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context)
         SetHost(HostNameOf(pApp).c_str(), 0);
       pApp->release();
     }
+#if SMTG_OS_LINUX
     if (!mRunLoop)
     {
       mRunLoop = QueryFrom<Linux::IRunLoop>(context);
@@ -232,6 +248,7 @@ tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context)
         mRunLoop = nullptr;
       }
     }
+#endif
   }
   return kResultOk;
 }
@@ -241,12 +258,14 @@ tresult PLUGIN_API IPlugVST3::terminate()
   // An open view closes its window while the plug-in is whole.
   if (mView)
     mView->DetachFromPlug();
+#if SMTG_OS_LINUX
   if (mRunLoop)
   {
     mRunLoop->unregisterTimer(this);
     mRunLoop->release();
     mRunLoop = nullptr;
   }
+#endif
   if (mComponentHandler)
   {
     mComponentHandler->release();

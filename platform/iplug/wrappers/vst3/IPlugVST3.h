@@ -8,7 +8,8 @@
 // editor view is attached, its timer on that run loop drives OnTimer (IPlugVST3View). Otherwise,
 // when the host context or the component handler answers IRunLoop, a 20 ms timer on it drives
 // OnTimer; without either, the edit controller's calls from the host's main thread drive it, at
-// most one tick per 20 ms. OnTimer never runs on another thread, and once per period.
+// most one tick per 20 ms. OnTimer never runs on another thread, and once per period. On Windows
+// the framework's own timer drives OnTimer (IPlugAPIBase), and none of this applies.
 
 #include "platform/iplug/IPlugAPIBase.h"
 #include "platform/iplug/wrappers/vst3/IPlugVST3ProcessorBase.h"
@@ -51,8 +52,10 @@ class IPlugVST3 : public IPlugAPIBase,
                   public Steinberg::Vst::IMidiMapping,
                   public Steinberg::Vst::ChannelContext::IInfoListener,
                   public Steinberg::Vst::IProcessContextRequirements,
-                  public Presonus::IGainReductionInfo,
-                  public Steinberg::Linux::ITimerHandler
+                  public Presonus::IGainReductionInfo
+#if SMTG_OS_LINUX
+                  , public Steinberg::Linux::ITimerHandler
+#endif
 {
 public:
   IPlugVST3(const VST3InstanceInfo& info, const Config& config);
@@ -139,10 +142,14 @@ public:
   Steinberg::tresult PLUGIN_API setChannelContextInfos(Steinberg::Vst::IAttributeList* list) override;
   // IProcessContextRequirements [main-thread]
   Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
+  // The framework's timer (Windows): restart requests that wait, then the tick. [main-thread]
+  void OnFrameworkTimer() override;
   // Presonus::IGainReductionInfo [any-thread]: 0 while bypassed, else 20 log10 |GetGainReduction()|.
   double PLUGIN_API getGainReductionValueInDb() override;
+#if SMTG_OS_LINUX
   // Linux::ITimerHandler [main-thread]: the run loop's 20 ms timer.
   void PLUGIN_API onTimer() override;
+#endif
 
 protected:
   // Reads a VST2 program or bank chunk (with or without the VST2 build's 'pfft' header) from the
@@ -184,7 +191,9 @@ private:
   bool mActive = false;
   Steinberg::FUnknown* mHostContext = nullptr;
   Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
+#if SMTG_OS_LINUX
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
+#endif
   Clock::time_point mLastTick;
   EditorLimits mEditorLimits;
   // The view the host holds, if any (it clears this when it dies); while it is attached its

@@ -188,6 +188,7 @@ tresult PLUGIN_API IPlugVST3::setComponentHandler(IComponentHandler* handler)
     mComponentHandler->release();
   mComponentHandler = handler;
 
+#if SMTG_OS_LINUX
   if (handler && !mRunLoop)
   {
     void* pRunLoop = nullptr;
@@ -201,6 +202,7 @@ tresult PLUGIN_API IPlugVST3::setComponentHandler(IComponentHandler* handler)
       }
     }
   }
+#endif
   OnMainThreadCall();
   return kResultOk;
 }

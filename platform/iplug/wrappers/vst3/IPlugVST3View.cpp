@@ -22,9 +22,14 @@ bool Is(const TUID iid)
   return FUnknownPrivate::iidEqual(iid, Interface::iid);
 }
 
-bool IsX11(FIDString type)
+// The window system of this platform.
+bool IsOurPlatformType(FIDString type)
 {
+#if SMTG_OS_LINUX
   return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0;
+#else
+  return type && std::strcmp(type, kPlatformTypeHWND) == 0;
+#endif
 }
 
 } // namespace
@@ -78,10 +83,12 @@ tresult PLUGIN_API IPlugVST3View::queryInterface(const TUID iid, void** obj)
     pInterface = static_cast<IPlugView*>(this);
   else if (Is<IPlugViewContentScaleSupport>(iid))
     pInterface = static_cast<IPlugViewContentScaleSupport*>(this);
+#if SMTG_OS_LINUX
   else if (Is<Linux::IEventHandler>(iid))
     pInterface = static_cast<Linux::IEventHandler*>(this);
   else if (Is<Linux::ITimerHandler>(iid))
     pInterface = static_cast<Linux::ITimerHandler*>(this);
+#endif
   *obj = pInterface;
   if (!pInterface)
     return kNoInterface;
@@ -106,12 +113,12 @@ uint32 PLUGIN_API IPlugVST3View::release()
 
 tresult PLUGIN_API IPlugVST3View::isPlatformTypeSupported(FIDString type)
 {
-  return IsX11(type) ? kResultTrue : kResultFalse;
+  return IsOurPlatformType(type) ? kResultTrue : kResultFalse;
 }
 
 tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type)
 {
-  if (!Usable() || mAttached || !IsX11(type))
+  if (!Usable() || mAttached || !IsOurPlatformType(type))
     return kResultFalse;
   if (!parent)
     return kInvalidArgument;
@@ -119,22 +126,27 @@ tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type)
   if (!mPlug->HasEditor() || mPlug->IsEditorOpen())
     return kResultFalse;
 
+#if SMTG_OS_LINUX
   // The host's run loop serves the window; without one the window would never draw.
   void* pRunLoop = nullptr;
   if (!mFrame || mFrame->queryInterface(Linux::IRunLoop::iid, &pRunLoop) != kResultOk || !pRunLoop)
     return kResultFalse;
   mRunLoop = static_cast<Linux::IRunLoop*>(pRunLoop);
+#endif
 
   int sizeW = 0, sizeH = 0;
   mPlug->GetEditorSize(sizeW, sizeH);
   if (!mPlug->OpenWindowInHost(parent))
   {
+#if SMTG_OS_LINUX
     mRunLoop->release();
     mRunLoop = nullptr;
+#endif
     return kResultFalse;
   }
   mAttached = true;
 
+#if SMTG_OS_LINUX
   const int fd = mPlug->GetEditorEventFD();
   mEventHandlerRegistered = fd >= 0 && mRunLoop->registerEventHandler(this, fd) == kResultOk;
   mTimerRegistered = mRunLoop->registerTimer(this, kIdleTimerIntervalMs) == kResultOk;
@@ -144,6 +156,8 @@ tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type)
     return kResultFalse;
   }
   mPlug->mViewTicks = true;
+#endif
+  // (On Windows the window takes its events from the system, and the framework's timer ticks.)
   if (mContentScale > 0.f)
     mPlug->SetEditorScaleFromHost(mContentScale);
   // The layout may have resized the editor while the window opened, before the frame could be
@@ -164,6 +178,7 @@ tresult PLUGIN_API IPlugVST3View::removed()
 
 void IPlugVST3View::Close()
 {
+#if SMTG_OS_LINUX
   if (mRunLoop)
   {
     if (mEventHandlerRegistered)
@@ -173,6 +188,7 @@ void IPlugVST3View::Close()
     mRunLoop->release();
     mRunLoop = nullptr;
   }
+#endif
   mEventHandlerRegistered = false;
   mTimerRegistered = false;
   if (mAttached && mPlug)
@@ -321,6 +337,7 @@ tresult PLUGIN_API IPlugVST3View::setContentScaleFactor(ScaleFactor factor)
 
 // Run loop ----------------------------------------------------------------------------------------
 
+#if SMTG_OS_LINUX
 void PLUGIN_API IPlugVST3View::onFDIsSet(Linux::FileDescriptor fd)
 {
   (void) fd;
@@ -340,5 +357,6 @@ void PLUGIN_API IPlugVST3View::onTimer()
   mPlug->Tick();
   release();
 }
+#endif
 
 } // namespace iplug

@@ -1,6 +1,6 @@
 #pragma once
-// The editor of a VST3 plug-in as the host sees it: an IPlugView embedded in an X11 window that
-// the host owns. The controller's createView("editor") makes one while the plug-in has an editor.
+// The editor of a VST3 plug-in as the host sees it: an IPlugView embedded in a window that the host
+// owns (an X11 window on Linux, an HWND on Windows). The controller's createView("editor") makes one while the plug-in has an editor.
 //
 // Lifetime: the host holds the view's references; the view holds one on its plug-in, so the
 // plug-in outlives it. The plug-in knows its view only by a plain pointer, which the view clears
@@ -21,9 +21,11 @@ namespace iplug {
 class IPlugVST3;
 
 class IPlugVST3View final : public Steinberg::IPlugView,
-                            public Steinberg::IPlugViewContentScaleSupport,
-                            public Steinberg::Linux::IEventHandler,
+                            public Steinberg::IPlugViewContentScaleSupport
+#if SMTG_OS_LINUX
+                            , public Steinberg::Linux::IEventHandler,
                             public Steinberg::Linux::ITimerHandler
+#endif
 {
 public:
   // Starts with one reference, the caller's, and takes one on the plug-in. [main-thread]
@@ -43,11 +45,11 @@ public:
   Steinberg::uint32 PLUGIN_API release() override;
 
   // IPlugView [main-thread]
-  // kResultTrue for kPlatformTypeX11EmbedWindowID only.
+  // kResultTrue for kPlatformTypeX11EmbedWindowID on Linux, kPlatformTypeHWND on Windows.
   Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString type) override;
-  // parent is the host's X window id. Opens the editor's window in it and joins the frame's run
-  // loop; refused when attached already, for a null parent, another platform type, no run loop
-  // or a window that does not open.
+  // parent is the host's X window id (HWND on Windows). Opens the editor's window in it and, on
+  // Linux, joins the frame's run loop; refused when attached already, for a null parent, another
+  // platform type, no run loop (Linux) or a window that does not open.
   Steinberg::tresult PLUGIN_API attached(void* parent, Steinberg::FIDString type) override;
   // Leaves the run loop and closes the window; refused when not attached.
   Steinberg::tresult PLUGIN_API removed() override;
@@ -75,10 +77,12 @@ public:
   // window opened later.
   Steinberg::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
 
+#if SMTG_OS_LINUX
   // Linux::IEventHandler [main-thread]: the window's descriptor is readable.
   void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override;
   // Linux::ITimerHandler [main-thread]: the 20 ms tick.
   void PLUGIN_API onTimer() override;
+#endif
 
 private:
   ~IPlugVST3View();
@@ -92,7 +96,9 @@ private:
   IPlugVST3* mPlugRef;           // the reference held, released when the view dies
   IPlugVST3* mPlug;              // null once detached
   Steinberg::IPlugFrame* mFrame = nullptr;
+#if SMTG_OS_LINUX
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
+#endif
   bool mAttached = false;
   bool mEventHandlerRegistered = false;
   bool mTimerRegistered = false;

@@ -463,15 +463,21 @@ TEST_F(RenderTest, TextIsAlignedInsideItsRectangle)
 
 TEST_F(RenderTest, FontsLoadFromFilesResourceFoldersAndLookups)
 {
-  const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  EXPECT_TRUE(g->LoadFont("Regular", kRegular));
-  EXPECT_TRUE(g->LoadFont("Bold", kBold));
+  // Debian's DejaVu fonts (under Wine the Linux root is drive Z:).
+#if defined(_WIN32)
+  const std::string kFolder = "Z:/usr/share/fonts/truetype/dejavu";
+#else
+  const std::string kFolder = "/usr/share/fonts/truetype/dejavu";
+#endif
+  const std::string kRegular = kFolder + "/DejaVuSans.ttf";
+  const std::string kBold = kFolder + "/DejaVuSans-Bold.ttf";
+  EXPECT_TRUE(g->LoadFont("Regular", kRegular.c_str()));
+  EXPECT_TRUE(g->LoadFont("Bold", kBold.c_str()));
   EXPECT_FALSE(g->LoadFont("Missing", "/no/such/font.ttf"));
   EXPECT_FALSE(g->HasFont("Missing"));
   EXPECT_FALSE(g->LoadFont("Garbage", "not a font", 10));
 
-  g->AddResourcePath("/usr/share/fonts/truetype/dejavu");
+  g->AddResourcePath(kFolder.c_str());
   EXPECT_TRUE(g->LoadFont("FromFolder", "DejaVuSansMono.ttf"));
   std::string served;
   g->SetResourceLookup([&served](const char* name, const void*& pData, size_t& size) {

@@ -2,6 +2,7 @@
 // they are offered, the host's calls out of order, the editor's size, scale and resize hints, and
 // parameter changes made in the editor. The window tests run under a private virtual X server.
 
+#include "platform/clap/ClapParamValueEvent.h"
 #include "platform/iplug/graphics/IControl.h"
 #include "platform/iplug/graphics/IGraphics.h"
 #include "platform/iplug/graphics/x11/IGraphicsLinux.h"
@@ -182,17 +183,8 @@ clap_input_events_t NoInputEvents()
 // One host parameter event for the flush.
 struct OneParamEvent
 {
-  clap_event_param_value_t mEvent{};
-  OneParamEvent(clap_id paramId, double value)
-  {
-    mEvent.header = {sizeof(mEvent), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-    mEvent.param_id = paramId;
-    mEvent.note_id = -1;
-    mEvent.port_index = -1;
-    mEvent.channel = -1;
-    mEvent.key = -1;
-    mEvent.value = value;
-  }
+  clap_event_param_value_t mEvent;
+  OneParamEvent(clap_id paramId, double value) : mEvent(ClapParamValueEvent(paramId, value)) {}
   clap_input_events_t In()
   {
     return {this, [](const clap_input_events_t*) { return 1u; },
