@@ -269,7 +269,7 @@ void Estimated(const V* x, const V* x1, const V* x2, const V* tolerance, Estimat
     const V atStart = Splat(2.0) * x[g] / (c1[g] + Root(c1[g] * c1[g] + Splat(4.0) * c2[g] * x[g]));
     const V atEnd = Splat(1.0) - Splat(2.0) * rest / (d1 + Root(d1 * d1 + Splat(4.0) * d2 * rest));
     V start = from[g] == Splat(0.0) ? atStart : (to[g] == Splat(1.0) ? atEnd : middle);
-    start = (start > from[g]) & (start < to[g]) ? start : middle; // a NaN too
+    start = ((start > from[g]) & (start < to[g])) ? start : middle; // a NaN too
     s[g] = start;
   }
   for (int step = 0; step < kNewtonSteps; ++step)
@@ -338,7 +338,7 @@ inline void Resume(V x, V x1, V x2, V tolerance, const Estimate& e, Bisection& b
   const I coarse = lowest != 0 ? Exponent(FromBits(lowest | Bits(Splat(0x1p52))) - Splat(0x1p52)) + e.c + 1 : I{} - 1;
   const I here = 51 - b.halvings; // the bit of the current level
   const I fine = e.c < here ? e.c : here;
-  const I bit = (coarse <= here) & (coarse > fine) ? coarse : fine;
+  const I bit = ((coarse <= here) & (coarse > fine)) ? coarse : fine;
   I level = 51 - bit;
 
   // p beyond the interval: the distance d from its end m to the window's far edge; the first level

@@ -3,6 +3,7 @@
 #include "platform/iplug/IPlugHeadless.h"
 #include "platform/iplug/graphics/IControl.h"
 #include "platform/iplug/graphics/IGraphics.h"
+#include "util/ScreenshotPath.h"
 
 #include <gtest/gtest.h>
 
@@ -437,7 +438,7 @@ TEST_F(ResourcesTest, WritesAContactSheet)
     const IRECT r = cells[i].GetPadded(-4.f);
     g->AttachControl(new DrawFuncControl(r, [svg, r](IGraphics& gr) { gr.DrawSVG(svg, Fit(r, svg.W(), svg.H())); }));
   }
-  EXPECT_TRUE(g->SaveAsPNG("resources_contact_sheet.png"));
+  EXPECT_TRUE(g->SaveAsPNG(testutil::ScreenshotPath("resources_contact_sheet.png").c_str()));
 
   // The same at about the size the editor draws them: 20 units high, at scale 1.
   Open(1.f);
@@ -457,7 +458,7 @@ TEST_F(ResourcesTest, WritesAContactSheet)
     x += w + 8.f;
   }
   RenderPictures(svgs, cells, &ground);
-  EXPECT_TRUE(g->SaveAsPNG("resources_contact_sheet_small.png"));
+  EXPECT_TRUE(g->SaveAsPNG(testutil::ScreenshotPath("resources_contact_sheet_small.png").c_str()));
 }
 
 } // namespace
