@@ -47,7 +47,7 @@ bool ClipStage::IsReadyFor(double sampleRate, int groupSize) const
          && mDistortionMeter.IsReadyFor(sampleRate, WindowAverage::kAmounts, groupSize);
 }
 
-void ClipStage::Init(double sampleRate, bool metered, int groupSize)
+void ClipStage::Init(double sampleRate, bool metered, int groupSize, const int* pDriftSeeds)
 {
   mSplit = false;
   const double meterRate = metered ? sampleRate : 0.0;
@@ -55,7 +55,7 @@ void ClipStage::Init(double sampleRate, bool metered, int groupSize)
   mDistortionMeter.Init(meterRate, WindowAverage::kAmounts, groupSize);
   InvalidateSettings();
   mSmartSilenceThreshold = kSmartSilenceThreshold;
-  mSaturator.Init(sampleRate);
+  mSaturator.Init(sampleRate, pDriftSeeds);
   mSettings.drive = 0.0;
   mSettings.satType = 0;
   mSettings.satPower = false;

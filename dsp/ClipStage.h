@@ -28,8 +28,9 @@ public:
   // and cleared, saturator restarted with new drift starts, settings cache invalidated so the next
   // Update applies. metered false leaves the meters without storage, for stages whose meters nobody
   // reads. groupSize: the oversampling factor, consecutive values of which the distortion meter
-  // may store as one (see StageMeter.h).
-  void Init(double sampleRate, bool metered = true, int groupSize = 1);
+  // may store as one (see StageMeter.h). pDriftSeeds: the saturator's drift starts drawn ahead
+  // (see Saturator::Init), null to draw them now.
+  void Init(double sampleRate, bool metered = true, int groupSize = 1, const int* pDriftSeeds = nullptr);
   // [not the audio thread] Frees the meter storage the last Init replaced.
   void ReleaseSpare();
   // [not the audio thread] The same, except what Init at this rate (metered) would take.

@@ -8,10 +8,10 @@ int NextDriftSeed()
   return std::rand() % 32768;
 }
 
-void Saturator::Init(double sampleRate)
+void Saturator::Init(double sampleRate, const int* pDriftSeeds)
 {
-  const int tubeSeed = NextDriftSeed();
-  const int tapeSeed = NextDriftSeed();
+  const int tubeSeed = pDriftSeeds ? pDriftSeeds[0] : NextDriftSeed();
+  const int tapeSeed = pDriftSeeds ? pDriftSeeds[1] : NextDriftSeed();
   mTube.Start(sampleRate, tubeSeed);
   mTape.Start(sampleRate, tapeSeed);
   mType = 0;

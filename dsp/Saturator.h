@@ -19,8 +19,10 @@ class Saturator
 {
 public:
   // [set-up] Both shapers to their start state, each with a new drift start drawn from the
-  // process-wide C generator (tube first, then tape); selects the tube.
-  void Init(double sampleRate);
+  // process-wide C generator (tube first, then tape); selects the tube. pDriftSeeds: the two
+  // drift starts (tube, tape) drawn ahead, for an Init that must not draw (on the audio thread
+  // the generator's lock could make it wait); null draws them now.
+  void Init(double sampleRate, const int* pDriftSeeds = nullptr);
   // [audio-thread] Type 0..5 (ESaturationType), d = drive / 100, feedback in %. Only flavour
   // constants and feedback change; the shapers' running state is kept. Other types change nothing.
   void SetType(int type, double d, double feedbackPct);

@@ -185,7 +185,8 @@ public:
 private:
   // Full (re)initialisation of the engine for the snapshot's rate and block size and the factor
   // in force. [DSP lock held, or construction] Allocates only what PrepareDSP did not prepare.
-  void InitDSP();
+  // pDriftSeeds: the saturators' drift starts drawn ahead (mAheadDriftSeeds), null to draw them.
+  void InitDSP(const int* pDriftSeeds = nullptr);
   // Builds what InitDSP will need for the mode index, rate, block size and input count (the
   // resamplers of the factor, storage sized by the processing rate) without touching anything the
   // audio thread uses, so that InitDSP under the DSP lock only swaps it in. [inside a
@@ -293,9 +294,15 @@ public:
   // The DSP lock: block processing, reset, activation and every engine reconfiguration.
   os::CriticalSection mCriticalSection;
   // Held around a whole reconfiguration (preparation outside the DSP lock, the swap inside it, the
-  // release after it); the audio thread never takes it.
+  // release after it); the audio thread only tries it, and never waits for it.
   os::CriticalSection mReconfigureSection;
   int mReconfigureDepth = 0;
+  // The drift starts of every clip stage's saturator (two each, in the order InitDSP takes them),
+  // drawn from the C generator on the main thread for the audio thread's switch of render mode,
+  // which must not draw (the generator's lock could make it wait). [reconfigure section]
+  static constexpr int kNumDriftSeeds = 2 * (2 * kNumClipStages + 2 + 2);
+  int mAheadDriftSeeds[kNumDriftSeeds] = {};
+  bool mAheadDriftSeedsDrawn = false;
   // The audio thread found nothing prepared for the host's new render mode. [any-thread]
   RelaxedAtomic<bool> mRenderModePrepareRequest = false;
   // The host has set the engine up (a reset or an activation) since construction: until then the

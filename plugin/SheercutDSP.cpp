@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace iplug;
 
@@ -128,7 +129,14 @@ void Sheercut::PrepareDSP(int modeIndex, double sampleRate, int blockSize, int n
 void Sheercut::ReleaseUnusedDSP()
 {
   // What the render mode not in force needs stays, or is made now: the host's switch between
-  // real-time and offline rendering then swaps it in on the audio thread without building.
+  // real-time and offline rendering then swaps it in on the audio thread without building or
+  // drawing from the C generator.
+  if (!mAheadDriftSeedsDrawn)
+  {
+    for (int& seed : mAheadDriftSeeds)
+      seed = NextDriftSeed();
+    mAheadDriftSeedsDrawn = true;
+  }
   const int otherFactor = OtherRenderFactor();
   const double otherRate = otherFactor * mAudioConfig.sampleRate;
   mOversampler.Release(otherFactor);
@@ -174,11 +182,15 @@ void Sheercut::FollowRenderMode()
   {
     mOnline = !offline;
   }
-  else if (IsReadyForModeIndex(modeIndex))
+  else if (mAheadDriftSeedsDrawn && IsReadyForModeIndex(modeIndex))
   {
     mOnline = !offline;
     mOSModeIndex = modeIndex;
-    InitDSP();
+    InitDSP(mAheadDriftSeeds);
+    // The seeds are spent: the idle task draws the next ones (and keeps the mode now not in force
+    // prepared) for the switch back.
+    mAheadDriftSeedsDrawn = false;
+    mRenderModePrepareRequest = true;
     // The delay changes with this block; the host hears of it from the main thread (Pro Tools
     // from the audio thread, as always).
     mPendingLatency = mAudioConfig.computedLatency;
@@ -201,7 +213,7 @@ void Sheercut::PrepareRequestedRenderMode()
   }
 }
 
-void Sheercut::InitDSP()
+void Sheercut::InitDSP(const int* pDriftSeeds)
 {
   const int factor = FactorForModeIndex(mOSModeIndex);
   const double sampleRate = mAudioConfig.sampleRate;
@@ -218,15 +230,17 @@ void Sheercut::InitDSP()
   for (auto& crossover : mCrossovers)
     crossover.Reset();
 
+  const int* pSeeds = pDriftSeeds;
+  const auto nextSeeds = [&pSeeds] { return pSeeds ? std::exchange(pSeeds, pSeeds + 2) : nullptr; };
   for (int s = 0; s < kNumClipStages; ++s)
   {
-    mStages[0][s].Init(rate, true, factor);
-    mStages[1][s].Init(rate, true, factor);
+    mStages[0][s].Init(rate, true, factor, nextSeeds());
+    mStages[1][s].Init(rate, true, factor, nextSeeds());
   }
   for (auto& stage : mFinisherStages)
-    stage.Init(sampleRate, false);
+    stage.Init(sampleRate, false, 1, nextSeeds());
   for (auto& stage : mSafetyStages)
-    stage.Init(rate, false);
+    stage.Init(rate, false, 1, nextSeeds());
 
   mInputLoudness.Init(sampleRate);
   mOutputLoudness.Init(sampleRate);

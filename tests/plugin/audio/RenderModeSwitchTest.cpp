@@ -12,8 +12,28 @@
 #include <cstddef>
 #include <cmath>
 #include <thread>
+#if !defined(_WIN32)
+#include <dlfcn.h>
+#endif
 
 using namespace testutil;
+
+#if !defined(_WIN32)
+namespace {
+thread_local bool tCountingDraws = false;
+thread_local int tDraws = 0;
+} // namespace
+
+// The C generator's draws this thread makes while counted: this program's rand stands in front of
+// the C library's and hands every call on to it.
+extern "C" int rand() noexcept
+{
+  static const auto pLibraryRand = reinterpret_cast<int (*)()>(dlsym(RTLD_NEXT, "rand"));
+  if (tCountingDraws)
+    ++tDraws;
+  return pLibraryRand();
+}
+#endif
 
 namespace render_mode_switch_test {
 
@@ -193,5 +213,37 @@ TEST(RenderModeSwitch, AChangedOfflineModeIsPreparedBeforeTheSwitch)
   EXPECT_EQ(plug->mOSModeIndex, 7);
   EXPECT_EQ(plug->GetLatencyInForce(), LatencyOfFactor(128));
 }
+
+#if !defined(_WIN32)
+// The switch restarts the saturators with new drift starts, which come from the C generator; the
+// audio thread draws none (glibc's generator takes a lock that could make the block wait): they
+// were drawn ahead, and the idle task draws the next ones for the switch back.
+TEST(RenderModeSwitch, DrawsNoDriftStartOnTheAudioThreadEitherWay)
+{
+  auto plug = MakeConfigured({0, 4, 8});
+  const Stereo input = {Noise(kBlock, 0.5, 1), Noise(kBlock, 0.5, 2)};
+  Stereo out = input;
+  ProcessCounted(*plug, input, out, 0);
+  for (bool offline : {true, false, true})
+  {
+    plug->HostSetOffline(offline);
+    tDraws = 0;
+    tCountingDraws = true;
+    ProcessCounted(*plug, input, out, 0);
+    tCountingDraws = false;
+    EXPECT_EQ(tDraws, 0) << offline;
+    EXPECT_EQ(plug->mOnline, !offline);
+    EXPECT_EQ(plug->mOSModeIndex, offline ? 3 : 0);
+    plug->HostIdle();
+  }
+  // The count sees the saturators' draws: a saturator started here draws its two.
+  tDraws = 0;
+  tCountingDraws = true;
+  Saturator saturator;
+  saturator.Init(kRate);
+  tCountingDraws = false;
+  EXPECT_EQ(tDraws, 2);
+}
+#endif
 
 } // namespace render_mode_switch_test
