@@ -238,7 +238,8 @@ public:
     x = had ? 2.0 * mX - mCtrlX : mX;
     y = had ? 2.0 * mY - mCtrlY : mY;
   }
-  // An elliptical arc as cubic pieces (the SVG specification's endpoint-to-centre conversion).
+  // An elliptical arc as cubic pieces: its end points and flags turned into a centre and angles,
+  // as SVG defines the arc command.
   void ArcTo(double rx, double ry, double angleDeg, bool largeArc, bool sweep, double x, double y)
   {
     const double x0 = mX, y0 = mY;
@@ -601,7 +602,7 @@ void CollectGradients(const TiXmlElement& element, std::vector<std::unique_ptr<S
       for (const TiXmlElement* pStop = pChild->FirstChildElement("stop"); pStop; pStop = pStop->NextSiblingElement("stop"))
       {
         SVGDocument::Gradient::Stop stop{};
-        // Offsets never go back (the specification's rule).
+        // Offsets never go back: a stop before the last one sits at the last one, as SVG has it.
         stop.offset = std::max(last, std::clamp(ParseFraction(pStop->Attribute("offset"), 0.0), 0.0, 1.0));
         last = stop.offset;
         if (const char* pColour = pStop->Attribute("stop-color"))
