@@ -10,6 +10,18 @@
 
 namespace sheercut_host {
 
+void DispatchThreadMessages()
+{
+#if defined(_WIN32)
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+  {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+#endif
+}
+
 int HostRunLoop::AddFD(int fd, Callback onReadable)
 {
   if (fd < 0 || !onReadable)
@@ -104,12 +116,7 @@ void HostRunLoop::Run(std::chrono::milliseconds duration, const std::function<bo
         wake = std::min(wake, entry.due);
     const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::max<long long>(0, waitMs)), QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-    {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+    DispatchThreadMessages();
 #else
     fds.clear();
     fdIds.clear();

@@ -9,6 +9,11 @@
 
 namespace sheercut_host {
 
+// Lets the host's UI thread deliver the messages that wait (Windows: the plug-ins' own timers and
+// windows are served there); nothing elsewhere. Each plug-in's Idle starts with it, and the run
+// loop calls it whenever it wakes.
+void DispatchThreadMessages();
+
 class HostRunLoop
 {
 public:

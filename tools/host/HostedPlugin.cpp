@@ -6,9 +6,6 @@
 #include "tools/host/VST3HostedPlugin.h"
 
 #include <cstdio>
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 namespace sheercut_host {
 
@@ -39,18 +36,6 @@ std::unique_ptr<HostedPlugin> CreateHostedPlugin(const std::shared_ptr<PluginMod
   }
   auto pPlugin = std::make_unique<VST2HostedPlugin>(pModule, error);
   return pPlugin->IsValid() ? std::move(pPlugin) : nullptr;
-}
-
-void DispatchThreadMessages()
-{
-#if defined(_WIN32)
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-  {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-#endif
 }
 
 std::string DescribeParam(const HostedPlugin& plugin, int paramIdx)

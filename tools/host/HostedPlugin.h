@@ -120,10 +120,6 @@ std::unique_ptr<HostedPlugin> LoadHostedPlugin(const std::string& path, std::str
 // Creates another instance from an already loaded module.
 std::unique_ptr<HostedPlugin> CreateHostedPlugin(const std::shared_ptr<PluginModule>& pModule, std::string& error);
 
-// Lets the host's UI thread deliver the messages that wait (Windows: the plug-ins' own timers and
-// windows are served there); nothing elsewhere. Each plug-in's Idle starts with it.
-void DispatchThreadMessages();
-
 // One line of the parameter list (index, name, range, default, value text; no line end), as
 // sheercut-host --list prints it. Empty when the parameter does not answer.
 std::string DescribeParam(const HostedPlugin& plugin, int paramIdx);

@@ -3,6 +3,8 @@
 #include "tools/host/HostedPlugin.h"
 
 #if defined(_WIN32)
+#include "platform/os/win/WideText.h"
+
 #include <windows.h>
 #else
 #include <dlfcn.h>
@@ -19,8 +21,8 @@ constexpr const char* kVST3Suffix = ".vst3";
 
 void* OpenLibrary(const std::string& path, std::string& reason)
 {
-  std::wstring wide(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0)), L'\0');
-  if (wide.empty() || !MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &wide[0], static_cast<int>(wide.size())))
+  std::wstring wide;
+  if (!os::ToWide(path.c_str(), wide) && !path.empty()) // an empty path is left to LoadLibrary to refuse
   {
     reason = "not a UTF-8 path";
     return nullptr;

@@ -1,6 +1,8 @@
 // Windows: the system's own conversions.
 #include "platform/os/CodePage.h"
 
+#include "platform/os/win/WideText.h"
+
 #include <windows.h>
 
 namespace os
@@ -42,13 +44,9 @@ bool AppendANSIAsUTF8(const std::string& ansi, std::string& utf8)
   std::wstring wide(static_cast<size_t>(wideLength), L'\0');
   if (::MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, &wide[0], wideLength) != wideLength)
     return false;
-  const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 0)
+  std::string converted;
+  if (!ToUTF8(wide.c_str(), converted))
     return false;
-  std::string converted(static_cast<size_t>(length), '\0');
-  if (::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &converted[0], length, nullptr, nullptr) != length)
-    return false;
-  converted.pop_back();
   utf8 += converted;
   return true;
 }

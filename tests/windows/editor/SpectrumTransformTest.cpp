@@ -38,10 +38,10 @@ TEST(SpectrumTransform, ASineAtABinCentreShowsAtItsBinAndNowhereFarFromIt)
   const auto bin = [&](int k) { return 20.0 * std::log10(spectrum->mSpectrum.vals[0][static_cast<size_t>(k)]); };
   EXPECT_NEAR(bin(k0), 0.0, 0.03); // -20 log10(2) of the window, +6 dB of the display
   for (int k = 0; k < kHalf; ++k)
-  {
     if (std::abs(k - k0) > 6)
+    {
       ASSERT_LT(bin(k), -120.0) << "bin " << k;
-  }
+    }
 }
 
 } // namespace spectrumtransformtest

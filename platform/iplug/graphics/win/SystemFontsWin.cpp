@@ -2,6 +2,7 @@
 #include "platform/iplug/graphics/SystemFonts.h"
 
 #include "platform/iplug/graphics/IGraphics.h"
+#include "platform/os/win/WideText.h"
 
 #include <windows.h>
 
@@ -12,11 +13,9 @@ namespace igraphics {
 
 bool ReadSystemFont(const char* familyName, ETextStyle style, std::vector<unsigned char>& bytes)
 {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, familyName, -1, nullptr, 0);
-  if (length <= 1 || length > LF_FACESIZE)
+  std::wstring family;
+  if (!os::ToWide(familyName, family) || family.size() >= LF_FACESIZE) // LF_FACESIZE holds the terminator
     return false;
-  std::wstring family(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, familyName, -1, &family[0], length);
   HFONT font = CreateFontW(-16, 0, 0, 0, style == ETextStyle::Bold ? FW_BOLD : FW_NORMAL, style == ETextStyle::Italic,
                            FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
                            DEFAULT_PITCH, family.c_str());

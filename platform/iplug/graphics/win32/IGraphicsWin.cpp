@@ -3,6 +3,7 @@
 #include "platform/iplug/IPlugModule.h"
 #include "platform/iplug/IPluginBase.h"
 #include "platform/iplug/graphics/win32/IWinPrompts.h"
+#include "platform/os/win/WideText.h"
 
 #include <cairo-win32.h>
 #include <cairo.h>
@@ -571,12 +572,9 @@ void IGraphicsWin::ShowTooltip(const char* text)
     if (!RegisterClassW(&windowClass))
       return;
   }
-  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  if (wideLength <= 1)
+  std::wstring wide;
+  if (!os::ToWide(text, wide))
     return;
-  std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, &wide[0], wideLength);
-  wide.pop_back();
 
   HDC dc = GetDC(Hwnd(mWindow));
   HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));

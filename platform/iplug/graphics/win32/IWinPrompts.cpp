@@ -1,6 +1,7 @@
 #include "platform/iplug/graphics/win32/IWinPrompts.h"
 
 #include "platform/os/OpenURL.h"
+#include "platform/os/win/WideText.h"
 
 #include <commdlg.h>
 #include <shlobj.h>
@@ -13,22 +14,18 @@ namespace igraphics {
 
 namespace {
 
+// Null and empty texts give an empty one.
 std::wstring Wide(const char* pText)
 {
-  if (!pText || !pText[0])
-    return std::wstring();
-  const int length = MultiByteToWideChar(CP_UTF8, 0, pText, -1, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length > 0 ? length : 1), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, pText, -1, &wide[0], length);
-  wide.pop_back();
+  std::wstring wide;
+  os::ToWide(pText, wide);
   return wide;
 }
 
 void SetUTF8(WDL_String& dest, const wchar_t* pWide)
 {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, pWide, -1, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(length > 0 ? length : 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, pWide, -1, &utf8[0], length, nullptr, nullptr);
+  std::string utf8;
+  os::ToUTF8(pWide, utf8);
   dest.Set(utf8.c_str());
 }
 
