@@ -1,0 +1,98 @@
+// sheercut-host and sheercut-demo on the command line: what they answer to --help, to no
+// arguments and to bad calls, each with its exit code and first line.
+
+#include "util/Program.h"
+#include "util/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Call
+{
+  std::vector<std::string> args; // after the program
+  int exitCode;
+  std::string firstLine;
+  bool oneLine; // nothing but the first line
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+void CheckCalls(const std::string& program, const std::vector<Call>& calls)
+{
+  for (const Call& call : calls)
+  {
+    std::vector<std::string> args = {program};
+    args.insert(args.end(), call.args.begin(), call.args.end());
+    const testutil::ProgramRun run = testutil::RunProgram(args, {"LANG=C"});
+    std::string shown = program;
+    for (const std::string& arg : call.args)
+      shown += " '" + arg + "'";
+    SCOPED_TRACE(shown + "\n" + run.output);
+    EXPECT_EQ(run.exitCode, call.exitCode);
+    const std::vector<std::string> lines = Lines(run.output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().substr(0, call.firstLine.size()), call.firstLine);
+    if (call.oneLine)
+      EXPECT_EQ(lines.size(), 1u);
+    else
+      EXPECT_GT(lines.size(), 10u); // the whole usage
+  }
+}
+
+const std::string kHostUsage = "usage: sheercut-host PLUGIN [OPTION...]";
+const std::string kHostHint = " (sheercut-host --help shows the usage)";
+
+TEST(SheercutHostCommandLine, AnswersHelpAndBadCallsWithTheirExitCodes)
+{
+  testutil::TempFolder folder;
+  const std::string missing = folder.Path() + "/missing.clap";
+  CheckCalls(SHEERCUT_HOST_TOOL, {
+    {{"--help"}, 0, kHostUsage, false},
+    {{"-h"}, 0, kHostUsage, false},
+    // Help wins wherever it stands, before anything is loaded.
+    {{missing, "--list", "--help"}, 0, kHostUsage, false},
+    {{}, 2, kHostUsage, false},
+    {{missing, "--frobnicate"}, 2, "sheercut-host: unknown option --frobnicate" + kHostHint, true},
+    {{missing, "--block"}, 2, "sheercut-host: --block needs N" + kHostHint, true},
+    {{missing, "--render", "in.wav"}, 2, "sheercut-host: --render needs IN OUT" + kHostHint, true},
+    {{missing, "--block", "0"}, 2, "sheercut-host: bad block size: 0" + kHostHint, true},
+    {{missing, "--screenshot", "x.png"}, 2, "sheercut-host: --screenshot needs an --editor before it" + kHostHint, true},
+    {{"--list"}, 2, "sheercut-host: no plug-in given" + kHostHint, true},
+    {{missing, "other.clap"}, 2, "sheercut-host: unexpected argument other.clap" + kHostHint, true},
+    // A file that is not there is no usage error.
+    {{missing, "--list"}, 1, "sheercut-host: cannot load " + missing, true},
+  });
+}
+
+const std::string kDemoUsage = "usage: sheercut-demo COMMAND VALUE...";
+const std::string kDemoHint = " (sheercut-demo --help shows the usage)";
+
+TEST(SheercutDemoCommandLine, AnswersHelpAndBadCallsWithTheirExitCodes)
+{
+  testutil::TempFolder folder;
+  const std::string missing = folder.Path() + "/missing.wav";
+  CheckCalls(SHEERCUT_DEMO_TOOL, {
+    {{"--help"}, 0, kDemoUsage, false},
+    {{}, 2, kDemoUsage, false},
+    {{"render"}, 2, "sheercut-demo: unknown command render" + kDemoHint, true},
+    {{"--frobnicate"}, 2, "sheercut-demo: unknown option --frobnicate" + kDemoHint, true},
+    {{"preset", "Hard Clip +3dB"}, 2, "sheercut-demo: preset needs NAME OUT.state" + kDemoHint, true},
+    {{"signal", "a.wav", "b.wav"}, 2, "sheercut-demo: unexpected argument b.wav" + kDemoHint, true},
+    {{"measure", missing, missing}, 1, "sheercut-demo: cannot read " + missing, true},
+    {{"signal", folder.Path() + "/no/such/folder/in.wav"}, 1, "sheercut-demo: cannot write ", true},
+  });
+}
+
+} // namespace
