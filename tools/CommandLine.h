@@ -85,6 +85,16 @@ void PrintEntries(FILE* pOut, const Entry (&entries)[N])
   }
 }
 
+// A usage text: what comes before the table of entries (the usage line, what the program does),
+// the table, and what comes after it (examples, exit codes).
+template <size_t N>
+void PrintUsage(FILE* pOut, const char* before, const Entry (&entries)[N], const char* after)
+{
+  std::fputs(before, pOut);
+  PrintEntries(pOut, entries);
+  std::fputs(after, pOut);
+}
+
 // Prints "program: message (program --help shows the usage)" and returns kBadUsage.
 inline int UsageError(const char* program, const std::string& message)
 {

@@ -64,7 +64,7 @@ stages_begin() {
 stage_failed() {
   # (Once, from the script's own shell: not again from each subshell the failure passes through.)
   if [ "$BASH_SUBSHELL" -eq 0 ]; then
-    echo "$(basename "$0"): failed (exit code $1) while: $current_stage" >&2
+    echo "$0: failed (exit code $1) while: $current_stage" >&2
   fi
   exit 1
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,15 +19,6 @@ struct Call
   bool oneLine; // nothing but the first line
 };
 
-std::vector<std::string> Lines(const std::string& text)
-{
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);)
-    lines.push_back(line);
-  return lines;
-}
-
 void CheckCalls(const std::string& program, const std::vector<Call>& calls)
 {
   for (const Call& call : calls)
@@ -41,7 +31,7 @@ void CheckCalls(const std::string& program, const std::vector<Call>& calls)
       shown += " '" + arg + "'";
     SCOPED_TRACE(shown + "\n" + run.output);
     EXPECT_EQ(run.exitCode, call.exitCode);
-    const std::vector<std::string> lines = Lines(run.output);
+    const std::vector<std::string> lines = testutil::Lines(run.output);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().substr(0, call.firstLine.size()), call.firstLine);
     if (call.oneLine)

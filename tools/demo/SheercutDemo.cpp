@@ -26,23 +26,21 @@ const commandline::Entry kCommands[] = {
   {"-h, --help", "", "show this text"},
 };
 
-void PrintUsage(FILE* pOut)
-{
-  std::fprintf(pOut, "usage: sheercut-demo COMMAND VALUE...\n"
-                     "\n"
-                     "The demo render of ./build.sh: a signal, a factory preset's state for sheercut-host\n"
-                     "--load-state, and the levels before and after.\n"
-                     "\n");
-  commandline::PrintEntries(pOut, kCommands);
-  std::fprintf(pOut, "\n"
-                     "Examples:\n"
-                     "  sheercut-demo signal in.wav\n"
-                     "  sheercut-demo preset \"Hard Clip +3dB\" hard-clip.state\n"
-                     "  sheercut-demo measure in.wav out.wav\n"
-                     "\n"
-                     "Exit codes: 0 done; 1 a file could not be read or written, or no factory preset has\n"
-                     "the name; 2 bad usage.\n");
-}
+constexpr const char* kUsageBefore =
+  "usage: sheercut-demo COMMAND VALUE...\n"
+  "\n"
+  "The demo render of ./build.sh: a signal, a factory preset's state for sheercut-host\n"
+  "--load-state, and the levels before and after.\n"
+  "\n";
+constexpr const char* kUsageAfter =
+  "\n"
+  "Examples:\n"
+  "  sheercut-demo signal in.wav\n"
+  "  sheercut-demo preset \"Hard Clip +3dB\" hard-clip.state\n"
+  "  sheercut-demo measure in.wav out.wav\n"
+  "\n"
+  "Exit codes: 0 done; 1 a file could not be read or written, or no factory preset has\n"
+  "the name; 2 bad usage.\n";
 
 constexpr int kRate = 48000;
 constexpr double kPi = 3.14159265358979323846;
@@ -167,12 +165,12 @@ int main(int argc, char** argv)
 {
   if (argc < 2)
   {
-    PrintUsage(stderr);
+    commandline::PrintUsage(stderr, kUsageBefore, kCommands, kUsageAfter);
     return commandline::kBadUsage;
   }
   if (commandline::IsHelp(argv[1]))
   {
-    PrintUsage(stdout);
+    commandline::PrintUsage(stdout, kUsageBefore, kCommands, kUsageAfter);
     return 0;
   }
   const std::string command = argv[1];

@@ -52,26 +52,22 @@ const commandline::Entry kOptions[] = {
   {"-h, --help", "", "show this text"},
 };
 
-void PrintUsage(FILE* pOut)
-{
-  std::fprintf(pOut,
-               "usage: sheercut-host PLUGIN [OPTION...]\n"
-               "\n"
-               "Loads a built Sheercut plug-in, PLUGIN: a .clap file, a .vst3 bundle or a VST2 .so file\n"
-               "(.dll on Windows), and does what the options ask, in this order:\n"
-               "\n");
-  commandline::PrintEntries(pOut, kOptions);
-  std::fprintf(pOut,
-               "\n"
-               "Examples:\n"
-               "  sheercut-host build/release/formats/clap/Sheercut.clap --list\n"
-               "  sheercut-host Sheercut.vst3 --set \"Clip0 input volume=+6\" --render in.wav out.wav --save-state my.state\n"
-               "  sheercut-host Sheercut.so --load-state my.state --latency\n"
-               "  sheercut-host Sheercut.clap --play drums.wav --editor 30\n"
-               "\n"
-               "Exit codes: 0 done; 1 the plug-in or a file could not be loaded, read or written, or the\n"
-               "plug-in refused a request; 2 bad usage.\n");
-}
+constexpr const char* kUsageBefore =
+  "usage: sheercut-host PLUGIN [OPTION...]\n"
+  "\n"
+  "Loads a built Sheercut plug-in, PLUGIN: a .clap file, a .vst3 bundle or a VST2 .so file\n"
+  "(.dll on Windows), and does what the options ask, in this order:\n"
+  "\n";
+constexpr const char* kUsageAfter =
+  "\n"
+  "Examples:\n"
+  "  sheercut-host build/release/formats/clap/Sheercut.clap --list\n"
+  "  sheercut-host Sheercut.vst3 --set \"Clip0 input volume=+6\" --render in.wav out.wav --save-state my.state\n"
+  "  sheercut-host Sheercut.so --load-state my.state --latency\n"
+  "  sheercut-host Sheercut.clap --play drums.wav --editor 30\n"
+  "\n"
+  "Exit codes: 0 done; 1 the plug-in or a file could not be loaded, read or written, or the\n"
+  "plug-in refused a request; 2 bad usage.\n";
 
 struct Options
 {
@@ -270,7 +266,7 @@ int main(int argc, char** argv)
 {
   if (argc < 2)
   {
-    PrintUsage(stderr);
+    commandline::PrintUsage(stderr, kUsageBefore, kOptions, kUsageAfter);
     return commandline::kBadUsage;
   }
   Options options;
@@ -278,7 +274,7 @@ int main(int argc, char** argv)
   switch (ParseOptions(argc, argv, options, error))
   {
   case ECommandLine::kHelp:
-    PrintUsage(stdout);
+    commandline::PrintUsage(stdout, kUsageBefore, kOptions, kUsageAfter);
     return 0;
   case ECommandLine::kBadUsage:
     return commandline::UsageError(kProgram, error);

@@ -39,20 +39,18 @@ const commandline::Entry kSteps[] = {
   {"-h, --help", "", "show this text"},
 };
 
-void PrintUsage(FILE* pOut)
-{
-  std::fprintf(pOut, "usage: sheercut-juce-host BUNDLE STEP...\n"
-                     "\n"
-                     "Loads the VST3 bundle BUNDLE through JUCE's plug-in hosting and runs the steps in order:\n"
-                     "\n");
-  commandline::PrintEntries(pOut, kSteps);
-  std::fprintf(pOut, "\n"
-                     "Example:\n"
-                     "  sheercut-juce-host build/release/formats/vst3/Sheercut.vst3 params \"state:OS mode=2\" activate latency delay\n"
-                     "\n"
-                     "Exit codes: 0 every step done; 1 the bundle or a step failed (the reason is printed);\n"
-                     "2 bad usage.\n");
-}
+constexpr const char* kUsageBefore =
+  "usage: sheercut-juce-host BUNDLE STEP...\n"
+  "\n"
+  "Loads the VST3 bundle BUNDLE through JUCE's plug-in hosting and runs the steps in order:\n"
+  "\n";
+constexpr const char* kUsageAfter =
+  "\n"
+  "Example:\n"
+  "  sheercut-juce-host build/release/formats/vst3/Sheercut.vst3 params \"state:OS mode=2\" activate latency delay\n"
+  "\n"
+  "Exit codes: 0 every step done; 1 the bundle or a step failed (the reason is printed);\n"
+  "2 bad usage.\n";
 
 // Whether the command line's step is one of kSteps, with its value where it takes one; the reason
 // in error when not.
@@ -292,7 +290,7 @@ int main(int argc, char* argv[])
 {
   if (argc < 2)
   {
-    PrintUsage(stderr);
+    commandline::PrintUsage(stderr, kUsageBefore, kSteps, kUsageAfter);
     return commandline::kBadUsage;
   }
   for (int i = 1; i < argc; ++i)
@@ -300,7 +298,7 @@ int main(int argc, char* argv[])
     std::string error;
     if (commandline::IsHelp(argv[i]))
     {
-      PrintUsage(stdout);
+      commandline::PrintUsage(stdout, kUsageBefore, kSteps, kUsageAfter);
       return 0;
     }
     if (argv[i][0] == '-')
