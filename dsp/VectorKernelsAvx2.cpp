@@ -14,6 +14,9 @@
 #define VK_EXP Sleef_expd4_u10avx2
 #define VK_POW Sleef_powd4_u10avx2
 #define VK_SQRT Sleef_sqrtd4_u05avx2
+#else
+#define VK_XSIMD_ARCH xsimd::fma3<xsimd::avx2>
+#include "dsp/VectorKernelsXsimdInclude.h"
 #endif
 
 #include "dsp/VectorKernelsBody.h"

@@ -14,6 +14,9 @@
 #define VK_EXP Sleef_expd2_u10sse2
 #define VK_POW Sleef_powd2_u10sse2
 #define VK_SQRT Sleef_sqrtd2_u05sse2
+#else
+#define VK_XSIMD_ARCH xsimd::sse2
+#include "dsp/VectorKernelsXsimdInclude.h"
 #endif
 
 #include "dsp/VectorKernelsBody.h"

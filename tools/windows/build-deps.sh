@@ -8,10 +8,10 @@
 # FreeType fonts, PNG) with pixman, FreeType and libpng; FFTW in single precision (the spectrum
 # display); and, for the 64-bit target whose tests run under Wine, libebur128 (the loudness tests'
 # reference) and libsndfile (the host tool's WAV files). zlib is Debian's own mingw-w64 build
-# (libz-mingw-w64-dev). SLEEF's source is not on Debian's mirror here: the Windows build's vector
-# kernels take the C library's functions lane by lane instead. Each library is built with only
-# the features Sheercut uses, without documentation, tests or programs, and without a configure
-# step where the library's own Windows build needs none.
+# (libz-mingw-w64-dev), and xsimd the headers of Debian's libxsimd-dev (SLEEF's source is not on
+# Debian's mirror here: the Windows build's vector kernels take xsimd's functions). Each library
+# is built with only the features Sheercut uses, without documentation, tests or programs, and
+# without a configure step where the library's own Windows build needs none.
 #
 # A library is rebuilt only when its source version or its recipe below changed: the install
 # folder keeps a stamp per library. Source packages are fetched with `apt-get source`; a deb-src
@@ -239,6 +239,17 @@ libraries=(
 # zlib is Debian's own Windows build (libz-mingw-w64-dev): described here for pkg-config.
 printf '%s\n' "Name: zlib" "Description: zlib compression library" "Version: 1.2.13" \
   "Cflags: -I/usr/$host/include" "Libs: -L/usr/$host/lib -lz" > "$prefix/lib/pkgconfig/zlib.pc"
+# xsimd (the vector kernels' elementary functions) is header only and the same for every target:
+# the headers of Debian's libxsimd-dev, copied here so that the build sees no other header of this
+# machine's.
+xsimd_version=$(dpkg-query -W -f='${Version}' libxsimd-dev)
+if [ ! -f "$prefix/.stamps/xsimd-$xsimd_version" ]; then
+  rm -rf "$prefix/include/xsimd" "$prefix/.stamps/xsimd-"*
+  cp -R /usr/include/xsimd "$prefix/include/"
+  touch "$prefix/.stamps/xsimd-$xsimd_version"
+fi
+printf '%s\n' "Name: xsimd" "Description: C++ wrappers for SIMD intrinsics" "Version: ${xsimd_version%%-*}" \
+  "Cflags: -I$prefix/include" > "$prefix/lib/pkgconfig/xsimd.pc"
 for entry in "${libraries[@]}"; do
   read -r name package targets <<< "$entry"
   [ "$targets" = all ] || [ "$targets" = "$host" ] || continue
