@@ -6,7 +6,6 @@
 // and either, with SLEEF (Linux),
 //   VK_NATIVE      the vector type SLEEF's functions take
 //   VK_TANH, VK_SIN, VK_TAN, VK_EXP, VK_POW   SLEEF's functions for that type
-//   VK_SQRT        SLEEF's square root
 // or, where SLEEF is not at hand (Windows), VK_XSIMD_ARCH: the xsimd architecture whose functions
 // stand in for SLEEF's (VectorKernelsXsimd.h), after including xsimd.
 // It is compiled with that instruction set and with -ffp-contract=off, so that a * b + c stays two
@@ -109,8 +108,14 @@ inline V PowerOfTwo(I e) { return FromBits((U) (e + 1023) << 52); }
 #include "dsp/VectorKernelsXsimd.h"
 #endif
 
-// The square root, a NaN below 0.
-inline V Root(V v) { return (V) VK_SQRT((VK_NATIVE) v); }
+// The square root, a NaN below 0: the instruction's, correctly rounded.
+#if VK_WIDTH == 8
+inline V Root(V v) { return (V) _mm512_sqrt_pd((__m512d) v); }
+#elif VK_WIDTH == 4
+inline V Root(V v) { return (V) _mm256_sqrt_pd((__m256d) v); }
+#else
+inline V Root(V v) { return (V) _mm_sqrt_pd((__m128d) v); }
+#endif
 
 // One function of x over the array, a vector at a time.
 #define VK_UNARY(Name, F)                                                                                          \

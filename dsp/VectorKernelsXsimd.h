@@ -1,7 +1,7 @@
 // xsimd's elementary functions in SLEEF's place, for VectorKernelsBody.h (included there, inside the
 // instruction set's namespace, where VK_XSIMD_ARCH names the xsimd architecture): tanh and tan
 // within two units in the last place of the correctly rounded result, sin and exp within one (the
-// kernels' tests hold them to what they hold SLEEF's to), and the square root.
+// kernels' tests hold them to what they hold SLEEF's to).
 //
 // xsimd's pow, exp(y log x) in plain double precision, is off by up to |y log x| units; the power
 // here takes log x to some 60 bits instead (below), and stays within a unit or two as SLEEF's does.
@@ -16,7 +16,6 @@ inline V XsimdTanh(V x) { return FromBatch(xsimd::tanh(ToBatch(x))); }
 inline V XsimdSin(V x) { return FromBatch(xsimd::sin(ToBatch(x))); }
 inline V XsimdTan(V x) { return FromBatch(xsimd::tan(ToBatch(x))); }
 inline V XsimdExp(V x) { return FromBatch(xsimd::exp(ToBatch(x))); }
-inline V XsimdSqrt(V x) { return FromBatch(xsimd::sqrt(ToBatch(x))); }
 
 // a * b - fl(a * b), exactly (p is fl(a * b); no overflow or underflow in the products).
 #if VK_WIDTH == 8
@@ -107,4 +106,3 @@ inline V XsimdPow(V x, V y)
 #define VK_TAN XsimdTan
 #define VK_EXP XsimdExp
 #define VK_POW XsimdPow
-#define VK_SQRT XsimdSqrt
