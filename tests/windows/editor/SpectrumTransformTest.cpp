@@ -61,7 +61,7 @@ TEST(SpectrumTransform, ThePlannerTakesSimdCodelets)
   std::free(pText);
   fftwf_destroy_plan(plan);
   fftwf_free(pBuffer);
-  EXPECT_TRUE(text.find("-sse2") != std::string::npos || text.find("-avx") != std::string::npos) << text;
+  EXPECT_TRUE(text.find("_sse2\"") != std::string::npos || text.find("_avx\"") != std::string::npos) << text;
 }
 
 } // namespace spectrumtransformtest
