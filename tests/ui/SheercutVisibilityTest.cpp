@@ -4,6 +4,7 @@
 
 #include "SheercutEditorFixture.h"
 
+#include "util/StateText.h"
 #include "util/ThreadProbeControl.h"
 
 #include <string>
@@ -197,6 +198,28 @@ TEST_F(SheercutVisibilityTest, ANewEditorStartsInTheStateTheParametersSelect)
   const std::vector<std::string> first = describe(g);
   mPlug->CloseWindow();
   EXPECT_EQ(describe(Open()), first);
+}
+
+TEST_F(SheercutVisibilityTest, AStateThatChangesOnlyTheABSlotShowsTheCopyButtonOfTheSlotInUse)
+{
+  IGraphics& g = Open();
+  mPlug->HostIdle();
+  ASSERT_EQ(StateOf(g, "ABCOPY0", kShown), kShown);
+  IByteChunk saved;
+  ASSERT_TRUE(mPlug->SerializeState(saved));
+  const std::vector<unsigned char> bytes(saved.GetData(), saved.GetData() + saved.Size());
+  const std::vector<unsigned char> slotB = testutil::WithParamValue(bytes, "Parameter AB", 1.0);
+  ASSERT_FALSE(slotB.empty());
+  IByteChunk state;
+  state.PutBytes(slotB.data(), static_cast<int>(slotB.size()));
+  ASSERT_GT(mPlug->UnserializeState(state, 0), 0);
+  mPlug->HostIdle();
+  EXPECT_EQ(StateOf(g, "ABCOPY0", kShown), kHidden);
+  EXPECT_EQ(StateOf(g, "ABCOPY1", kShown), kShown);
+  // The tooltip shown over the place is the visible button's.
+  IControl* pShown = g.GetMouseControl(237.f, 20.f);
+  ASSERT_NE(pShown, nullptr);
+  EXPECT_STREQ(pShown->GetTooltip(), "The Copy button copies the plugin state B to state A.");
 }
 
 // Records on which thread the GUI update hid or showed it.
