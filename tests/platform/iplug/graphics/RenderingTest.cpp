@@ -461,14 +461,16 @@ TEST_F(RenderTest, TextIsAlignedInsideItsRectangle)
   }
 }
 
+// Debian's DejaVu fonts (under Wine the Linux root is drive Z:).
+#if defined(_WIN32)
+const std::string kDejaVuFolder = "Z:/usr/share/fonts/truetype/dejavu";
+#else
+const std::string kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
+#endif
+
 TEST_F(RenderTest, FontsLoadFromFilesResourceFoldersAndLookups)
 {
-  // Debian's DejaVu fonts (under Wine the Linux root is drive Z:).
-#if defined(_WIN32)
-  const std::string kFolder = "Z:/usr/share/fonts/truetype/dejavu";
-#else
-  const std::string kFolder = "/usr/share/fonts/truetype/dejavu";
-#endif
+  const std::string& kFolder = kDejaVuFolder;
   const std::string kRegular = kFolder + "/DejaVuSans.ttf";
   const std::string kBold = kFolder + "/DejaVuSans-Bold.ttf";
   EXPECT_TRUE(g->LoadFont("Regular", kRegular.c_str()));
@@ -506,12 +508,7 @@ TEST_F(RenderTest, FontsLoadFromFilesResourceFoldersAndLookups)
 
 TEST_F(RenderTest, AStylesSizeIsTheHeightFromTheFontsAscenderToItsDescender)
 {
-#if defined(_WIN32)
-  const std::string kSans = "Z:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-#else
-  const std::string kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-#endif
-  ASSERT_TRUE(g->LoadFont("Sans", kSans.c_str()));
+  ASSERT_TRUE(g->LoadFont("Sans", (kDejaVuFolder + "/DejaVuSans.ttf").c_str()));
   // DejaVu Sans, from its own tables: 2048 units per em, ascender 1901, descender -483, "M" 1767
   // wide. A 20 unit style is 20 units from ascender to descender: an em of 20 x 2048 / 2384.
   const double em = 20.0 * 2048.0 / (1901.0 + 483.0);
