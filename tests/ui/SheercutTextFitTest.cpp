@@ -14,17 +14,13 @@
 #include "ui/controls/ButtonControls.h"
 #include "ui/controls/ClipPresetMenu.h"
 #include "ui/controls/KnobControls.h"
-#include "ui/controls/ParameterControls.h"
 #include "ui/controls/PluginMenu.h"
-#include "ui/controls/RadioButtonControls.h"
 #include "ui/displays/IVMeterControlKS.h"
 #include "ui/displays/IVPeakLevelControlKS.h"
 #include "ui/displays/SpectrumDisplay.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <set>
 #include <sstream>
 #include <string>
 #include <typeinfo>
