@@ -247,50 +247,52 @@ TEST_F(SheercutVisibilityTest, TheDisplaysTakeTheLayoutsColoursAndSettings)
     double actual;
     double expected;
   };
+  // Booleans and counts compare as numbers.
+  auto row = [](const char* what, double actual, double expected) { return Setting{what, actual, expected}; };
   auto colour = [](const IColor& c) { return ((c.A * 256.0 + c.R) * 256.0 + c.G) * 256.0 + c.B; };
   std::vector<Setting> settings = {
     // The spectrum: its curves, the band colour at half opacity, both channels, the ballistics
     // (10^(-1 / (t / 1000 x 48000 x 0.02 x 0.25)) for 5 and 50 ms), grids, labels and readout.
-    {"spectrum input line", colour(sp.mCurveLineColor[0]), colour(inputLine)},
-    {"spectrum input fill", colour(sp.mCurveFillColor[0]), colour(traceFill)},
-    {"spectrum output line", colour(sp.mCurveLineColor[1]), colour(outputLine)},
-    {"spectrum output fill", colour(sp.mCurveFillColor[1]), colour(traceFill)},
-    {"spectrum band colour", colour(sp.mBandColor), colour(accent.WithAlpha(127))},
-    {"spectrum input on", sp.mChannelEnabled[0], 1},
-    {"spectrum output on", sp.mChannelEnabled[1], 1},
-    {"spectrum attack", sp.mAttackMs, 5},
-    {"spectrum release", sp.mReleaseMs, 50},
-    {"spectrum attack coefficient", sp.mAttackCoef, std::pow(10.0, -1.0 / 1.2)},
-    {"spectrum release coefficient", sp.mReleaseCoef, std::pow(10.0, -1.0 / 12.0)},
-    {"spectrum level labels", sp.mShowLevelLabels, 1},
-    {"spectrum level grid", sp.mShowLevelGrid, 1},
-    {"spectrum frequency labels", sp.mShowFrequencyLabels, 1},
-    {"spectrum frequency grid", sp.mShowFrequencyGrid, 1},
-    {"spectrum readout", sp.mShowCursorReadout, 1},
+    row("spectrum input line", colour(sp.mCurveLineColor[0]), colour(inputLine)),
+    row("spectrum input fill", colour(sp.mCurveFillColor[0]), colour(traceFill)),
+    row("spectrum output line", colour(sp.mCurveLineColor[1]), colour(outputLine)),
+    row("spectrum output fill", colour(sp.mCurveFillColor[1]), colour(traceFill)),
+    row("spectrum band colour", colour(sp.mBandColor), colour(accent.WithAlpha(127))),
+    row("spectrum input on", sp.mChannelEnabled[0], 1),
+    row("spectrum output on", sp.mChannelEnabled[1], 1),
+    row("spectrum attack", sp.mAttackMs, 5),
+    row("spectrum release", sp.mReleaseMs, 50),
+    row("spectrum attack coefficient", sp.mAttackCoef, std::pow(10.0, -1.0 / 1.2)),
+    row("spectrum release coefficient", sp.mReleaseCoef, std::pow(10.0, -1.0 / 12.0)),
+    row("spectrum level labels", sp.mShowLevelLabels, 1),
+    row("spectrum level grid", sp.mShowLevelGrid, 1),
+    row("spectrum frequency labels", sp.mShowFrequencyLabels, 1),
+    row("spectrum frequency grid", sp.mShowFrequencyGrid, 1),
+    row("spectrum readout", sp.mShowCursorReadout, 1),
     // The peak display: the output and input traces lined and filled, the other three off, the
     // ceiling lines in the accent.
-    {"peak trace 0", colour(pk.mTraceColor[0]), colour(outputLine)},
-    {"peak trace 1", colour(pk.mTraceColor[1]), colour(inputLine)},
-    {"peak trace 2", colour(pk.mTraceColor[2]), colour(accent)},
-    {"peak trace 3", colour(pk.mTraceColor[3]), colour(traceGrey)},
-    {"peak trace 4", colour(pk.mTraceColor[4]), colour(traceGrey)},
-    {"peak fill 0", colour(pk.mTraceFillColor[0]), colour(traceFill)},
-    {"peak fill 1", colour(pk.mTraceFillColor[1]), colour(traceFill)},
-    {"peak fill 2", colour(pk.mTraceFillColor[2]), colour(accent.WithAlpha(127))},
-    {"peak fill 3", colour(pk.mTraceFillColor[3]), colour(traceGrey)},
-    {"peak fill 4", colour(pk.mTraceFillColor[4]), colour(traceGrey)},
-    {"peak ceiling P", colour(pk.mCeilingLineColorP), colour(accent.WithAlpha(191))},
-    {"peak ceiling N", colour(pk.mCeilingLineColorN), colour(accent.WithAlpha(127))},
-    {"peak ceiling width", pk.mCeilingLineWidth, 2},
-    {"peak ceiling P shown", pk.mShowCeilingLineP, 1},
-    {"peak ceiling N shown (single clip)", pk.mShowCeilingLineN, 0},
-    {"peak linear dB", pk.mSquareLawScale, 0},
-    {"peak scale top", pk.mScaleTopDb, 6},
+    row("peak trace 0", colour(pk.mTraceColor[0]), colour(outputLine)),
+    row("peak trace 1", colour(pk.mTraceColor[1]), colour(inputLine)),
+    row("peak trace 2", colour(pk.mTraceColor[2]), colour(accent)),
+    row("peak trace 3", colour(pk.mTraceColor[3]), colour(traceGrey)),
+    row("peak trace 4", colour(pk.mTraceColor[4]), colour(traceGrey)),
+    row("peak fill 0", colour(pk.mTraceFillColor[0]), colour(traceFill)),
+    row("peak fill 1", colour(pk.mTraceFillColor[1]), colour(traceFill)),
+    row("peak fill 2", colour(pk.mTraceFillColor[2]), colour(accent.WithAlpha(127))),
+    row("peak fill 3", colour(pk.mTraceFillColor[3]), colour(traceGrey)),
+    row("peak fill 4", colour(pk.mTraceFillColor[4]), colour(traceGrey)),
+    row("peak ceiling P", colour(pk.mCeilingLineColorP), colour(accent.WithAlpha(191))),
+    row("peak ceiling N", colour(pk.mCeilingLineColorN), colour(accent.WithAlpha(127))),
+    row("peak ceiling width", pk.mCeilingLineWidth, 2),
+    row("peak ceiling P shown", pk.mShowCeilingLineP, 1),
+    row("peak ceiling N shown (single clip)", pk.mShowCeilingLineN, 0),
+    row("peak linear dB", pk.mSquareLawScale, 0),
+    row("peak scale top", pk.mScaleTopDb, 6),
   };
   for (int k = 0; k < 5; ++k)
   {
-    settings.push_back({"peak trace shown", pk.mTraceVisible[k], k < 2 ? 1.0 : 0.0});
-    settings.push_back({"peak trace filled", pk.mTraceFilled[k], k < 2 ? 1.0 : 0.0});
+    settings.push_back(row("peak trace shown", pk.mTraceVisible[k], k < 2 ? 1.0 : 0.0));
+    settings.push_back(row("peak trace filled", pk.mTraceFilled[k], k < 2 ? 1.0 : 0.0));
   }
   // The meters: accent bars, grey loudness, the input's ceiling in the light frame colour at half
   // opacity, channel 0's highest peak shown and channel 1's not, ticks and numbers, linear dB to
@@ -300,20 +302,20 @@ TEST_F(SheercutVisibilityTest, TheDisplaysTakeTheLayoutsColoursAndSettings)
     const IVMeterControlKS<2>& m = *pMeter;
     for (int c = 0; c < 2; ++c)
     {
-      settings.push_back({"meter level", colour(m.mLevelColor[c]), colour(accent)});
-      settings.push_back({"meter hold", colour(m.mHoldColor[c]), colour(accent)});
-      settings.push_back({"meter loudness", colour(m.mLoudnessColor[c]), colour(meterGrey)});
-      settings.push_back({"meter loudness hold", colour(m.mLoudnessHoldColor[c]), colour(meterGrey)});
-      settings.push_back({"meter bar shown", m.mBarVisible[c], 1});
-      settings.push_back({"meter value shown", m.mValueVisible[c], c == 0 ? 1.0 : 0.0});
+      settings.push_back(row("meter level", colour(m.mLevelColor[c]), colour(accent)));
+      settings.push_back(row("meter hold", colour(m.mHoldColor[c]), colour(accent)));
+      settings.push_back(row("meter loudness", colour(m.mLoudnessColor[c]), colour(meterGrey)));
+      settings.push_back(row("meter loudness hold", colour(m.mLoudnessHoldColor[c]), colour(meterGrey)));
+      settings.push_back(row("meter bar shown", m.mBarVisible[c], 1));
+      settings.push_back(row("meter value shown", m.mValueVisible[c], c == 0 ? 1.0 : 0.0));
     }
-    settings.push_back({"meter ticks", m.mDrawTicks, 1});
-    settings.push_back({"meter numbers", m.mDrawLabels, 1});
-    settings.push_back({"meter linear dB", m.mSquareLawScale, 0});
-    settings.push_back({"meter scale top", m.mScaleTopDb, 6});
-    settings.push_back({"meter ceiling shown", m.mShowCeiling, pMeter == pIn ? 1.0 : 0.0});
+    settings.push_back(row("meter ticks", m.mDrawTicks, 1));
+    settings.push_back(row("meter numbers", m.mDrawLabels, 1));
+    settings.push_back(row("meter linear dB", m.mSquareLawScale, 0));
+    settings.push_back(row("meter scale top", m.mScaleTopDb, 6));
+    settings.push_back(row("meter ceiling shown", m.mShowCeiling, pMeter == pIn ? 1.0 : 0.0));
   }
-  settings.push_back({"input meter ceiling", colour(pIn->mCeilingColor), colour(IColor(127, 188, 190, 192))});
+  settings.push_back(row("input meter ceiling", colour(pIn->mCeilingColor), colour(IColor(127, 188, 190, 192))));
   for (const Setting& setting : settings)
     EXPECT_NEAR(setting.actual, setting.expected, 1e-5) << setting.what;
 }
