@@ -351,7 +351,7 @@ public:
   // Audio configuration the engine was set up for.
   struct AudioConfig
   {
-    double sampleRate = 0.0;
+    RelaxedAtomic<double> sampleRate = 0.0; // also read by the editor's layout
     int32_t blockSize = 0;
     int32_t nInputs = 0;
     int32_t nOutputs = 0;

@@ -178,7 +178,11 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
       break;
     case kAutoUpdateCheck: mAutoUpdateCheck = intValue; break;
     case kParameterAB:
-      if (changedInt(mParameterAB) && source == kUI)
+      // Whatever changed the slot (a click, a loaded state), the copy button of the slot in use shows.
+      if (!changedInt(mParameterAB))
+        break;
+      UpdateGUI();
+      if (source == kUI)
       {
         // The A/B store is the state's: the state lock first, as a restore takes it. The swap may
         // change "OS mode": its resamplers are built before the DSP lock is taken.
@@ -192,7 +196,6 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
           os::CriticalSectionLock lock(mCriticalSection);
           Swap();
         }
-        UpdateGUI();
       }
       break;
     case kOSMode:

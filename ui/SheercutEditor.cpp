@@ -129,7 +129,8 @@ void SheercutEditor::OnAction(int action)
       break;
     case kActionGuiScaleFromWindow:
       // The window already has this scale: the parameter follows it, and no resize is asked for.
-      mPlug.mGuiScale = g.GetDrawScale();
+      // The host's screen scaling is the host's, never stored.
+      mPlug.mGuiScale = g.GetEditorScale();
       mPlug.SetParamAndInform(kGUIScale, mPlug.mGuiScale);
       break;
     case kActionGuiScaleFromMenu:
@@ -180,6 +181,12 @@ void SheercutEditor::SetControlText(int ctrlTag, const char* pText)
   IGraphics* pGraphics = mPlug.GetUI();
   if (auto* pControl = pGraphics ? dynamic_cast<ITextControl*>(pGraphics->GetControlWithTag(ctrlTag)) : nullptr)
     pControl->SetStr(pText);
+}
+
+void SheercutEditor::ResendControlsOfParam(int paramIdx)
+{
+  if (IGraphics* pGraphics = mPlug.GetUI())
+    pGraphics->ForControlWithParam(paramIdx, [](IControl* pControl) { pControl->SetDirty(true, kNoValIdx); });
 }
 
 // Idle ----------------------------------------------------------------------------------------------

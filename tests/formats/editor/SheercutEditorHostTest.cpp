@@ -62,6 +62,18 @@ TEST_P(SheercutEditorHostTest, TheEditorOpensAtTheStoredScaleClosesAndOpensAgain
   }
 }
 
+TEST_P(SheercutEditorHostTest, EveryViewOfAStateAtScale125Opens1200By900)
+{
+  // A state saved at scale 1.25, loaded where the default is scale 1: each editor opened on it
+  // takes the state's scale.
+  const std::string state = mDataHome.Home() + "/scale125.state";
+  StoreDefaultPreset(1.25);
+  ASSERT_EQ(RunHost({"--save-state", state}), 0) << Output();
+  StoreDefaultPreset(1.0);
+  EXPECT_EQ(RunHost({"--load-state", state, "--editor", "0.5", "--editor", "0.5"}), 0) << Output();
+  EXPECT_EQ(CountOf(Output(), "editor: open 1200 x 900"), 2) << Output();
+}
+
 TEST_P(SheercutEditorHostTest, DraggingTheGripReachesTheHostOnceAndADoubleClickReturnsToScale1)
 {
   const std::string screenshot = ScreenshotPath("after_grip");

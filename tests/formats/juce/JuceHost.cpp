@@ -16,6 +16,10 @@
 //   set:NAME=NORMALISED    the host sets a parameter as a generic editor does, then one block runs
 //   get:NAME               "value NAME=V": the normalised value JUCE holds
 //   saved:NAME             "saved NAME=V": the value in the state JUCE would save in a project
+//   view                   the plug-in's editor as JUCE's host makes it: "view W H" as JUCE sizes
+//                          it from the plug-in's view (after telling it the screen's scale), then
+//                          "view attached W H" once it shows in a window of its own on the desktop
+//                          (needs an X display)
 //
 // Messages the plug-in posts to the host (restart requests, edits) are delivered before each step.
 // Exits 1 with a reason when a step fails.
@@ -30,6 +34,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// JuceHostX11.cpp.
+void IgnoreXErrors();
 
 namespace {
 
@@ -228,6 +235,25 @@ void RunStep(juce::AudioPluginInstance& plugin, const juce::String& item)
   {
     const juce::String name = item.fromFirstOccurrenceOf("saved:", false, false);
     std::cout << "saved " << name << '=' << SavedValue(plugin, name.toStdString()) << '\n';
+  }
+  else if (item == "view")
+  {
+    std::unique_ptr<juce::AudioProcessorEditor> pEditor(plugin.createEditorIfNeeded());
+    if (!pEditor)
+      Fail("the plug-in made no editor");
+    std::cout << "view " << pEditor->getWidth() << ' ' << pEditor->getHeight() << '\n';
+    IgnoreXErrors();
+    // Shown on the desktop, the editor embeds the plug-in's view in its window: the view is attached.
+    pEditor->setOpaque(true);
+    pEditor->addToDesktop(0);
+    pEditor->setVisible(true);
+    for (int i = 0; i < 20; ++i)
+      juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    std::cout << "view attached " << pEditor->getWidth() << ' ' << pEditor->getHeight() << '\n';
+    pEditor->setVisible(false);
+    pEditor->removeFromDesktop();
+    pEditor.reset();
+    DeliverPostedMessages();
   }
   else
   {

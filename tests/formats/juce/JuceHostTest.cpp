@@ -6,6 +6,7 @@
 #include "plugin/PluginHarness.h"
 #include "util/Program.h"
 #include "util/TempFolder.h"
+#include "util/XServer.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,9 @@ testutil::ProgramRun RunJuceHost(const std::vector<std::string>& steps)
   std::vector<std::string> args = {"timeout", "60", SHEERCUT_JUCE_HOST, SHEERCUT_VST3_BUNDLE};
   args.insert(args.end(), steps.begin(), steps.end());
   std::vector<std::string> env = {"HOME=" + home.Path(), "LANG=C"};
-  if (const char* dataHome = std::getenv("XDG_DATA_HOME"))
-    env.push_back(std::string("XDG_DATA_HOME=") + dataHome);
+  for (const char* name : {"XDG_DATA_HOME", "DISPLAY"})
+    if (const char* value = std::getenv(name))
+      env.push_back(std::string(name) + "=" + value);
   return testutil::RunProgram(args, env);
 }
 
@@ -174,3 +176,18 @@ TEST(JuceHost, HostChangeOfOSModeKeepsTheValueInForce)
   EXPECT_EQ(Findings(run.output, "delay"), std::vector<std::string>{std::to_string(expected)});
   EXPECT_EQ(Findings(run.output, "saved"), std::vector<std::string>{"OS mode=1.000000"});
 }
+
+#if defined(SHEERCUT_XVFB)
+TEST(JuceHost, AViewOfAStateAtGuiScale125Is1200By900BeforeAndAfterItIsAttached)
+{
+  if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
+    GTEST_SKIP() << "the virtual X server did not start";
+  // JUCE tells the view the screen's scale (1 here) before it asks its size: the stored scale holds.
+  const testutil::ProgramRun run = RunJuceHost({"state:GUI scale=1.25", "view", "view"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<std::string> sizes = Findings(run.output, "view");
+  ASSERT_EQ(sizes.size(), 4u) << run.output;
+  for (const std::string& size : sizes)
+    EXPECT_EQ(size.substr(size.size() - 8), "1200 900") << run.output;
+}
+#endif
