@@ -116,21 +116,39 @@ TEST_F(ClapEntryTest, CreationNeedsTheExactIdAndAUsableHost)
   pPlugin->destroy(pPlugin);
 }
 
-TEST_F(ClapEntryTest, RepeatedInitKeepsOneDescriptorAndDeinitRemovesIt)
+// A host may call init more than once; each init is balanced by a deinit, and the one descriptor
+// stays where it is while instances point to it (under the sanitizers a freed or moved descriptor
+// shows as a bad read of the instance's desc).
+TEST_F(ClapEntryTest, RepeatedInitKeepsTheDescriptorOfLiveInstancesAndCountsDeinits)
 {
-  ASSERT_TRUE(mEntry->init(SHEERCUT_CLAP_PATH));
-  const clap_plugin_descriptor_t* pDescriptor = mFactory->get_plugin_descriptor(mFactory, 0);
-  ASSERT_NE(pDescriptor, nullptr);
-  EXPECT_STREQ(pDescriptor->id, "com.Kestrune.Sheercut");
-  EXPECT_EQ(mFactory->get_plugin_count(mFactory), 1u);
+  clap_host_t host = Host();
+  const clap_plugin_descriptor_t* pFirst = mFactory->get_plugin_descriptor(mFactory, 0);
+  const clap_plugin_t* pPlugin = mFactory->create_plugin(mFactory, &host, "com.Kestrune.Sheercut");
+  ASSERT_NE(pPlugin, nullptr);
+  ASSERT_TRUE(pPlugin->init(pPlugin));
 
+  ASSERT_TRUE(mEntry->init(SHEERCUT_CLAP_PATH));
+  EXPECT_EQ(mFactory->get_plugin_descriptor(mFactory, 0), pFirst);
+  EXPECT_STREQ(pPlugin->desc->id, "com.Kestrune.Sheercut");
+  EXPECT_STREQ(pPlugin->desc->name, "Sheercut");
+  pPlugin->destroy(pPlugin);
+
+  // One deinit for two inits: the module is still initialised.
+  mEntry->deinit();
+  EXPECT_EQ(mFactory->get_plugin_descriptor(mFactory, 0), pFirst);
+  pPlugin = mFactory->create_plugin(mFactory, &host, "com.Kestrune.Sheercut");
+  ASSERT_NE(pPlugin, nullptr);
+  EXPECT_STREQ(pPlugin->desc->id, "com.Kestrune.Sheercut");
+  pPlugin->destroy(pPlugin);
+
+  // The last deinit: no descriptor, no creation, until the next init.
   mEntry->deinit();
   EXPECT_EQ(mFactory->get_plugin_descriptor(mFactory, 0), nullptr);
-  clap_host_t host = Host();
   EXPECT_EQ(mFactory->create_plugin(mFactory, &host, "com.Kestrune.Sheercut"), nullptr);
-
+  mEntry->deinit(); // an extra deinit is ignored: the next init initialises again
   ASSERT_TRUE(mEntry->init(SHEERCUT_CLAP_PATH));
-  EXPECT_NE(mFactory->get_plugin_descriptor(mFactory, 0), nullptr);
+  EXPECT_EQ(mFactory->get_plugin_descriptor(mFactory, 0), pFirst);
+  EXPECT_EQ(mFactory->get_plugin_count(mFactory), 1u);
 }
 
 TEST_F(ClapEntryTest, InstanceIsStereoOnlyAndOffersItsExtensionsAndItsEditor)
