@@ -129,8 +129,14 @@ void SheercutEditor::OnAction(int action)
       break;
     case kActionGuiScaleFromWindow:
       // The window already has this scale: the parameter follows it, and no resize is asked for.
-      mPlug.mGuiScale = g.GetDrawScale();
-      mPlug.SetParamAndInform(kGUIScale, mPlug.mGuiScale);
+      // The draw scale is single precision: a window opened at the parameter's own scale (1.37
+      // is 1.3700000047 as a float) is no change, and the host hears nothing it would take for an
+      // edit of the project.
+      if (g.GetDrawScale() != static_cast<float>(mPlug.GetParam(kGUIScale)->Value()))
+      {
+        mPlug.mGuiScale = g.GetDrawScale();
+        mPlug.SetParamAndInform(kGUIScale, mPlug.mGuiScale);
+      }
       break;
     case kActionGuiScaleFromMenu:
     {
