@@ -3,43 +3,20 @@
 // an audioMasterUpdateDisplay for an edit and mark the project modified, so a load and the idle
 // calls after it, with the editor closed or open, send neither for values that did not change.
 
-#include "util/XServer.h"
-
-#include <gtest/gtest.h>
-
+#include "formats/editor/VST2EditorFixture.h"
 #include "plugin/Sheercut.h"
-#include "tools/host/HostEditorWindow.h"
-#include "tools/host/HostRunLoop.h"
-#include "tools/host/PluginModule.h"
-#include "tools/host/VST2HostedPlugin.h"
 #include "util/ScopedDataHome.h"
 
 #include <chrono>
-#include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
-using namespace sheercut_host;
-
 namespace {
 
-class SheercutVST2HostCallsTest : public ::testing::Test
+class SheercutVST2HostCallsTest : public VST2EditorFixture
 {
 protected:
-  void SetUp() override
-  {
-    if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
-      GTEST_SKIP() << "the virtual X server did not start";
-    std::string error;
-    mModule = PluginModule::Load(SHEERCUT_VST2_PATH, error);
-    ASSERT_NE(mModule, nullptr) << error;
-    mPlugin = std::make_unique<VST2HostedPlugin>(mModule, error);
-    ASSERT_TRUE(mPlugin->IsValid()) << error;
-    ASSERT_TRUE(mWindow.Create("SheercutVST2HostCallsTest", 100, 100, error)) << error;
-    mContext.pLoop = &mLoop;
-    mContext.resizeWindow = [this](int w, int h) { return mWindow.Resize(w, h); };
-  }
+  void SetUp() override { Open(SHEERCUT_VST2_PATH, "SheercutVST2HostCallsTest"); }
 
   // Blocks of silence and the host's idle calls, as a host runs a project it just opened.
   void RunAndIdle()
@@ -55,11 +32,6 @@ protected:
   }
 
   testutil::ScopedDataHome mDataHome; // no default preset
-  HostRunLoop mLoop;
-  HostEditorWindow mWindow;
-  HostEditorContext mContext;
-  std::shared_ptr<PluginModule> mModule;
-  std::unique_ptr<VST2HostedPlugin> mPlugin;
 };
 
 // A project's state away from the defaults in every way that reaches the host or the editor: a
