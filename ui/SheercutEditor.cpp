@@ -18,6 +18,8 @@
 #include "ui/controls/PluginMenu.h"
 #include "ui/displays/SpectrumDisplay.h"
 
+#include <cmath>
+
 using namespace iplug;
 using namespace iplug::igraphics;
 
@@ -129,9 +131,15 @@ void SheercutEditor::OnAction(int action)
       break;
     case kActionGuiScaleFromWindow:
       // The window already has this scale: the parameter follows it, and no resize is asked for.
-      // The host's screen scaling is the host's, never stored.
-      mPlug.mGuiScale = g.GetEditorScale();
-      mPlug.SetParamAndInform(kGUIScale, mPlug.mGuiScale);
+      // The host's screen scaling is the host's, never stored. The scales are single precision (1.37
+      // is 1.3700000047 as a float, and the host's factor divided out rounds again): a window opened
+      // at the parameter's own scale is no change, and the host hears nothing it would take for an
+      // edit of the project.
+      if (std::fabs(g.GetEditorScale() - static_cast<float>(mPlug.GetParam(kGUIScale)->Value())) > 1e-5f)
+      {
+        mPlug.mGuiScale = g.GetEditorScale();
+        mPlug.SetParamAndInform(kGUIScale, mPlug.mGuiScale);
+      }
       break;
     case kActionGuiScaleFromMenu:
     {

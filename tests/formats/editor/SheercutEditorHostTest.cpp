@@ -74,6 +74,17 @@ TEST_P(SheercutEditorHostTest, EveryViewOfAStateAtScale125Opens1200By900)
   EXPECT_EQ(CountOf(Output(), "editor: open 1200 x 900"), 2) << Output();
 }
 
+// A stored scale that single precision does not hold exactly: the editor opens at it, and the
+// host hears no "GUI scale" change, which it would take for an edit of the project.
+TEST_P(SheercutEditorHostTest, TheEditorOpensAtAnInexactStoredScaleWithoutTellingTheHostOfAChange)
+{
+  StoreDefaultPreset(1.37);
+  EXPECT_EQ(RunHost({"--editor", "1"}), 0) << Output();
+  const std::string output = Output();
+  EXPECT_EQ(CountOf(output, "editor: open 1315 x 986"), 1) << output;
+  EXPECT_EQ(CountOf(output, "editor: GUI scale"), 0) << output;
+}
+
 TEST_P(SheercutEditorHostTest, DraggingTheGripReachesTheHostOnceAndADoubleClickReturnsToScale1)
 {
   const std::string screenshot = ScreenshotPath("after_grip");

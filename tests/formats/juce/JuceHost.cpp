@@ -20,6 +20,9 @@
 //                          it from the plug-in's view (after telling it the screen's scale), then
 //                          "view attached W H" once it shows in a window of its own on the desktop
 //                          (needs an X display)
+//   values                 "value NAME=V" for every parameter
+//   keep, restore          the state JUCE would save in a project, kept; that state restored
+//   randomise:SEED         the host sets every parameter to a random value, as a validator does
 //
 // Messages the plug-in posts to the host (restart requests, edits) are delivered before each step.
 // Exits 1 with a reason when a step fails.
@@ -188,6 +191,16 @@ std::pair<juce::String, juce::String> Assignment(const juce::String& item, const
   return {rest.upToLastOccurrenceOf("=", false, false), rest.fromLastOccurrenceOf("=", false, false)};
 }
 
+void PrintValue(juce::AudioProcessorParameter& param)
+{
+  char number[32];
+  std::snprintf(number, sizeof(number), "%.9g", static_cast<double>(param.getValue()));
+  std::cout << "value " << param.getName(1024) << '=' << number << '\n';
+}
+
+// The steps' state in memory (keep, restore).
+juce::MemoryBlock gKeptState;
+
 void RunStep(juce::AudioPluginInstance& plugin, const juce::String& item)
 {
   DeliverPostedMessages();
@@ -226,10 +239,26 @@ void RunStep(juce::AudioPluginInstance& plugin, const juce::String& item)
   }
   else if (item.startsWith("get:"))
   {
-    const juce::String name = item.fromFirstOccurrenceOf("get:", false, false);
-    char number[32];
-    std::snprintf(number, sizeof(number), "%.9g", static_cast<double>(FindParam(plugin, name)->getValue()));
-    std::cout << "value " << name << '=' << number << '\n';
+    PrintValue(*FindParam(plugin, item.fromFirstOccurrenceOf("get:", false, false)));
+  }
+  else if (item == "values")
+  {
+    for (auto* pParam : plugin.getParameters())
+      PrintValue(*pParam);
+  }
+  else if (item == "keep")
+  {
+    plugin.getStateInformation(gKeptState);
+  }
+  else if (item == "restore")
+  {
+    plugin.setStateInformation(gKeptState.getData(), static_cast<int>(gKeptState.getSize()));
+  }
+  else if (item.startsWith("randomise:"))
+  {
+    juce::Random random(item.fromFirstOccurrenceOf("randomise:", false, false).getLargeIntValue());
+    for (auto* pParam : plugin.getParameters())
+      pParam->setValueNotifyingHost(random.nextFloat());
   }
   else if (item.startsWith("saved:"))
   {
