@@ -246,3 +246,47 @@ TEST_P(HostViewTest, EveryParameterThatCannotBeAutomatedKeepsItsValue)
   }
   EXPECT_EQ(cannotAutomate, 20); // parameters 0 to 6, 12 to 14, 18 and 140 to 148
 }
+
+// After any activation the first block comes out like every later one: delayed by exactly the
+// latency the host reads, with nothing lost. An impulse at sample 1000 of the first 4096-frame
+// block at 8x peaks at 1000 + latency, at the first activation, at a re-activation at another rate
+// and when the host then renders offline (here at 16x: the engine restarts for another factor).
+TEST_P(HostViewTest, FirstBlockAfterAnActivationIsDelayedByTheLatency)
+{
+  constexpr int kLongBlock = 4096;
+  const auto state = testutil::WithParamValue(StateWithOSMode(3), "OS offline mode", 5); // "8x", "16x"
+  ASSERT_FALSE(state.empty());
+  auto pPlugin = NewInstance();
+  ASSERT_TRUE(pPlugin->LoadState(state));
+  struct Activation
+  {
+    const char* what;
+    double rate;
+    bool offline;
+    int osMode;
+  };
+  for (const Activation& activation : {Activation{"first activation", 48000.0, false, 3},
+                                       Activation{"re-activation at another rate", 44100.0, false, 3},
+                                       Activation{"offline", 44100.0, true, 4}})
+  {
+    SCOPED_TRACE(activation.what);
+    pPlugin->Deactivate();
+    ASSERT_TRUE(pPlugin->SetOffline(activation.offline));
+    ASSERT_TRUE(pPlugin->Activate(activation.rate, kLongBlock));
+    std::vector<double> left(kLongBlock, 0.0), right(kLongBlock, 0.0), outL(kLongBlock), outR(kLongBlock);
+    left[kImpulseAt] = 1e-3;
+    right[kImpulseAt] = -1e-3;
+    double* in[2] = {left.data(), right.data()};
+    double* out[2] = {outL.data(), outR.data()};
+    ASSERT_TRUE(pPlugin->Process(in, out, kLongBlock));
+    const int latency = pPlugin->GetLatency();
+    EXPECT_EQ(latency, EngineLatency(activation.osMode));
+    for (const auto* channel : {&outL, &outR})
+    {
+      const auto peak = std::max_element(channel->begin(), channel->end(),
+                                         [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+      EXPECT_EQ(peak - channel->begin(), kImpulseAt + latency);
+      EXPECT_GT(std::fabs(*peak), 0.5e-3);
+    }
+  }
+}
