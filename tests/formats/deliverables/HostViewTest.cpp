@@ -1,4 +1,4 @@
-// Latency, parameters and state of the built deliverables as a host sees them through each
+// Latency, parameters, state and sound of the built deliverables as a host sees them through each
 // format's own calls: Sheercut.clap, the VST2 Sheercut.so and Sheercut.vst3, loaded by the host
 // tool, which drives no idle call and no timer here unless a test says so.
 
@@ -288,5 +288,39 @@ TEST_P(HostViewTest, FirstBlockAfterAnActivationIsDelayedByTheLatency)
       EXPECT_EQ(peak - channel->begin(), kImpulseAt + latency);
       EXPECT_GT(std::fabs(*peak), 0.5e-3);
     }
+  }
+}
+
+// The crossovers reach 20 kHz whatever the rate: a host running at 22.05 or 32 kHz that sets both
+// there, in multiband mode, hears a finite signal that keeps the input's level.
+TEST_P(HostViewTest, CrossoversAboveTheNyquistFrequencyKeepTheOutputFinite)
+{
+  const auto state = testutil::WithParamValue(StateWithOSMode(0), "Enable MB", 1);
+  ASSERT_FALSE(state.empty());
+  for (double rate : {22050.0, 32000.0})
+  {
+    SCOPED_TRACE(rate);
+    auto pPlugin = NewInstance();
+    ASSERT_TRUE(pPlugin->LoadState(state));
+    ASSERT_TRUE(pPlugin->Activate(rate, kBlock));
+    for (int idx : {kMB0CrossOverFreq, kMB1CrossOverFreq})
+      ASSERT_TRUE(pPlugin->SetParamValue(idx, FormatValue(*pPlugin, idx, 20000.0)));
+    const auto input = testutil::Sine(8 * kBlock, 1000.0, rate, 0.25);
+    double largest = 0.0;
+    for (int start = 0; start < 8 * kBlock; start += kBlock)
+    {
+      std::vector<double> left(input.begin() + start, input.begin() + start + kBlock), right = left;
+      std::vector<double> outL(kBlock), outR(kBlock);
+      double* in[2] = {left.data(), right.data()};
+      double* out[2] = {outL.data(), outR.data()};
+      ASSERT_TRUE(pPlugin->Process(in, out, kBlock));
+      for (const auto* channel : {&outL, &outR})
+        for (double v : *channel)
+        {
+          ASSERT_TRUE(std::isfinite(v));
+          largest = std::max(largest, std::fabs(v));
+        }
+    }
+    EXPECT_NEAR(largest, 0.25, 0.01);
   }
 }

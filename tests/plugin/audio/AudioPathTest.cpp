@@ -116,6 +116,49 @@ TEST(AudioPath, MultibandWithEveryStageInactiveIsTheCrossoverSumTimesTheOutputVo
   }
 }
 
+// The crossover parameters reach 20 kHz whatever the rate. At 22.05 and 32 kHz with both at
+// 20 kHz, at every factor and both slopes: the output stays finite while the stages clip a loud
+// signal, and with every stage inactive three tones come out at their level (the bands sum flat).
+TEST(AudioPath, CrossoversAboveTheNyquistFrequencyKeepTheOutputFiniteAndTheBandsSumFlat)
+{
+  constexpr int kWindow = 1024;
+  constexpr double kAmplitude = 0.25;
+  const int bins[] = {5, 50, 400}; // whole periods in the window; the highest at 78 % of Nyquist
+  for (double rate : {22050.0, 32000.0})
+    for (int osMode = 0; osMode <= 8; ++osMode)
+      for (int slope : {0, 1})
+      {
+        SCOPED_TRACE(testing::Message() << rate << " Hz, mode " << osMode << ", slope " << slope);
+        auto plug = MakePlug(rate, kBlock);
+        SetParamValue(*plug, kOSMode, osMode);
+        SetParamValue(*plug, kEnableMultiBand, 1);
+        SetParamValue(*plug, kMBFilterSlope_mode, slope);
+        SetParamValue(*plug, kMB0CrossOverFreq, 20000.0);
+        SetParamValue(*plug, kMB1CrossOverFreq, 20000.0);
+        const auto loud = Noise(2 * kBlock, 1.5, 3);
+        for (const auto& channel : Render(*plug, StereoOf(loud, loud), kBlock))
+          for (double v : channel)
+            ASSERT_TRUE(std::isfinite(v));
+
+        for (int stage = 1; stage <= 3; ++stage)
+          SetParamValue(*plug, StageParamIdx(stage, kStageActive), 0);
+        const int length = 2 * kWindow + plug->ComputeLatency();
+        std::vector<double> tones(static_cast<size_t>(length), 0.0);
+        for (int bin : bins)
+        {
+          const auto tone = Sine(length, bin * rate / kWindow, rate, kAmplitude);
+          for (size_t i = 0; i < tones.size(); ++i)
+            tones[i] += tone[i];
+        }
+        const auto out = Render(*plug, StereoOf(tones, tones), kBlock);
+        for (int bin : bins)
+        {
+          const double measured = ToneAmplitude(out[0], bin * rate / kWindow, rate, length - kWindow, kWindow);
+          EXPECT_NEAR(ToDb(measured / kAmplitude), 0.0, 0.01) << bin * rate / kWindow << " Hz";
+        }
+      }
+}
+
 TEST(AudioPath, MultibandMonitorOfAnInactiveBandIsSilent)
 {
   auto plug = MakePlug(kRate, kBlock);
