@@ -8,6 +8,7 @@
 #include "tools/host/PluginModule.h"
 #include "tools/host/VST2HostedPlugin.h"
 #include "tools/host/VST3HostedPlugin.h"
+#include "util/ScopedDataHome.h"
 #include "util/StateText.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -322,5 +324,84 @@ TEST_P(HostViewTest, CrossoversAboveTheNyquistFrequencyKeepTheOutputFinite)
         }
     }
     EXPECT_NEAR(largest, 0.25, 0.01);
+  }
+}
+
+// A default preset ("Save as default", default.krs in the format's folder) is in force in a new
+// instance as a state load puts values in force: for parameters of every kind away from their
+// defaults ("OS mode" 8x, "Enable MB", "Bypass mode", a dual mode, the slope, the A/B switch, levels,
+// frequencies, curves), the new instance renders, reports its latency and saves its state as an
+// instance given the same values by a state load does.
+TEST_P(HostViewTest, DefaultPresetIsInForceAsAStateLoadPutsIt)
+{
+  using Values = std::vector<std::pair<const char*, double>>;
+  // Each value's text as long as its default's, so that a saved state can be edited in place.
+  const Values values = {
+    {"OS mode", 3},           {"Enable MB", 1},         {"MB filter slope", 1},      {"MB co freq 1", 350},
+    {"MB co freq 2", 5000},   {"MB output volume", 2.5}, {"Finisher mode", 1},       {"DC Block mode", 1},
+    {"Parameter AB", 1},      {"Delta clip mode", 0},   {"Clip1 dual mode", 1},      {"Clip1 ceiling N", 4},
+    {"Clip1 processing mode", 3}, {"Clip2 mode", 3},    {"Clip2 input volume", 9},   {"Clip3 sat power", 1},
+    {"Clip3 sat drive", 4},   {"Clip3 tone P", 7.5},    {"Active band", 2},          {"GUI scale", 1.5}};
+  for (const bool bypassed : {false, true})
+  {
+    SCOPED_TRACE(bypassed ? "bypass mode on" : "bypass mode off");
+    Values settings = values;
+    if (bypassed)
+      settings.emplace_back("Bypass mode", 1);
+
+    testutil::ScopedDataHome home;
+    // The reference: a state of this format with the values, loaded into an instance made while
+    // no default preset exists.
+    auto pLoaded = NewInstance();
+    std::vector<unsigned char> state;
+    ASSERT_TRUE(pLoaded->SaveState(state));
+    for (const auto& [name, value] : settings)
+    {
+      state = testutil::WithParamValue(state, name, value);
+      ASSERT_FALSE(state.empty()) << name;
+    }
+    ASSERT_TRUE(pLoaded->LoadState(state));
+
+    // The same values as the default preset of the format's folder, read by the next instance.
+    std::string file = "<?xml version=\"1.0\" ?>\n<PresetXMLTree version=\"1\">\n"
+                       "    <PluginVendor>Kestrune</PluginVendor>\n    <PluginName>Sheercut</PluginName>\n"
+                       "    <PluginVersion>v1.0.3</PluginVersion>\n    <Preset name=\"Init\">\n        <Parameter>\n";
+    for (const auto& [name, value] : settings)
+    {
+      char line[160];
+      std::snprintf(line, sizeof(line), "            <Param name=\"%s\" val=\"%f\" />\n", name, value);
+      file += line;
+    }
+    file += "        </Parameter>\n    </Preset>\n</PresetXMLTree>\n";
+    // (The instance made above made the format's folder.)
+    ASSERT_TRUE(home.Folder().WriteFile(std::string("Sheercut/") + GetParam().label + "/default.krs", file));
+    auto pDefault = NewInstance();
+
+    for (HostedPlugin* pPlugin : {pDefault.get(), pLoaded.get()})
+      ASSERT_TRUE(pPlugin->Activate(kRate, kBlock));
+    EXPECT_EQ(pDefault->GetLatency(), EngineLatency(3));
+    EXPECT_EQ(pDefault->GetLatency(), pLoaded->GetLatency());
+    const auto left = testutil::Sine(8 * kBlock, 440.0, kRate, 0.9);
+    const auto right = testutil::Noise(8 * kBlock, 0.7, 3);
+    for (int start = 0; start < 8 * kBlock; start += kBlock)
+    {
+      std::vector<double> out[2][2];
+      for (int i = 0; i < 2; ++i)
+      {
+        std::vector<double> inL(left.begin() + start, left.begin() + start + kBlock);
+        std::vector<double> inR(right.begin() + start, right.begin() + start + kBlock);
+        out[i][0].resize(kBlock);
+        out[i][1].resize(kBlock);
+        double* in[2] = {inL.data(), inR.data()};
+        double* o[2] = {out[i][0].data(), out[i][1].data()};
+        ASSERT_TRUE((i == 0 ? pDefault : pLoaded)->Process(in, o, kBlock));
+      }
+      ASSERT_EQ(out[0][0], out[1][0]) << "block at " << start;
+      ASSERT_EQ(out[0][1], out[1][1]) << "block at " << start;
+    }
+    std::vector<unsigned char> defaultState, loadedState;
+    ASSERT_TRUE(pDefault->SaveState(defaultState));
+    ASSERT_TRUE(pLoaded->SaveState(loadedState));
+    EXPECT_TRUE(defaultState == loadedState);
   }
 }
