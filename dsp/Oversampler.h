@@ -51,9 +51,9 @@ public:
   bool Prepare(int factor, double sampleRate, int blockSize);
 
   // [DSP lock held] Makes factor's set prepared for sampleRate and blockSize current, started
-  // afresh (a set that played since Prepare or Release started it starts here: less than a block's
-  // worth of resampling); without such a set (or for factor 1, or a value that is no factor) the
-  // current factor becomes 1: no resampling. Allocates nothing. Returns the factor now current.
+  // afresh (only a set that played since Prepare or Release started it starts here: the latency's
+  // worth of silence resampled); without such a set (or for factor 1, or a value that is no factor)
+  // the current factor becomes 1: no resampling. Allocates nothing. Returns the factor now current.
   int Select(int factor, double sampleRate, int blockSize);
 
   // [not the audio thread, outside the DSP lock] Frees every set but the current one and
