@@ -368,7 +368,8 @@ TEST(Crossover3Band, CrossoversAtOrAboveTheNyquistFrequencyStayStableAndSumFlat)
           for (int i = 0; i < 2 * (n + 1); ++i)
           {
             // Poles inside the unit circle: |a2| < 1 and |a1| < 1 + a2.
-            const Biquad::Coefficients& k = xo.GetCascade(static_cast<Crossover3Band::ECascade>(c)).GetSection(i).GetCoefficients();
+            const auto cascade = static_cast<Crossover3Band::ECascade>(c);
+            const Biquad::Coefficients& k = xo.GetCascade(cascade).GetSection(i).GetCoefficients();
             ASSERT_LT(std::fabs(k.a2), 1.0) << "cascade " << c << ", section " << i;
             ASSERT_LT(std::fabs(k.a1), 1.0 + k.a2) << "cascade " << c << ", section " << i;
           }

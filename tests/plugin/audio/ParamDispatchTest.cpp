@@ -196,7 +196,8 @@ SideEffects ExpectedSideEffects(int idx)
   e.guiUpdate = IsIn(idx, {kParameterAB, kOSMode, kFinisher_Mode, kDelta_mode, kMonitor_mode, kEnableMultiBand,
                            kPeakDisplayMeterScale, kPeakDisplaySpeed, kDisableDisplayAnimations, kInfoView_mode,
                            kActiveBand, kBigView_mode, kActionClipResponsePaste, kActionClipResponseReset})
-                || IsIn(field, {kStageActive, kStageMode, kStageDualMode, kStageLinkCeilPN_mode, kStageLinkTonePN_mode});
+                || IsIn(field,
+                        {kStageActive, kStageMode, kStageDualMode, kStageLinkCeilPN_mode, kStageLinkTonePN_mode});
   e.latencyReport = idx == kOSMode; // the one parameter that changes the latency online
   return e;
 }

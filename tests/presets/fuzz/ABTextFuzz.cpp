@@ -27,7 +27,8 @@ void ReadText(const std::vector<uint8_t>& text)
   chunk.PutBytes(text.data(), length);
   const std::vector<double> before = StoredValues(plug);
   const int result = plug.CMABStore_UnSerialize(chunk, 0);
-  fuzzedits::FuzzRequire(result == 0 || result == chunk.Size(), "the reader returned neither 0 nor the end of the text");
+  fuzzedits::FuzzRequire(result == 0 || result == chunk.Size(),
+                         "the reader returned neither 0 nor the end of the text");
   if (result == 0)
     fuzzedits::FuzzRequire(StoredValues(plug) == before, "a refused text changed the A/B store");
 }

@@ -152,8 +152,12 @@ TEST_F(FactoryPresetsTest, CharacteristicSettings)
 // The defaults of the parameter table: global parameters 0 to 19, the thirty fields of a stage,
 // the display and view parameters 140 to 148.
 const double kGlobalDefaults[20] = {1.0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0.0, 200.0, 3000.0, 0, 0.0};
-const double kStageDefaults[kNumStageFields] = {1,   0,   0.0, 0.0, 0,   0,   0,   0,   0.0, 0.0, 1, 50.0, 100.0, 50.0, 100.0,
-                                                0.0, 0.0, 1,   50.0, 100.0, 50.0, 100.0, 0.0, 0.0, 0, 0, 0, 100.0, 0, 0};
+// (By field offset: active, processing mode, input and output volume, mode, dual mode, the links,
+// ceiling P, tone P, power P, PA to PD, ceiling N, tone N, power N, NA to ND, saturation feedback,
+// drive, power and type, unity gain, mix, solo, mute.)
+const double kStageDefaults[kNumStageFields] = {1,    0,     0.0,  0.0,   0,   0,    0,     0,    0.0,   0.0,
+                                                1,    50.0,  100.0, 50.0, 100.0, 0.0, 0.0,  1,    50.0,  100.0,
+                                                50.0, 100.0, 0.0,  0.0,   0,   0,    0,     100.0, 0,     0};
 const double kViewDefaults[9] = {4, 2, 0, 0, 0, 0, 0, 0, 0};
 
 double DefaultOf(int paramIdx)
@@ -253,7 +257,8 @@ const FactoryPresetRow kPresetTable[] = {
    {{{kStageOutputVolume_dB, 3}, {kStageMode, 2}, {kStageCeiling_dBFS, -3}, {kStageTone_pct, 25}, {kStageSatPower, 1},
      {kStageSatType, 1}, {kStageSatDrive_pct, 15}, {kStageSatFeedback_pct, 20}}}},
   {"Kaputt", 5, 3, 0, {{kDCBlock_mode, 1}},
-   {{{kStageMode, 4}, {kStageDualMode, 1}, {kStageLinkCeilPN_mode, 1}, {kStageCeiling_dBFS, -8.01}, {kStageTone_pct, 100},
+   {{{kStageMode, 4}, {kStageDualMode, 1}, {kStageLinkCeilPN_mode, 1}, {kStageCeiling_dBFS, -8.01},
+     {kStageTone_pct, 100},
      {kStageAdvancedA_pct, 12.2}, {kStageAdvancedB_pct, 70.72}, {kStageAdvancedC_pct, 54.83},
      {kStageAdvancedD_pct, 39.1}, {kStageToneN_pct, 100}, {kStageAdvancedNA_pct, 68.21},
      {kStageAdvancedNB_pct, 42.83}, {kStageAdvancedNC_pct, 0}, {kStageAdvancedND_pct, 100}}}},
