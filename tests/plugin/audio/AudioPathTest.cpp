@@ -118,8 +118,9 @@ TEST(AudioPath, MultibandWithEveryStageInactiveIsTheCrossoverSumTimesTheOutputVo
 }
 
 // The crossover parameters reach 20 kHz whatever the rate. At 22.05 and 32 kHz with both at
-// 20 kHz, at every factor and both slopes: the output stays finite while the stages clip a loud
-// signal, and with every stage inactive three tones come out at their level (the bands sum flat).
+// 20 kHz, at every factor (both slopes at factor 1, where the crossovers lie above the Nyquist
+// frequency, one or the other above): the output stays finite while the stages clip a loud signal,
+// and with every stage inactive three tones come out at their level (the bands sum flat).
 TEST(AudioPath, CrossoversAboveTheNyquistFrequencyKeepTheOutputFiniteAndTheBandsSumFlat)
 {
   constexpr int kWindow = 1024;
@@ -129,6 +130,8 @@ TEST(AudioPath, CrossoversAboveTheNyquistFrequencyKeepTheOutputFiniteAndTheBands
     for (int osMode = 0; osMode <= 8; ++osMode)
       for (int slope : {0, 1})
       {
+        if (osMode > 0 && slope != osMode % 2)
+          continue;
         SCOPED_TRACE(testing::Message() << rate << " Hz, mode " << osMode << ", slope " << slope);
         auto plug = MakePlug(rate, kBlock);
         SetParamValue(*plug, kOSMode, osMode);

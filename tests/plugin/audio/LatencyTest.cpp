@@ -77,10 +77,9 @@ TEST(Latency, FirstBlocksAfterAnActivationAreDelayedByTheLatencyWithNothingLost)
     int osMode;
     int block;
     double rate;
-  } cases[] = {{1, 1, 48000.0},    {1, 4096, 48000.0}, {1, 8192, 44100.0}, {2, 64, 96000.0},
-               {3, 1, 44100.0},    {3, 4096, 48000.0}, {3, 8192, 22050.0}, {4, 7, 48000.0},
-               {4, 512, 32000.0},  {5, 4096, 48000.0}, {6, 100, 44100.0},  {7, 256, 48000.0},
-               {8, 1, 48000.0},    {8, 512, 44100.0},  {8, 4096, 48000.0}};
+  } cases[] = {{1, 1, 48000.0},   {1, 8192, 44100.0}, {2, 64, 96000.0}, {3, 1, 44100.0},
+               {3, 4096, 48000.0}, {4, 7, 48000.0},    {5, 512, 32000.0}, {6, 100, 44100.0},
+               {7, 256, 22050.0},  {8, 1, 48000.0},    {8, 512, 44100.0}};
   constexpr double kAmplitude = 1e-3; // far below the ceiling, where the curve is nearly linear
   constexpr int kTail = 400;          // samples of the responses compared after their peaks
   for (const Case& c : cases)

@@ -25,13 +25,17 @@ protected:
     return nullptr;
   }
 
-  // The values a preset chunk restores into a fresh instance (full recall).
+  // The values a preset chunk restores (full recall) into an instance of its own, which every
+  // chunk here sets whole (each names all 149 parameters).
   std::vector<double> ValuesOf(const iplug::IPreset& preset)
   {
-    auto plug = MakePlug();
-    EXPECT_EQ(plug->ReadStateContainer(preset.mChunk, 0), preset.mChunk.Size());
-    return ParamValues(*plug);
+    if (!mReader)
+      mReader = MakePlug();
+    EXPECT_EQ(mReader->ReadStateContainer(preset.mChunk, 0), preset.mChunk.Size());
+    return ParamValues(*mReader);
   }
+
+  std::unique_ptr<Sheercut> mReader;
 };
 
 TEST_F(FactoryPresetsTest, TwentySixPresetsInCategoryOrder)
