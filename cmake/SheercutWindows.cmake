@@ -5,10 +5,13 @@
 # test program runs once as one test.
 
 option(SHEERCUT_BUILD_BENCH "Build the Google Benchmark programs" OFF)
-# Benchmarks built for Windows all the same: the render cost that
+# Benchmarks built for Windows with the tests all the same: the render cost that
 # bench/formats/render/compare-windows-linux.sh holds to the Linux build's (Google Benchmark from
 # tools/windows/build-deps.sh).
-set(SHEERCUT_WINDOWS_BENCH_DIRS formats/render)
+set(SHEERCUT_WINDOWS_BENCH_DIRS)
+if(SHEERCUT_BUILD_TESTS)
+  set(SHEERCUT_WINDOWS_BENCH_DIRS formats/render)
+endif()
 
 # Static libraries only: a DLL's import library (libz.dll.a, say) would make the deliverable need
 # that DLL beside it. (Set here, after project(): CMake's own Windows settings replace a

@@ -35,20 +35,33 @@ help_or_unknown() {
   esac
 }
 
-# jobs_and_root [JOBS [ROOT]]: the Windows scripts' arguments: sets jobs (default: the number of
-# processors) and root, the build folder (default: build).
-jobs_and_root() {
-  local arg positional=()
+# positional_args MAX ARG...: the arguments that are no options into the array positional, at
+# most MAX of them; the usage for -h and --help, a usage error for any other option or one too many.
+positional_args() {
+  local max=$1 arg
+  shift
+  positional=()
   for arg in "$@"; do
     case $arg in
       -*) help_or_unknown "$arg" ;;
       *) positional+=("$arg") ;;
     esac
   done
-  [ ${#positional[@]} -le 2 ] || help_or_unknown "${positional[2]}"
+  [ ${#positional[@]} -le "$max" ] || help_or_unknown "${positional[$max]}"
+}
+
+# positive_number NAME VALUE: a usage error unless VALUE is a positive whole number.
+positive_number() {
+  [[ $2 =~ ^[1-9][0-9]*$ ]] || usage_error "$1 must be a positive number, not $2"
+}
+
+# jobs_and_root [JOBS [ROOT]]: the Windows scripts' arguments: sets jobs (default: the number of
+# processors) and root, the build folder (default: build).
+jobs_and_root() {
+  positional_args 2 "$@"
   jobs=${positional[0]:-$(nproc)}
   root=${positional[1]:-build}
-  [[ $jobs =~ ^[1-9][0-9]*$ ]] || usage_error "JOBS must be a positive number, not $jobs"
+  positive_number JOBS "$jobs"
 }
 
 # stages_begin: from here on the script says which stage it is in (stage), and any command that

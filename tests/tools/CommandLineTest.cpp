@@ -1,4 +1,4 @@
-// sheercut-host and sheercut-demo on the command line: what they answer to --help, to no
+// The programs and scripts a user runs, on the command line: what they answer to --help, to no
 // arguments and to bad calls, each with its exit code and first line.
 
 #include "util/Program.h"
@@ -10,6 +10,15 @@
 #include <vector>
 
 namespace {
+
+// A usage names its options, gives an example and says what the exit codes mean.
+void ExpectWholeUsage(const std::string& output)
+{
+  EXPECT_NE(output.find("-h, --help"), std::string::npos);
+  EXPECT_NE(output.find("\nExample"), std::string::npos);
+  EXPECT_NE(output.find("\nExit codes: "), std::string::npos);
+  EXPECT_NE(output.find("2 bad usage."), std::string::npos);
+}
 
 struct Call
 {
@@ -37,7 +46,7 @@ void CheckCalls(const std::string& program, const std::vector<Call>& calls)
     if (call.oneLine)
       EXPECT_EQ(lines.size(), 1u);
     else
-      EXPECT_GT(lines.size(), 10u); // the whole usage
+      ExpectWholeUsage(run.output);
   }
 }
 
@@ -83,6 +92,36 @@ TEST(SheercutDemoCommandLine, AnswersHelpAndBadCallsWithTheirExitCodes)
     {{"measure", missing, missing}, 1, "sheercut-demo: cannot read " + missing, true},
     {{"signal", folder.Path() + "/no/such/folder/in.wav"}, 1, "sheercut-demo: cannot write ", true},
   });
+}
+
+// The scripts answer before they do anything: a mistyped option of ./build.sh or ./test.sh
+// starts no installation and no build.
+TEST(ScriptsCommandLine, AnswerHelpAndRefuseAnUnknownOption)
+{
+  const char* kScripts[] = {"build.sh", "test.sh", "tools/deps.sh", "tools/tinyxml-source.sh",
+                            "tools/windows/build.sh", "tools/windows/test.sh", "tools/windows/build-deps.sh",
+                            "tools/windows/check-exports.sh", "tools/windows/wine-prefix.sh",
+                            "tools/windows/wine-run.sh", "bench/formats/render/compare-windows-linux.sh"};
+  const std::vector<std::string> env = {"LANG=C", "PATH=/usr/bin:/bin"};
+  for (const std::string script : kScripts)
+  {
+    const std::string path = std::string(SHEERCUT_SOURCE_DIR) + "/" + script;
+    const std::string name = script.substr(script.rfind('/') + 1);
+    for (const char* help : {"--help", "-h"})
+    {
+      const testutil::ProgramRun run = testutil::RunProgram({"bash", path, help}, env);
+      SCOPED_TRACE(script + " " + help + "\n" + run.output);
+      EXPECT_EQ(run.exitCode, 0);
+      EXPECT_EQ(run.output.rfind("usage: ", 0), 0u);
+      ExpectWholeUsage(run.output);
+    }
+    const testutil::ProgramRun run = testutil::RunProgram({"bash", path, "--no-such-option"}, env);
+    SCOPED_TRACE(script + " --no-such-option\n" + run.output);
+    EXPECT_EQ(run.exitCode, 2);
+    const std::vector<std::string> lines = testutil::Lines(run.output);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind(name + ": unknown option --no-such-option", 0), 0u);
+  }
 }
 
 } // namespace
