@@ -56,13 +56,14 @@ struct CurvePair
   double norm[2];       // "Tanh": 1 / tanh(k); "Sin": 1 / sin(w); Bezier: P2.x
   double y1[2], y2[2];  // Bezier: P1.y, P2.y
   double tolerance[2];  // Bezier: the bisection's tolerance
+  bool straight[2];     // Bezier: P1 and P2 on the diagonal, the line y = x (ClipCurve::IsStraight)
 };
 
 // The curves over n samples, in place, as ClipCurve::ProcessBlock specifies them: clipped[i] 1
 // or 0, amount[i] the magnitude of the amount. fallback[i] is set to 1 where the elementary
 // function's value must be the C library's (s(u) within 2^-40 of 1; for "Exp" also below 2^-10):
 // such a sample keeps its input, for the caller to compute. The Bezier curves are exact and set no
-// fallback.
+// fallback; on a straight one a sample below the ceiling keeps its input, as ClipCurve gives it.
 using CurvesFunc = void (*)(const CurvePair& pair, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback,
                             int n);
 

@@ -447,6 +447,7 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
 
   V s;
   M fallback = M{};
+  M passes = M{};
   switch (p.mode)
   {
     case 0: // "Tanh"
@@ -469,17 +470,20 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
       fallback = shaped & (~(s < Splat(kCurveNearOne)) | (s < Splat(kExpCancels)));
       break;
     }
-    default: // Bezier: the parameter was found before (pParameter), for every lane
+    default: // Bezier: the parameter was found before (pParameter, null where no lane bisects)
     {
-      const V parameter = LoadSome(pParameter, count, 0.5);
+      const V parameter = pParameter ? LoadSome(pParameter, count, 0.5) : Splat(0.5);
       const V y = Cubic(parameter, Splat(0.0), pick(p.y1), pick(p.y2), Splat(1.0));
       s = u == Splat(0.0) ? Splat(0.0) : (u == Splat(1.0) ? Splat(1.0) : y);
+      // On the line y = x a sample below the ceiling keeps its input: s(u) = u.
+      passes = (negative ? Lanes(p.straight[1]) : Lanes(p.straight[0])) & (u < Splat(1.0)) & (g > Splat(0.0));
+      s = passes ? u : s;
       break;
     }
   }
 
-  // A sample left to the C library keeps its input for the caller.
-  const V y = Select(on & ~fallback, Select(beyond, sign * g, sign * g * s), x);
+  // A sample left to the C library, or on a straight line below the ceiling, keeps its input.
+  const V y = Select(on & ~fallback & ~passes, Select(beyond, sign * g, sign * g * s), x);
   const V amount = Select(shaped, Abs(sign * s - b), Splat(0.0));
   StoreSome(pX, count, y);
   StoreSome(pAmount, count, amount);
@@ -488,7 +492,8 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
 }
 
 // The Bezier curves' bisection parameter of every sample (0.5 where there is nothing to bisect:
-// a sample that passes, is beyond the ceiling, or sits at 0 or 1), kBisectLanes at a time.
+// a sample that passes, is beyond the ceiling, sits at 0 or 1, or lies on a straight curve),
+// kBisectLanes at a time.
 void BezierParameters(const CurvePair& p, const double* pX, double* pParameter, int n)
 {
   double x[256], x1[256], x2[256], tolerance[256];
@@ -501,7 +506,8 @@ void BezierParameters(const CurvePair& p, const double* pX, double* pParameter, 
     const M on = negative ? Lanes(p.power[1]) : Lanes(p.power[0]);
     const V g = pick(p.ceiling);
     const V u = Abs(Select(g > Splat(0.0), v / g, Splat(0.0)));
-    const M bisects = on & (u > Splat(0.0)) & (u < Splat(1.0));
+    const M straight = negative ? Lanes(p.straight[1]) : Lanes(p.straight[0]);
+    const M bisects = on & ~straight & (u > Splat(0.0)) & (u < Splat(1.0));
     StoreSome(x + i, count, Select(bisects, u, Splat(0.5)));
     StoreSome(x1 + i, count, Select(bisects, pick(p.shape), Splat(1.0 / 3.0)));
     StoreSome(x2 + i, count, Select(bisects, pick(p.norm), Splat(2.0 / 3.0)));
@@ -513,15 +519,17 @@ void BezierParameters(const CurvePair& p, const double* pX, double* pParameter, 
 void Curves(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback, int n)
 {
   double parameter[256];
-  const bool bezier = p.mode > 2;
+  // Only curves that are applied and not straight need the bisection.
+  const bool bisects = p.mode > 2
+                       && ((p.power[0] && !p.straight[0]) || (p.split && p.power[1] && !p.straight[1]));
   for (int at = 0; at < n; at += 256)
   {
     const int m = n - at < 256 ? n - at : 256;
-    if (bezier)
+    if (bisects)
       BezierParameters(p, pX + at, parameter, m);
     for (int i = 0; i < m; i += W)
-      CurvesVector(p, pX + at + i, pClipped + at + i, pAmount + at + i, pFallback + at + i, parameter + i,
-                   m - i < W ? m - i : W);
+      CurvesVector(p, pX + at + i, pClipped + at + i, pAmount + at + i, pFallback + at + i,
+                   bisects ? parameter + i : nullptr, m - i < W ? m - i : W);
   }
 }
 
