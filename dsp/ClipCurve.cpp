@@ -126,7 +126,8 @@ void ClipCurve::ProcessBlock(const ClipCurve& positive, const ClipCurve& negativ
     }
   }
   uint8_t fallback[kMaxBlock];
-  vectorkernels::Get().curves(pair, x, clipped, amount, fallback, n);
+  if (!vectorkernels::Get().curves(pair, x, clipped, amount, fallback, n))
+    return;
   for (int i = 0; i < n; ++i)
   {
     if (!fallback[i])

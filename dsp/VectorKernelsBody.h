@@ -63,6 +63,15 @@ inline void StoreSome(double* p, int count, V v)
     StorePart(p, count, v);
 }
 
+// Lanes 0 to count - 1.
+inline M LanesBelow(int count)
+{
+  M m = M{};
+  for (int k = 0; k < W; ++k)
+    m[k] = k < count ? -1 : 0;
+  return m;
+}
+
 inline bool Any(M m)
 {
   long long any = 0;
@@ -431,8 +440,8 @@ inline void StoreMask(uint8_t* p, M m, int count)
 
 // W samples of the curves (see VectorKernels.h), the operations of ClipCurve::Evaluate in its
 // order, each sample's curve chosen by its lane.
-void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback,
-                  const double* pParameter, int count)
+M CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback,
+               const double* pParameter, int count)
 {
   const V x = LoadSome(pX, count, 0.0);
   const M negative = p.split ? ~(x > Splat(0.0)) : M{};
@@ -489,6 +498,7 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
   StoreSome(pAmount, count, amount);
   StoreMask(pClipped, on & beyond, count);
   StoreMask(pFallback, fallback, count);
+  return count == W ? fallback : fallback & LanesBelow(count);
 }
 
 // The Bezier curves' bisection parameter of every sample (0.5 where there is nothing to bisect:
@@ -516,8 +526,9 @@ void BezierParameters(const CurvePair& p, const double* pX, double* pParameter, 
   BezierBisect(x, x1, x2, tolerance, pParameter, n);
 }
 
-void Curves(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback, int n)
+bool Curves(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback, int n)
 {
+  M any = M{};
   double parameter[256];
   // Only curves that are applied and not straight need the bisection.
   const bool bisects = p.mode > 2
@@ -528,9 +539,10 @@ void Curves(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, 
     if (bisects)
       BezierParameters(p, pX + at, parameter, m);
     for (int i = 0; i < m; i += W)
-      CurvesVector(p, pX + at + i, pClipped + at + i, pAmount + at + i, pFallback + at + i,
-                   bisects ? parameter + i : nullptr, m - i < W ? m - i : W);
+      any |= CurvesVector(p, pX + at + i, pClipped + at + i, pAmount + at + i, pFallback + at + i,
+                          bisects ? parameter + i : nullptr, m - i < W ? m - i : W);
   }
+  return Any(any);
 }
 
 void ToFixed(const double* pX, double scale, double limit, uint64_t* pOut, int n)
@@ -552,34 +564,119 @@ void ToFixed(const double* pX, double scale, double limit, uint64_t* pOut, int n
   }
 }
 
-// The operations of TubeShaper::Process in its order, W samples at a time.
-void TubeVector(const double* pE, const double* pV, const double* pL, const double* pDr, double* pB,
-                uint8_t* pFallback, int count)
+// The sigmoid of TubeShaper::Shaped, W samples at a time: its exponentials' arguments computed as
+// it computes them, each exponential then taken of the argument plus r (see kTubeCancellation).
+// Returns the lanes left to the C library.
+M TubeVector(const double* pE, double floor, const double* pV, const double* pL, const double* pDr, double* pB,
+             uint8_t* pFallback, int count)
 {
-  const V e = LoadSome(pE, count, 0.0);
+  const V input = LoadSome(pE, count, 0.0);
+  const M zero = Abs(input) < Splat(floor);
+  const V e = zero ? Splat(0.0) : input;
   const V v = LoadSome(pV, count, 0.0);
   const V l = LoadSome(pL, count, 0.0);
   const V dr = LoadSome(pDr, count, 0.0);
   const V r = Splat(kTubeRange) * (V) VK_TANH((VK_NATIVE) (Splat(kTubeInputSlope) * e));
-  const V rising = (V) VK_EXP((VK_NATIVE) (Splat(0.25) * r * (v - l)));
-  const V falling = (V) VK_EXP((VK_NATIVE) (Splat(-1.2) * r));
+  const V risingArgument = Splat(0.25) * r * (v - l);
+  const V fallingArgument = Splat(-1.2) * r;
+  const V upperArgument = r * (Splat(9.0) - l - dr) / Splat(9.0);
+  const V rising = (V) VK_EXP((VK_NATIVE) (risingArgument + r));
+  const V falling = (V) VK_EXP((VK_NATIVE) (fallingArgument + r));
   const V numerator = rising - falling;
-  const V denominator =
-    (V) VK_EXP((VK_NATIVE) (r * (Splat(9.0) - l - dr) / Splat(9.0))) + (V) VK_EXP((VK_NATIVE) (-r));
-  const V a = numerator / denominator / Splat(kTubeRange);
-  const V b = a * Splat(kTubeScale1) * Splat(kTubeScale2);
+  const V denominator = (V) VK_EXP((VK_NATIVE) (upperArgument + r)) + Splat(1.0);
+  // a = numerator / denominator / kTubeRange, then scaled: one factor for the three.
+  const V b = numerator / denominator * Splat(kTubeScale1 * kTubeScale2 / kTubeRange);
   const V sum = rising + falling;
-  const M kept = (Abs(numerator) * Splat(kTubeCancellation) >= sum) & (sum < Splat(__builtin_inf()))
-                 & (denominator < Splat(__builtin_inf())) & (Abs(b) < Splat(__builtin_inf()));
-  StoreSome(pB, count, b);
+  const M kept = zero
+                 | ((Abs(numerator) * Splat(kTubeCancellation) >= sum) & (sum < Splat(__builtin_inf()))
+                    & (denominator < Splat(__builtin_inf())) & (Abs(b) < Splat(__builtin_inf())));
+  StoreSome(pB, count, zero ? Splat(0.0) : b);
   StoreMask(pFallback, ~kept, count);
+  return ~kept;
 }
 
-void Tube(const double* pE, const double* pV, const double* pL, const double* pDr, double* pB, uint8_t* pFallback,
-          int n)
+bool Tube(const double* pE, double floor, const double* pV, const double* pL, const double* pDr, double* pB,
+          uint8_t* pFallback, int n)
 {
+  M any = M{};
   for (int i = 0; i < n; i += W)
-    TubeVector(pE + i, pV + i, pL + i, pDr + i, pB + i, pFallback + i, n - i < W ? n - i : W);
+  {
+    const int count = n - i < W ? n - i : W;
+    // Lanes past the end take input 0, which keeps them.
+    any |= TubeVector(pE + i, floor, pV + i, pL + i, pDr + i, pB + i, pFallback + i, count);
+  }
+  return Any(any);
+}
+
+// v's lanes moved up by `by` (lane k takes lane k - by), the lowest `by` lanes 0.
+#if VK_WIDTH == 8
+inline V Up1(V v) { return __builtin_shufflevector(v, V{}, 8, 0, 1, 2, 3, 4, 5, 6); }
+inline V Up2(V v) { return __builtin_shufflevector(v, V{}, 8, 8, 0, 1, 2, 3, 4, 5); }
+inline V Up4(V v) { return __builtin_shufflevector(v, V{}, 8, 8, 8, 8, 0, 1, 2, 3); }
+#elif VK_WIDTH == 4
+inline V Up1(V v) { return __builtin_shufflevector(v, V{}, 4, 0, 1, 2); }
+inline V Up2(V v) { return __builtin_shufflevector(v, V{}, 4, 4, 0, 1); }
+#else
+inline V Up1(V v) { return __builtin_shufflevector(v, V{}, 2, 0); }
+#endif
+
+double TubeOutput(const double* pX, const double* pB, double* pY, double* pAmount, int n, double dc, double dd,
+                  double gain, double keep, double take, double floor)
+{
+  // keep^k for the prefix sums' steps, and keep^(k + 1) in lane k for the carried-in value, each
+  // within half a unit of the exact power (its product in long double: x87's 64 bits where the
+  // compilers in use put it, rounded once).
+  V powers;
+  long double power = keep;
+  for (int k = 0; k < W; ++k)
+  {
+    powers[k] = static_cast<double>(power);
+    power *= keep;
+  }
+  const V keep1 = Splat(powers[0]);
+#if VK_WIDTH >= 4
+  const V keep2 = Splat(powers[1]);
+#endif
+#if VK_WIDTH == 8
+  const V keep4 = Splat(powers[3]);
+#endif
+  for (int i = 0; i < n; i += W)
+  {
+    const int count = n - i < W ? n - i : W;
+    const V x = LoadSome(pX + i, count, 0.0);
+    const V b = LoadSome(pB + i, count, 0.0);
+    // z[k] = sum over j <= k of keep^(k - j) take b[j], in log2(W) steps.
+    V z = Splat(take) * b;
+    z = z + keep1 * Up1(z);
+#if VK_WIDTH >= 4
+    z = z + keep2 * Up2(z);
+#endif
+#if VK_WIDTH == 8
+    z = z + keep4 * Up4(z);
+#endif
+    V tracker = z + powers * Splat(dc);
+    const M belowFloor = (Abs(tracker) < Splat(floor)) & (tracker != Splat(0.0));
+    if (Any(belowFloor))
+    {
+      double lanes[W];
+      for (int k = 0; k < count; ++k)
+      {
+        const double next = keep * dc + take * pB[i + k];
+        dc = (next < 0.0 ? -next : next) < floor ? 0.0 : next;
+        lanes[k] = dc;
+      }
+      tracker = LoadPart(lanes, count, 0.0);
+    }
+    else
+    {
+      tracker = (Abs(tracker) < Splat(floor)) ? Splat(0.0) : tracker; // -0 to +0, as the floor gives it
+      dc = tracker[count - 1];
+    }
+    const V y = (x + Splat(dd) * (b - tracker - x)) * Splat(gain);
+    StoreSome(pY + i, count, y);
+    StoreSome(pAmount + i, count, y - x);
+  }
+  return dc;
 }
 
 typedef double V4 __attribute__((vector_size(32)));
@@ -776,7 +873,7 @@ void StageMix(const double* pMix, const double* pDryL, const double* pDryR, doub
 
 const Table& GetTable()
 {
-  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &Crossover, &StageGain, &StageMix, &LargerMagnitudes, &Maximum};
+  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &TubeOutput, &Crossover, &StageGain, &StageMix, &LargerMagnitudes, &Maximum};
   return table;
 }
 
