@@ -526,6 +526,16 @@ void BezierParameters(const CurvePair& p, const double* pX, double* pParameter, 
   BezierBisect(x, x1, x2, tolerance, pParameter, n);
 }
 
+// Samples that pass a straight Bezier curve (or a curve switched off) as they are: those whose
+// magnitude lies below bound[c] for the curve c that takes them, far enough below the ceiling
+// that x / g rounds below 1 (g (1 - 2^-50), rounded, is). A sample of a curve that no bound lets
+// pass (a bent one), a NaN, or one that comes close to its ceiling, is shaped by CurvesVector.
+inline M Passing(const CurvePair& p, V x, const double (&bound)[2])
+{
+  const M negative = p.split ? ~(x > Splat(0.0)) : M{};
+  return Abs(x) < Select(negative, Splat(bound[1]), Splat(bound[0]));
+}
+
 bool Curves(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback, int n)
 {
   M any = M{};
@@ -533,14 +543,37 @@ bool Curves(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, 
   // Only curves that are applied and not straight need the bisection.
   const bool bisects = p.mode > 2
                        && ((p.power[0] && !p.straight[0]) || (p.split && p.power[1] && !p.straight[1]));
+  double bound[2];
+  for (int c = 0; c < 2; ++c)
+    bound[c] = p.mode < 3 || (p.power[c] && !p.straight[c]) ? 0.0
+               : p.power[c] ? p.ceiling[c] * (1.0 - 0x1p-50) : __builtin_inf();
+  const bool passes = bound[0] > 0.0 || bound[1] > 0.0;
   for (int at = 0; at < n; at += 256)
   {
     const int m = n - at < 256 ? n - at : 256;
     if (bisects)
       BezierParameters(p, pX + at, parameter, m);
+    if (!passes)
+    {
+      for (int i = 0; i < m; i += W)
+        any |= CurvesVector(p, pX + at + i, pClipped + at + i, pAmount + at + i, pFallback + at + i,
+                            bisects ? parameter + i : nullptr, m - i < W ? m - i : W);
+      continue;
+    }
     for (int i = 0; i < m; i += W)
+    {
+      const int count = m - i < W ? m - i : W;
+      if (!Any(~Passing(p, LoadSome(pX + at + i, count, 0.0), bound)))
+      {
+        // The whole vector passes: its input, no clip, no amount.
+        StoreSome(pAmount + at + i, count, Splat(0.0));
+        StoreMask(pClipped + at + i, M{}, count);
+        StoreMask(pFallback + at + i, M{}, count);
+        continue;
+      }
       any |= CurvesVector(p, pX + at + i, pClipped + at + i, pAmount + at + i, pFallback + at + i,
-                          bisects ? parameter + i : nullptr, m - i < W ? m - i : W);
+                          bisects ? parameter + i : nullptr, count);
+    }
   }
   return Any(any);
 }
@@ -579,7 +612,9 @@ M TubeVector(const double* pE, double floor, const double* pV, const double* pL,
   const V r = Splat(kTubeRange) * (V) VK_TANH((VK_NATIVE) (Splat(kTubeInputSlope) * e));
   const V risingArgument = Splat(0.25) * r * (v - l);
   const V fallingArgument = Splat(-1.2) * r;
-  const V upperArgument = r * (Splat(9.0) - l - dr) / Splat(9.0);
+  // The denominator's exponent with a product in place of the division by 9: a unit in the last
+  // place of the argument, parts in 1e15 of the exponential, where the sigmoid needs parts in 1e13.
+  const V upperArgument = r * (Splat(9.0) - l - dr) * Splat(1.0 / 9.0);
   const V rising = (V) VK_EXP((VK_NATIVE) (risingArgument + r));
   const V falling = (V) VK_EXP((VK_NATIVE) (fallingArgument + r));
   const V numerator = rising - falling;
@@ -669,8 +704,10 @@ double TubeOutput(const double* pX, const double* pB, double* pY, double* pAmoun
     }
     else
     {
+      // The last lane's value again, in scalars: the carry from vector to vector waits for a
+      // product and a sum only (a 0 may keep its sign here; it makes no difference below).
+      dc = z[count - 1] + powers[count - 1] * dc;
       tracker = (Abs(tracker) < Splat(floor)) ? Splat(0.0) : tracker; // -0 to +0, as the floor gives it
-      dc = tracker[count - 1];
     }
     const V y = (x + Splat(dd) * (b - tracker - x)) * Splat(gain);
     StoreSome(pY + i, count, y);
