@@ -189,7 +189,10 @@ void IGraphics::DrawControl(IControl& control, const IRECT& area)
   RectPath(mContext, mClipRECT);
   cairo_clip(mContext);
   cairo_new_path(mContext);
+  mDrawingControl = &control;
+  mDrawClip = mClipRECT;
   control.Draw(*this);
+  mDrawingControl = nullptr;
   cairo_restore(mContext);
   cairo_new_path(mContext);
 }
@@ -411,6 +414,7 @@ void IGraphics::PathClipRegion(const IRECT& bounds)
 {
   cairo_reset_clip(mContext);
   const IRECT clip = bounds.Empty() ? mClipRECT : bounds.Intersect(mClipRECT);
+  mDrawClip = clip;
   cairo_new_path(mContext);
   if (clip.Empty())
     cairo_rectangle(mContext, 0, 0, 0, 0); // nothing may be drawn
