@@ -31,7 +31,8 @@ constexpr double kTubeScale2 = 0.48752849010338634;
 // The tube's sigmoid numerator is a difference of two exponentials, which the kernel takes times
 // exp(r): exp(x + r) for each argument x. Where the two nearly cancel, x + r lies within 0.75 of
 // 0 (both x are near -1.2 r, |r| < 3.71), so its rounding adds under half a unit in the last place
-// to each; SLEEF's exponential is within one unit of the exact value, the C library's too. The
+// to each; the kernel's exponential (its own where the instruction set has fused products, else
+// SLEEF's or xsimd's) is within one unit of the exact value, the C library's too. The
 // two differ by under 2^-51 of the exponentials' sum, so by under 1e-12 of the numerator,
 // relative, wherever it keeps at least 1/1024 of the sum (2^-51 * 1024 is 4.5e-13; the other
 // terms add parts in 1e-15).

@@ -597,6 +597,51 @@ void ToFixed(const double* pX, double scale, double limit, uint64_t* pOut, int n
   }
 }
 
+#if VK_WIDTH == 8 || (VK_WIDTH == 4 && defined(__FMA__))
+// a * b + c, rounded once.
+#if VK_WIDTH == 8
+inline V MulAdd(V a, V b, V c) { return (V) _mm512_fmadd_pd((__m512d) a, (__m512d) b, (__m512d) c); }
+#else
+inline V MulAdd(V a, V b, V c) { return (V) _mm256_fmadd_pd((__m256d) a, (__m256d) b, (__m256d) c); }
+#endif
+
+// The tube's exponentials where the instruction set has fused products: inline, so that the
+// sigmoid's three share the registers with the rest of it. For |x| <= kTubeExpRange only (the
+// caller leaves other lanes to the C library): exp(x) = 2^n exp(t) with n = round(x / log 2) and
+// t = x - n log 2 in [-0.35, 0.35]; log 2 in two parts, the first with 11 zero bits below, so that
+// n times it (|n| <= 1010) and x minus that are exact, and t is off by under half a unit of itself.
+// exp(t) by its series to t^13, whose rest is below 2^-57 of it, evaluated from the highest term
+// with one rounding per step: within one unit in the last place of the exact value (the tests
+// hold the sigmoid to its bound). 2^n p is a normal number for every such x: p's exponent moved.
+constexpr double kTubeExpRange = 700.0;
+inline V TubeExp(V x)
+{
+  const V shifter = Splat(0x1.8p52); // adding it rounds to an integer, kept in the low bits
+  const V shifted = MulAdd(x, Splat(1.4426950408889634), shifter);
+  const V n = shifted - shifter;
+  const V t = MulAdd(n, Splat(-0x1.ef35793c76730p-45), MulAdd(n, Splat(-0x1.62e42fefa3800p-1), x));
+  V p = Splat(1.0 / 6227020800.0);
+  p = MulAdd(p, t, Splat(1.0 / 479001600.0));
+  p = MulAdd(p, t, Splat(1.0 / 39916800.0));
+  p = MulAdd(p, t, Splat(1.0 / 3628800.0));
+  p = MulAdd(p, t, Splat(1.0 / 362880.0));
+  p = MulAdd(p, t, Splat(1.0 / 40320.0));
+  p = MulAdd(p, t, Splat(1.0 / 5040.0));
+  p = MulAdd(p, t, Splat(1.0 / 720.0));
+  p = MulAdd(p, t, Splat(1.0 / 120.0));
+  p = MulAdd(p, t, Splat(1.0 / 24.0));
+  p = MulAdd(p, t, Splat(1.0 / 6.0));
+  p = MulAdd(p, t, Splat(0.5));
+  p = MulAdd(p, t, Splat(1.0));
+  p = MulAdd(p, t, Splat(1.0));
+  return FromBits(Bits(p) + (Bits(shifted) << 52));
+}
+#define VK_TUBE_EXP(x) TubeExp(x)
+#else
+constexpr double kTubeExpRange = __builtin_inf();
+#define VK_TUBE_EXP(x) ((V) VK_EXP((VK_NATIVE) (x)))
+#endif
+
 // The sigmoid of TubeShaper::Shaped, W samples at a time: its exponentials' arguments computed as
 // it computes them, each exponential then taken of the argument plus r (see kTubeCancellation).
 // Returns the lanes left to the C library.
@@ -615,15 +660,20 @@ M TubeVector(const double* pE, double floor, const double* pV, const double* pL,
   // The denominator's exponent with a product in place of the division by 9: a unit in the last
   // place of the argument, parts in 1e15 of the exponential, where the sigmoid needs parts in 1e13.
   const V upperArgument = r * (Splat(9.0) - l - dr) * Splat(1.0 / 9.0);
-  const V rising = (V) VK_EXP((VK_NATIVE) (risingArgument + r));
-  const V falling = (V) VK_EXP((VK_NATIVE) (fallingArgument + r));
+  const V risingExponent = risingArgument + r;
+  const V fallingExponent = fallingArgument + r;
+  const V upperExponent = upperArgument + r;
+  const M inRange = (Abs(risingExponent) <= Splat(kTubeExpRange)) & (Abs(fallingExponent) <= Splat(kTubeExpRange))
+                    & (Abs(upperExponent) <= Splat(kTubeExpRange));
+  const V rising = VK_TUBE_EXP(risingExponent);
+  const V falling = VK_TUBE_EXP(fallingExponent);
   const V numerator = rising - falling;
-  const V denominator = (V) VK_EXP((VK_NATIVE) (upperArgument + r)) + Splat(1.0);
+  const V denominator = VK_TUBE_EXP(upperExponent) + Splat(1.0);
   // a = numerator / denominator / kTubeRange, then scaled: one factor for the three.
   const V b = numerator / denominator * Splat(kTubeScale1 * kTubeScale2 / kTubeRange);
   const V sum = rising + falling;
   const M kept = zero
-                 | ((Abs(numerator) * Splat(kTubeCancellation) >= sum) & (sum < Splat(__builtin_inf()))
+                 | (inRange & (Abs(numerator) * Splat(kTubeCancellation) >= sum) & (sum < Splat(__builtin_inf()))
                     & (denominator < Splat(__builtin_inf())) & (Abs(b) < Splat(__builtin_inf())));
   StoreSome(pB, count, zero ? Splat(0.0) : b);
   StoreMask(pFallback, ~kept, count);
