@@ -38,7 +38,9 @@ double TubeShaper::Shaped(double e, double v, double l, double dr)
   const double r = kTubeRange * std::tanh(kTubeInputSlope * e);
   double a = (std::exp(0.25 * r * (v - l)) - std::exp(-1.2 * r)) / (std::exp(r * (9.0 - l - dr) / 9.0) + std::exp(-r))
              / kTubeRange;
-  if (std::isnan(a))
+  // Overflowing exponentials (a level far above full scale) give a NaN or an infinity; either would
+  // stay in the DC tracker for good.
+  if (!std::isfinite(a))
     a = 0.0;
   return a * kTubeScale1 * kTubeScale2;
 }

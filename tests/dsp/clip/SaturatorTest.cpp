@@ -66,7 +66,7 @@ struct ReferenceShaper
       const double r = 3.705064 * std::tanh(1.6788040181225603 * e);
       double a = (std::exp(0.25 * r * (V - L)) - std::exp(-1.2 * r)) / (std::exp(r * (9 - L - D) / 9) + std::exp(-r))
                  / 3.705064;
-      if (std::isnan(a))
+      if (!std::isfinite(a)) // overflowing exponentials
         a = 0;
       const double B = a * 2.371373705661655 * 0.48752849010338634;
       lastShaped = B;
@@ -249,6 +249,42 @@ TEST(Saturator, LongSilenceLeavesNoDenormals)
       ASSERT_NE(std::fpclassify(sat.Amount()), FP_SUBNORMAL);
     }
   }
+}
+
+// A level far above full scale, where the tube's rising exponential overflows while its
+// denominator does not (warm: about +48 to +55 dBFS, dirty: about +41 to +48 dBFS), then an
+// ordinary signal: the output stays finite, sample by sample and in blocks, and the DC tracker
+// forgets the stretch.
+TEST(Saturator, TubeComesBackFromALevelItsExponentialsCannotHold)
+{
+  const std::vector<double> after = TestSignal(48000);
+  for (int type : {1, 2})
+    for (double level : {120.0, 200.0, 300.0, 500.0})
+    {
+      SCOPED_TRACE(testing::Message() << "type " << type << " level " << level);
+      std::vector<double> x = testutil::Noise(4800, level, 5);
+      x.insert(x.end(), after.begin(), after.end());
+      ReferenceShaper ref;
+      Saturator samples;
+      StartTogether(type, 1.0, 0.0, ref, samples);
+      Saturator blocks = samples;
+      std::vector<double> y = x;
+      std::vector<double> amount(y.size());
+      for (size_t at = 0; at < y.size(); at += 256)
+        blocks.ProcessBlock(y.data() + at, amount.data() + at, static_cast<int>(std::min<size_t>(256, y.size() - at)), 1.0);
+      for (size_t i = 0; i < x.size(); ++i)
+      {
+        const double fromSamples = samples.Process(x[i], 1.0);
+        const double fromReference = ref.Process(x[i], 1.0);
+        ASSERT_TRUE(std::isfinite(fromSamples)) << "sample " << i;
+        ASSERT_TRUE(std::isfinite(y[i])) << "sample " << i;
+        ASSERT_NEAR(fromSamples, fromReference, 1e-12 * (1.0 + std::fabs(x[i]) + std::fabs(fromReference))) << "sample " << i;
+      }
+      // The DC tracker forgets the stretch by a factor of 0.97 a sample: after a second of ordinary
+      // signal nothing of it is left to see.
+      EXPECT_LT(std::fabs(ref.dc), 10.0);
+      EXPECT_LT(std::fabs(y.back()), 10.0);
+    }
 }
 
 // Blocks against the same saturator sample by sample: the tape (computed alike) bit for bit, the
