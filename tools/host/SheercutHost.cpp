@@ -43,8 +43,13 @@ constexpr const char* kUsage =
   "                           and ends; needs an X11 display;\n"
   "                           repeated, the editor opens again after it closed\n"
   "  --screenshot FILE        save the window of the --editor before it as a PNG file before it closes\n"
-  "  --play FILE              while the editor shows, play the mono or stereo FILE through the\n"
-  "                           plug-in at the pace of real time, over and over (in --block blocks)\n"
+  "  --hide                   a second after the --editor before it showed, hide its window (as a\n"
+  "                           host hides an editor it keeps) for the rest of its time\n"
+  "  --run SECONDS            run for SECONDS without an editor: --play plays, the plug-in's idle\n"
+  "                           ticks (repeatable, in order with the --editor runs)\n"
+  "  --play FILE              while the editor shows (or a --run runs), play the mono or stereo FILE\n"
+  "                           through the plug-in at the pace of real time, over and over (in\n"
+  "                           --block blocks)\n"
   "  --save-state FILE        save the state (last)\n";
 
 struct Options
@@ -59,11 +64,14 @@ struct Options
   std::string renderIn;
   std::string renderOut;
   RenderOptions render;
-  // Each time the editor opens: for how long, and where its screenshot goes ("" for none).
+  // Each time the editor opens: for how long, where its screenshot goes ("" for none), whether
+  // its window hides; or a run of that time without the editor.
   struct EditorRun
   {
     double seconds = 0.0;
     std::string screenshotPath;
+    bool hide = false;
+    bool withEditor = true;
   };
   std::vector<EditorRun> editorRuns;
 };
@@ -125,21 +133,32 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
       continue;
     else if (arg == "--screenshot" && next(value))
     {
-      if (options.editorRuns.empty() || !options.editorRuns.back().screenshotPath.empty())
+      if (options.editorRuns.empty() || !options.editorRuns.back().withEditor
+          || !options.editorRuns.back().screenshotPath.empty())
       {
         error = "--screenshot needs an --editor before it";
         return false;
       }
       options.editorRuns.back().screenshotPath = value;
     }
-    else if (arg == "--editor" && next(value))
+    else if (arg == "--hide")
+    {
+      if (options.editorRuns.empty() || !options.editorRuns.back().withEditor || options.editorRuns.back().hide)
+      {
+        error = "--hide needs an --editor before it";
+        return false;
+      }
+      options.editorRuns.back().hide = true;
+    }
+    else if ((arg == "--editor" || arg == "--run") && next(value))
     {
       char* end = nullptr;
       Options::EditorRun run;
+      run.withEditor = arg == "--editor";
       run.seconds = std::strtod(value.c_str(), &end);
       if (*end || !(run.seconds >= 0.0 && run.seconds <= 86400.0))
       {
-        error = "bad editor time: " + value;
+        error = "bad " + std::string(run.withEditor ? "editor" : "run") + " time: " + value;
         return false;
       }
       options.editorRuns.push_back(run);
@@ -277,6 +296,8 @@ int main(int argc, char** argv)
     session.screenshotPath = run.screenshotPath;
     session.playPath = options.playPath;
     session.blockSize = options.render.blockSize;
+    session.openEditor = run.withEditor;
+    session.hide = run.hide;
     if (!ShowEditor(*pPlugin, session, error))
     {
       std::fprintf(stderr, "sheercut-host: %s\n", error.c_str());
