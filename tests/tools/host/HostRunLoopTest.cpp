@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <unistd.h>
 
 using namespace sheercut_host;
@@ -46,6 +47,22 @@ TEST(HostRunLoop, TimersFireAtTheirPeriodForTheRunsDuration)
   // 10 periods fit; a loaded machine may lose a few, but a late tick is never made up twice.
   EXPECT_LE(ticks, 10);
   EXPECT_GE(ticks, 5);
+}
+
+TEST(HostRunLoop, WaitsForATimerWithoutSpinning)
+{
+  // Between ticks the loop sleeps: a wait rounded down to whole milliseconds would wake early and
+  // spin through up to a millisecond of every 20 ms period.
+  HostRunLoop loop;
+  int ticks = 0;
+  loop.AddTimer(20, [&]() { ++ticks; });
+  timespec start{}, end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  loop.Run(milliseconds(400));
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  const double cpuMs = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+  EXPECT_GE(ticks, 10);
+  EXPECT_LT(cpuMs, 4.0) << "the loop's thread ran " << cpuMs << " ms of the 400 ms";
 }
 
 TEST(HostRunLoop, ADescriptorIsServedOnlyWhileReadable)
