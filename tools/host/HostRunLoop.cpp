@@ -126,6 +126,7 @@ void HostRunLoop::Run(std::chrono::milliseconds duration, const std::function<bo
       if (entry.fd < 0)
         wake = std::min(wake, entry.due);
     const auto waitMs = WaitMs(wake - now);
+    ++mWaits;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::max<long long>(0, waitMs)), QS_ALLINPUT);
     DispatchThreadMessages();
 #else
@@ -142,6 +143,7 @@ void HostRunLoop::Run(std::chrono::milliseconds duration, const std::function<bo
         wake = std::min(wake, entry.due);
     }
     const auto waitMs = WaitMs(wake - now);
+    ++mWaits;
     const int result = poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(0, waitMs)));
     if (result < 0 && errno != EINTR)
       break;

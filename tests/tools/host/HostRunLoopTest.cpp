@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <unistd.h>
 
 using namespace sheercut_host;
@@ -51,18 +50,15 @@ TEST(HostRunLoop, TimersFireAtTheirPeriodForTheRunsDuration)
 
 TEST(HostRunLoop, WaitsForATimerWithoutSpinning)
 {
-  // Between ticks the loop sleeps: a wait rounded down to whole milliseconds would wake early and
-  // spin through up to a millisecond of every 20 ms period.
+  // Between ticks the loop sleeps until the next one is due: a wait rounded down to whole
+  // milliseconds would wake early and spin, waiting again and again, through up to a millisecond
+  // of every period.
   HostRunLoop loop;
   int ticks = 0;
   loop.AddTimer(20, [&]() { ++ticks; });
-  timespec start{}, end{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-  loop.Run(milliseconds(400));
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-  const double cpuMs = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
-  EXPECT_GE(ticks, 10);
-  EXPECT_LT(cpuMs, 4.0) << "the loop's thread ran " << cpuMs << " ms of the 400 ms";
+  loop.Run(milliseconds(300));
+  EXPECT_GE(ticks, 5);
+  EXPECT_LE(loop.NWaits(), 2L * ticks + 2) << ticks << " ticks";
 }
 
 TEST(HostRunLoop, ADescriptorIsServedOnlyWhileReadable)
