@@ -86,7 +86,10 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnResize()
   {
     mHistoryLength = length;
     for (int k = 0; k < MAXNC; ++k)
+    {
       mHistory[k].assign(length, k == kReductionTrace ? 1.f : 0.f);
+      mSameRun[k] = length;
+    }
     // The fill count stays: the next packet halves a history it overfills.
   }
   SetDirty(false);
@@ -95,9 +98,20 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnResize()
 template <int MAXNC, int MAXBUF>
 void IVPeakLevelControlKS<MAXNC, MAXBUF>::ResetHistory()
 {
+  bool empty = mFillCount == 0;
+  for (int k = 0; k < MAXNC; ++k)
+  {
+    const float reset = k == kReductionTrace ? 1.f : 0.f;
+    empty = empty && std::all_of(mHistory[k].begin(), mHistory[k].end(), [reset](float v) { return v == reset; });
+  }
+  if (empty)
+    return;
   mFillCount = 0;
   for (int k = 0; k < MAXNC; ++k)
+  {
     std::fill(mHistory[k].begin(), mHistory[k].end(), k == kReductionTrace ? 1.f : 0.f);
+    mSameRun[k] = mHistoryLength;
+  }
   SetDirty(false);
 }
 
@@ -129,26 +143,56 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnMsgFromDelegate(int msgTag, int data
     return;
   }
   const size_t n = mHistoryLength;
+  if (n > 0 && !mAccumulate)
+  {
+    // Unchanged when every shown trace was one value all along and the packet brings it again.
+    bool unchanged = true;
+    for (int k = 0; k < MAXNC; ++k)
+    {
+      std::vector<float>& h = mHistory[k];
+      const float v = mPacket.vals[static_cast<size_t>(k)][0];
+      const bool same = h[n - 1] == v;
+      unchanged = unchanged && (!mTraceVisible[k] || (same && mSameRun[k] >= n));
+      std::copy(h.begin() + 1, h.end(), h.begin());
+      h[n - 1] = v;
+      mSameRun[k] = same ? std::min(mSameRun[k] + 1, n) : 1;
+    }
+    ScrollPicture(unchanged);
+    return;
+  }
   if (n > 0)
   {
-    if (!mAccumulate)
-    {
-      for (int k = 0; k < MAXNC; ++k)
-      {
-        std::vector<float>& h = mHistory[k];
-        std::copy(h.begin() + 1, h.end(), h.begin());
-        h[n - 1] = mPacket.vals[static_cast<size_t>(k)][0];
-      }
-    }
-    else
-    {
-      const size_t i = mFillCount >= n ? HalveHistory() : mFillCount;
-      for (int k = 0; k < MAXNC; ++k)
-        mHistory[k][i] = mPacket.vals[static_cast<size_t>(k)][0];
-      mFillCount = i + 1;
-    }
+    const size_t i = mFillCount >= n ? HalveHistory() : mFillCount;
+    for (int k = 0; k < MAXNC; ++k)
+      mHistory[k][i] = mPacket.vals[static_cast<size_t>(k)][0];
+    mFillCount = i + 1;
   }
   SetDirty(false);
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::ScrollPicture(bool unchanged)
+{
+  if (unchanged || IsWhollyDirty())
+    return;
+  // The readout's boxes do not move with the traces.
+  if (mShowCursorReadout || mHistoryLength < 2)
+  {
+    SetDirty(false);
+    return;
+  }
+  const IRECT& p = mPlotBounds;
+  const float dx = p.W() / static_cast<float>(mHistoryLength);
+  ScrollPixels(p, -dx);
+  // Drawn again: at the right the newest points (as many as the moves since the last drawing
+  // brought in) with the old end of the traces, whose cap and closing edge are now inside, and the
+  // scale's numbers on top of them and where the moves took copies of them; at the left the
+  // oldest point, whose end the move made of a middle.
+  IRECT numbers;
+  if (mDrawScale && GetUI())
+    GetUI()->MeasureText(mStyle.labelText, "-99", numbers);
+  SetDirtyPart(p.GetFromRight(numbers.W() + kPointReach - GetScrollDx()));
+  SetDirtyPart(p.GetFromLeft(kPointReach));
 }
 
 template <int MAXNC, int MAXBUF>
@@ -179,6 +223,40 @@ size_t IVPeakLevelControlKS<MAXNC, MAXBUF>::GetPointCount() const
 }
 
 template <int MAXNC, int MAXBUF>
+float IVPeakLevelControlKS<MAXNC, MAXBUF>::CeilingRow(float level) const
+{
+  return mPlotBounds.B - DbToOffset(LevelToDb(level), mPlotBounds.H());
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::SetLineDirty(float y)
+{
+  const float reach = mCeilingLineWidth / 2.f + 1.f;
+  SetDirtyPart(IRECT(mPlotBounds.L, y - reach, mPlotBounds.R, y + reach));
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::SetDirtyWhereChanged()
+{
+  if (!mDrawn)
+  {
+    SetDirty(false);
+    return;
+  }
+  const float rows[2] = {CeilingRow(mCeilingLevelP), CeilingRow(mCeilingLevelN)};
+  const float drawn[2] = {mDrawnCeilingRowP, mDrawnCeilingRowN};
+  const bool shown[2] = {mShowCeilingLineP, mShowCeilingLineN};
+  for (int i = 0; i < 2; ++i)
+  {
+    if (shown[i] && rows[i] != drawn[i])
+    {
+      SetLineDirty(drawn[i]);
+      SetLineDirty(rows[i]);
+    }
+  }
+}
+
+template <int MAXNC, int MAXBUF>
 void IVPeakLevelControlKS<MAXNC, MAXBUF>::Draw(IGraphics& g)
 {
   if (mDrawBackground)
@@ -187,6 +265,10 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::Draw(IGraphics& g)
   DrawLabel(g);
   if (mStyle.drawFrame)
     g.DrawRect(GetColor(kFR), mWidgetBounds, &mBlend, mStyle.frameThickness);
+  // The screen shows these lines now (a drawing of a part: the rest showed them already).
+  mDrawnCeilingRowP = CeilingRow(mCeilingLevelP);
+  mDrawnCeilingRowN = CeilingRow(mCeilingLevelN);
+  mDrawn = true;
 }
 
 template <int MAXNC, int MAXBUF>
@@ -213,6 +295,7 @@ template <int MAXNC, int MAXBUF>
 void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawScale(IGraphics& g, bool labelsPass)
 {
   const IRECT& p = mPlotBounds;
+  const IRECT& area = g.GetDrawingArea();
   const float h = p.H();
   if (labelsPass && !(h > kMinHeightForNumbers))
     return;
@@ -232,14 +315,20 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawScale(IGraphics& g, bool labelsPas
     if (!labelsPass && mark.line)
     {
       const float y = p.B - h * std::clamp(f, 0.f, 1.f);
+      if (!area.Intersects(IRECT(p.L, y - mStyle.frameThickness, p.R, y + mStyle.frameThickness)))
+        continue;
       const IColor color = mark.dB == 0.f ? GetColor(kFG).WithAddedRGB(kScaleBrighten) : GetColor(kFG);
       g.DrawHorizontalLine(color, y, p.L, p.R, &mBlend, mStyle.frameThickness);
     }
     else if (labelsPass && mark.label)
     {
       const float y = p.B - h * f;
+      const IRECT numberBox(p.R - box.W(), y - box.H() / 2.f, p.R, y + box.H() / 2.f);
+      // A number's glyphs may reach a little beyond its box.
+      if (!area.Intersects(numberBox.GetPadded(box.H() / 2.f)))
+        continue;
       std::snprintf(str, sizeof(str), "%.f", mark.dB);
-      g.DrawText(text, str, IRECT(p.R - box.W(), y - box.H() / 2.f, p.R, y + box.H() / 2.f), &mBlend);
+      g.DrawText(text, str, numberBox, &mBlend);
     }
   }
 }
@@ -254,12 +343,22 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawTrace(IGraphics& g, int k, size_t 
   const std::vector<float>& h = mHistory[k];
   const float dx = p.W() / static_cast<float>(count);
   const bool hanging = kTraceLooks[k].hanging;
+  // Only the points whose pixels reach into the part being drawn; the path ends (and the fill
+  // closes) at least kPointReach beyond it, where that changes no pixel of it.
+  const IRECT& area = g.GetDrawingArea();
+  const float firstX = std::floor((area.L - kPointReach - p.L) / dx);
+  const float lastX = std::ceil((area.R + kPointReach - p.L) / dx);
+  const size_t first = firstX > 0.f ? std::min(static_cast<size_t>(firstX), count - 1) : 0;
+  const size_t last = lastX > 0.f ? std::min(static_cast<size_t>(lastX), count - 1) : 0;
+  if (last <= first)
+    return;
+  auto pointX = [&](size_t i) { return p.L + static_cast<float>(i) * dx; };
   auto pointPath = [&]() {
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = first; i <= last; ++i)
     {
-      const float x = p.L + static_cast<float>(i) * dx;
+      const float x = pointX(i);
       const float y = p.B - DbToOffset(LevelToDb(h[i]), p.H());
-      if (i == 0)
+      if (i == first)
         g.PathMoveTo(x, y);
       else
         g.PathLineTo(x, y);
@@ -275,8 +374,8 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawTrace(IGraphics& g, int k, size_t 
     fill.AddStop(hanging ? faint : full, 1.f);
     pointPath();
     const float edge = hanging ? p.T - 1.f : p.B + 1.f;
-    g.PathLineTo(p.R, edge);
-    g.PathLineTo(p.L, edge);
+    g.PathLineTo(last == count - 1 ? p.R : pointX(last), edge);
+    g.PathLineTo(first == 0 ? p.L : pointX(first), edge);
     g.PathFill(fill, IFillOptions(), &mBlend);
   }
 
@@ -304,8 +403,10 @@ template <int MAXNC, int MAXBUF>
 void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawLevelLine(IGraphics& g, const IColor& color, float level)
 {
   const IRECT& p = mPlotBounds;
-  g.PathClipRegion(p);
   const float y = p.B - DbToOffset(LevelToDb(level), p.H());
+  if (!g.GetDrawingArea().Intersects(IRECT(p.L, y - mCeilingLineWidth, p.R, y + mCeilingLineWidth)))
+    return;
+  g.PathClipRegion(p);
   g.DrawLine(color, p.L, y, p.R, y, &mBlend, mCeilingLineWidth);
 }
 

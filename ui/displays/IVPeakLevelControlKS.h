@@ -10,6 +10,10 @@
 // MAXNC traces (at most five: the traces' strokes and directions are fixed per index), MAXBUF
 // values per trace in a packet (one). The GUI update writes the look into the public members, the
 // idle task the ceiling levels. Everything runs on the editor thread.
+//
+// Scrolling, a packet moves the picture one point to the left as pixels (IControl::ScrollPixels)
+// and only the ends of the traces and the scale's numbers are drawn again; a history that stays
+// the same all along (silence) is not drawn again at all.
 
 #include "platform/iplug/ISender.h"
 #include "platform/iplug/graphics/IControl.h"
@@ -55,8 +59,11 @@ public:
 
   // Scale mode 0..6 (any other value shows mode 0's range); the range follows mScaleTopDb.
   void SetScaleMode(int mode);
-  // Empties the history: every entry 0, the reduction trace's 1.0.
+  // Empties the history: every entry 0, the reduction trace's 1.0 (nothing to redraw when it was
+  // empty).
   void ResetHistory();
+  // The ceiling levels were written: the lines are drawn again where they moved.
+  void SetDirtyWhereChanged();
   // Height above the plot's bottom of a level in dB, for a plot of the given height.
   float DbToOffset(float dB, float height) const;
   // The plot's level of a linear magnitude, in dB (non-positive magnitudes far below any scale).
@@ -96,8 +103,19 @@ public:
   bool mShowCursorReadout = false;
   bool mSquareLawScale = true;
 
+  // How far the pixels of a trace's point reach along x from the point: its stroke's miter joins
+  // (ten times half the line's width) and the antialiased edge.
+  static constexpr float kPointReach = 8.f;
+
 private:
   void LayoutRects();
+  // After a packet has moved the history along: the picture moves a point to the left, and what
+  // the move does not bring into place is marked for redrawing (nothing when the history is the
+  // same value all along, before and after).
+  void ScrollPicture(bool unchanged);
+  // The rows of the ceiling line at a level.
+  float CeilingRow(float level) const;
+  void SetLineDirty(float y);
   // Merges pairs of entries into the first half; returns the new fill count.
   size_t HalveHistory();
   void DrawScale(iplug::igraphics::IGraphics& g, bool labelsPass);
@@ -115,7 +133,13 @@ private:
   size_t mHistoryLength = 0;
   std::vector<float> mHistory[MAXNC];
   size_t mFillCount = 0;
+  // Per trace: how many of the newest entries have the newest value.
+  size_t mSameRun[MAXNC] = {};
   float mTraceThickness = 1.f;
+  // The ceiling lines' rows at the last drawing.
+  float mDrawnCeilingRowP = 0.f;
+  float mDrawnCeilingRowN = 0.f;
+  bool mDrawn = false;
 };
 
 extern template class IVPeakLevelControlKS<5, 1>;

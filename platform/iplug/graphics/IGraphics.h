@@ -65,6 +65,9 @@ public:
   virtual int GetEventFD() const { return -1; }
   // Handles the events that wait. [main-thread]
   virtual void ProcessEvents() {}
+  // True while the editor can be seen: its window is viewable (a host may keep it hidden). Nothing
+  // needs drawing while it is not, nor feeding displays. Headless: always.
+  virtual bool IsWindowShowing() const { return true; }
   // One 20 ms tick of the editor timer: tooltips, then the redraw of what became dirty.
   // [main-thread]
   virtual void OnTimerTick() {}
@@ -224,16 +227,32 @@ public:
   IBitmap LoadBitmap(const char* fileNameOrResID, int nStates = 1, bool framesAreHorizontal = false);
 
   // Rendering into the back buffer.
-  // The union of the dirty controls' rectangles (hidden ones included, so that hiding clears
-  // their area); false when nothing is dirty.
+  // A move of back-buffer pixels (ScrollPixels): the pixels of the area x, y, w, h (device
+  // pixels) moved dx pixels along x; what the move uncovered is left to the dirty regions.
+  struct PixelMove
+  {
+    int x = 0, y = 0, w = 0, h = 0;
+    int dx = 0;
+  };
+  // Makes in the back buffer the moves that controls asked for since the last redraw, and lists
+  // them for the window, which repeats them on its side; a move that cannot be made exactly
+  // leaves its control dirty as a whole instead. Call before DirtyRegions. [main-thread]
+  void MovePixels(std::vector<PixelMove>& moves);
+  // The union of the dirty controls' rectangles and dirty parts (hidden ones included, so that
+  // hiding clears their area); false when nothing is dirty.
   bool IsDirty(IRECT& area);
-  // The dirty controls' rectangles (as IsDirty) joined where they meet into separate regions, so
-  // that controls far apart redraw without what lies between them; false when nothing is dirty.
+  // The dirty controls' rectangles and parts (as IsDirty) joined where they meet into separate
+  // regions, so that what lies far apart redraws without what lies between; false when nothing
+  // is dirty.
   bool DirtyRegions(std::vector<IRECT>& regions);
   // Redraws area: every visible control that meets it, in list order, each clipped to its
   // rectangle, then the resizer and the open prompts. The drawn controls become clean.
   void Draw(const IRECT& area);
-  // Redraws what is dirty, region by region; true when anything was drawn.
+  // The part of the control being drawn now (its rectangle, or the dirty part of it that a
+  // redraw covers), in editor units: a control may leave out what lies wholly outside it.
+  const IRECT& GetDrawingArea() const { return mClipRECT; }
+  // Makes the moves asked for, then redraws what is dirty, region by region; true when anything
+  // was drawn.
   bool DrawDirty();
   // Redraws the whole editor.
   void DrawAll();
@@ -279,7 +298,8 @@ public:
                           float thickness = 1.f);
   void DrawVerticalLine(const IColor& color, float xi, float yLo, float yHi, const IBlend* pBlend = nullptr,
                         float thickness = 1.f);
-  // The picture scaled to fit bounds, keeping its aspect, centred.
+  // The picture scaled to fit bounds, keeping its aspect, centred. A picture drawn again at the
+  // same size and place within a pixel is copied from its first drawing.
   void DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* pBlend = nullptr);
   // Frame (1-based) of the bitmap scaled into bounds.
   void DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame = 1, const IBlend* pBlend = nullptr);
@@ -337,6 +357,12 @@ private:
   {
     void operator()(FontCache* p) const;
   };
+  // Pictures as they were drawn, in device pixels, by picture, size and place within a pixel.
+  struct PictureCache;
+  struct PictureCacheDeleter
+  {
+    void operator()(PictureCache* p) const;
+  };
 
   void CreateBackBuffer();
   void ReleaseBackBuffer();
@@ -385,6 +411,7 @@ private:
   std::vector<std::string> mResourcePaths;
   std::unique_ptr<FontCache, FontCacheDeleter> mFonts;
   std::map<std::string, ISVG> mSVGCache;
+  std::unique_ptr<PictureCache, PictureCacheDeleter> mPictures;
 
   _cairo_surface* mSurface = nullptr;
   _cairo* mContext = nullptr;

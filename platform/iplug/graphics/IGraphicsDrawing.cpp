@@ -12,6 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <tuple>
 
 namespace iplug {
 namespace igraphics {
@@ -76,6 +80,37 @@ void EllipsePath(cairo_t* cr, const IRECT& r)
 
 } // namespace
 
+// Pictures ------------------------------------------------------------------------------------------
+
+struct IGraphics::PictureCache
+{
+  // A picture's drawing: the picture, the device transform that drew it (its integer
+  // translation taken out) and its place in user units.
+  struct Key
+  {
+    const void* picture;
+    double xx, yy, x0, y0;
+    double x, y, w, h;
+    bool operator<(const Key& o) const
+    {
+      return std::tie(picture, xx, yy, x0, y0, x, y, w, h) < std::tie(o.picture, o.xx, o.yy, o.x0, o.y0, o.x, o.y, o.w, o.h);
+    }
+  };
+  // A layout shows a few dozen pictures at a time; more than this many drawings start it afresh.
+  static constexpr size_t kMaxPictures = 512;
+
+  ~PictureCache() { Clear(); }
+  void Clear()
+  {
+    for (auto& entry : drawings)
+      cairo_surface_destroy(entry.second);
+    drawings.clear();
+  }
+  std::map<Key, cairo_surface_t*> drawings;
+};
+
+void IGraphics::PictureCacheDeleter::operator()(PictureCache* p) const { delete p; }
+
 // Back buffer --------------------------------------------------------------------------------------
 
 void IGraphics::CreateBackBuffer()
@@ -94,6 +129,9 @@ void IGraphics::CreateBackBuffer()
 
 void IGraphics::ReleaseBackBuffer()
 {
+  // Pictures drawn at the old scale are not drawn again.
+  if (mPictures)
+    mPictures->Clear();
   if (mContext)
     cairo_destroy(mContext);
   if (mSurface)
@@ -147,12 +185,20 @@ bool IGraphics::DirtyRegions(std::vector<IRECT>& regions)
     regions.push_back(merged);
   };
   // A hidden control counts while it was shown at its last drawing (its area must be cleared); one
-  // that was hidden then too has nothing on the screen to change.
+  // that was hidden then too has nothing on the screen to change. A control dirty in parts only
+  // adds its parts.
+  auto addControl = [&add](const IControl& c) {
+    if (c.IsWhollyDirty() || c.IsHidden())
+      add(c.GetRECT());
+    else
+      for (const IRECT& part : c.GetDirtyParts())
+        add(part);
+  };
   for (auto& p : mControls)
     if (p->IsDirty() && (!p->IsHidden() || p->WasDrawnShown()))
-      add(p->GetRECT());
+      addControl(*p);
   if (mCornerResizer && mCornerResizer->IsDirty())
-    add(mCornerResizer->GetRECT());
+    addControl(*mCornerResizer);
   if (mPopupControl && mPopupControl->IsDirty())
   {
     for (int i = 0; i < mPopupControl->NPanels(); ++i)
@@ -256,8 +302,81 @@ void IGraphics::Draw(const IRECT& requested)
   cairo_surface_flush(mSurface);
 }
 
+namespace {
+
+// value as a whole number when it is one (within rounding), else false.
+bool WholeNumber(float value, int& whole)
+{
+  const float rounded = std::round(value);
+  if (std::fabs(value - rounded) > 1e-3f)
+    return false;
+  whole = static_cast<int>(rounded);
+  return true;
+}
+
+} // namespace
+
+void IGraphics::MovePixels(std::vector<PixelMove>& moves)
+{
+  moves.clear();
+  const bool promptOpen = IsPopupMenuOpen() || IsTextEntryOpen() || IsMessageBoxOpen();
+  for (size_t i = 0; i < mControls.size(); ++i)
+  {
+    IControl& c = *mControls[i];
+    const float dx = c.mScrollDx;
+    const IRECT area = c.mScrollArea.Intersect(c.GetRECT());
+    c.mScrollDx = 0.f;
+    // A control drawn again as a whole, or not on the screen, has nothing to move.
+    if (dx == 0.f || c.IsWhollyDirty() || c.IsHidden() || !c.WasDrawnShown())
+      continue;
+    // The move is exact only in whole pixels along x, with nothing of a prompt's moved along; the
+    // rows the area touches move whole.
+    PixelMove move;
+    const IRECT pixels = area.GetScaled(mDrawScale);
+    int r = 0;
+    move.y = static_cast<int>(std::floor(pixels.T));
+    const int b = static_cast<int>(std::ceil(pixels.B));
+    if (promptOpen || area.Empty() || !WholeNumber(pixels.L, move.x) || !WholeNumber(pixels.R, r)
+        || !WholeNumber(dx * mDrawScale, move.dx) || move.dx == 0 || std::abs(move.dx) >= r - move.x || b <= move.y)
+    {
+      c.SetDirty(false);
+      continue;
+    }
+    move.w = r - move.x;
+    move.h = b - move.y;
+
+    cairo_surface_flush(mSurface);
+    unsigned char* pData = cairo_image_surface_get_data(mSurface);
+    const int stride = cairo_image_surface_get_stride(mSurface);
+    const size_t bytes = static_cast<size_t>(move.w - std::abs(move.dx)) * 4u;
+    const int from = move.dx < 0 ? move.x - move.dx : move.x;
+    const int to = move.dx < 0 ? move.x : move.x + move.dx;
+    for (int y = move.y; y < b; ++y)
+    {
+      unsigned char* pRow = pData + static_cast<size_t>(y) * static_cast<size_t>(stride);
+      std::memmove(pRow + static_cast<size_t>(to) * 4u, pRow + static_cast<size_t>(from) * 4u, bytes);
+    }
+    cairo_surface_mark_dirty_rectangle(mSurface, move.x, move.y, move.w, move.h);
+    moves.push_back(move);
+
+    // What the move leaves to draw: the strip it uncovered, and whatever lies over the area
+    // (drawn after the control), where it is and where the move took its pixels.
+    c.SetDirtyPart(dx < 0.f ? area.GetFromRight(-dx) : area.GetFromLeft(dx));
+    auto overlay = [&c, &area, dx](const IControl& over) {
+      if ((!over.IsHidden() || over.WasDrawnShown()) && over.GetRECT().Intersects(area))
+        c.SetDirtyPart(over.GetRECT().Union(over.GetRECT().GetHShifted(dx)).Intersect(area));
+    };
+    for (size_t j = i + 1; j < mControls.size(); ++j)
+      overlay(*mControls[j]);
+    if (mCornerResizer)
+      overlay(*mCornerResizer);
+  }
+}
+
 bool IGraphics::DrawDirty()
 {
+  std::vector<PixelMove> moves;
+  MovePixels(moves);
   std::vector<IRECT> regions;
   if (!DirtyRegions(regions))
     return false;
@@ -595,15 +714,54 @@ void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* pBle
   const float scale = std::min(bounds.W() / svg.W(), bounds.H() / svg.H());
   const float w = svg.W() * scale, h = svg.H() * scale;
   const double x = bounds.MW() - w / 2.0, y = bounds.MH() - h / 2.0;
-  // The group is only as large as the picture: a picture drawn inside a large control must not
-  // pay for a group the size of that control's clip.
   cairo_save(mContext);
   cairo_new_path(mContext);
   cairo_rectangle(mContext, x, y, w, h);
   cairo_clip(mContext);
-  cairo_push_group(mContext);
-  svg.Render(mContext, x, y, w, h);
-  cairo_pop_group_to_source(mContext);
+  cairo_matrix_t m;
+  cairo_get_matrix(mContext, &m);
+  if (m.xy != 0.0 || m.yx != 0.0)
+  {
+    // Turned: drawn through a group only as large as the picture (a picture inside a large
+    // control must not pay for a group the size of that control's clip).
+    cairo_push_group(mContext);
+    svg.Render(mContext, x, y, w, h);
+    cairo_pop_group_to_source(mContext);
+  }
+  else
+  {
+    // The picture's first drawing at this size and place within a pixel is kept: drawn with the
+    // same transform but for a whole-pixel shift, then copied at that shift, it gives the pixels
+    // the group would.
+    double left = x, top = y;
+    cairo_user_to_device(mContext, &left, &top);
+    const double shiftX = std::floor(left), shiftY = std::floor(top);
+    const PictureCache::Key key{svg.Id(), m.xx, m.yy, m.x0 - shiftX, m.y0 - shiftY, x, y, w, h};
+    if (!mPictures)
+      mPictures.reset(new PictureCache());
+    auto found = mPictures->drawings.find(key);
+    if (found == mPictures->drawings.end())
+    {
+      if (mPictures->drawings.size() >= PictureCache::kMaxPictures)
+        mPictures->Clear();
+      const int pw = static_cast<int>(std::ceil(left - shiftX + w * m.xx)) + 1;
+      const int ph = static_cast<int>(std::ceil(top - shiftY + h * m.yy)) + 1;
+      cairo_surface_t* pDrawing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, pw), std::max(1, ph));
+      cairo_t* cr = cairo_create(pDrawing);
+      cairo_matrix_t shifted = m;
+      shifted.x0 -= shiftX;
+      shifted.y0 -= shiftY;
+      cairo_set_matrix(cr, &shifted);
+      cairo_rectangle(cr, x, y, w, h);
+      cairo_clip(cr);
+      svg.Render(cr, x, y, w, h);
+      cairo_destroy(cr);
+      cairo_surface_flush(pDrawing);
+      found = mPictures->drawings.emplace(key, pDrawing).first;
+    }
+    cairo_identity_matrix(mContext);
+    cairo_set_source_surface(mContext, found->second, shiftX, shiftY);
+  }
   cairo_set_operator(mContext, ToCairoOperator(pBlend));
   cairo_paint_with_alpha(mContext, BlendWeight(pBlend));
   cairo_restore(mContext);

@@ -22,6 +22,8 @@ public:
   static ISVG FromFile(const char* path, float dpi = 72.f);
 
   bool IsValid() const { return mDoc != nullptr; }
+  // The same for every copy of one loaded picture.
+  const void* Id() const { return mDoc.get(); }
   explicit operator bool() const { return IsValid(); }
   float W() const { return mDoc ? mW : 0.f; }
   float H() const { return mDoc ? mH : 0.f; }

@@ -66,19 +66,30 @@ constexpr long kMaxDropDataLongs = 64 * 1024;
 
 } // namespace
 
-void IGraphicsLinux::DamageRect::Add(int x, int y, int w, int h)
+void IGraphicsLinux::Damage::Add(int x, int y, int w, int h)
 {
   if (w <= 0 || h <= 0)
     return;
-  if (Empty())
+  DamageRect added{x, y, x + w, y + h};
+  // The new rectangle swallows those it overlaps (and they each other as it grows).
+  for (size_t i = 0; i < mRects.size();)
   {
-    x1 = x; y1 = y; x2 = x + w; y2 = y + h;
-    return;
+    const DamageRect& r = mRects[i];
+    if (r.Overlaps(added))
+    {
+      added = {std::min(added.x1, r.x1), std::min(added.y1, r.y1), std::max(added.x2, r.x2), std::max(added.y2, r.y2)};
+      mRects.erase(mRects.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;
+    }
+    else
+      ++i;
   }
-  x1 = std::min(x1, x);
-  y1 = std::min(y1, y);
-  x2 = std::max(x2, x + w);
-  y2 = std::max(y2, y + h);
+  mRects.push_back(added);
+}
+
+bool IGraphicsLinux::Damage::Overlaps(const DamageRect& r) const
+{
+  return std::any_of(mRects.begin(), mRects.end(), [&r](const DamageRect& d) { return d.Overlaps(r); });
 }
 
 IGraphicsLinux::IGraphicsLinux(IGEditorDelegate& dlg, int w, int h, float scale) : IGraphics(dlg, w, h, scale) {}
@@ -153,12 +164,18 @@ void* IGraphicsLinux::OpenWindow(void* pParent)
   XFreePixmap(mDisplay, blank);
 
   mWindowSurface = cairo_xlib_surface_create(mDisplay, mWindow, DefaultVisual(mDisplay, screen), mWindowW, mWindowH);
+  // The window's own copies of the back buffer's moves; a part the server cannot copy (covered by
+  // another window) comes back as an exposure.
+  XGCValues copyValues = {};
+  copyValues.graphics_exposures = True;
+  mCopyGC = XCreateGC(mDisplay, mWindow, GCGraphicsExposures, &copyValues);
   mFirstPaint = true;
   mCloseRequested = false;
   mButtonsDown = 0;
   mDoubleClick.Reset();
   XMapWindow(mDisplay, mWindow);
-  XFlush(mDisplay);
+  WatchAncestors();
+  UpdateShowing();
 
   if (dynamic_cast<IHeadlessPrompts*>(&GetPlatformPrompts()))
     SetPlatformPrompts(std::make_unique<IDesktopPrompts>([this]() { ServeWhileModal(); }));
@@ -185,6 +202,11 @@ void IGraphicsLinux::CloseWindow()
     cairo_surface_destroy(mWindowSurface);
   }
   mWindowSurface = nullptr;
+  if (mCopyGC)
+    XFreeGC(mDisplay, static_cast<GC>(mCopyGC));
+  mCopyGC = nullptr;
+  mAncestors.clear();
+  mShowing = mShowingKnown = false;
   if (mBlankCursor)
     XFreeCursor(mDisplay, mBlankCursor);
   mBlankCursor = 0;
@@ -201,7 +223,7 @@ void IGraphicsLinux::CloseWindow()
   mDisplay = nullptr;
   mCursorIsHidden = mCursorIsLocked = false;
   mPointerInside = false;
-  mDamage = DamageRect();
+  mDamage.Clear();
 }
 
 int IGraphicsLinux::GetEventFD() const { return mDisplay ? ConnectionNumber(mDisplay) : -1; }
@@ -218,12 +240,18 @@ void IGraphicsLinux::ProcessEvents()
     // A dialog opened by this event may have kept back a release.
     DeliverPendingRelease();
   }
+  if (!mShowingKnown)
+    UpdateShowing();
   RedrawDirty();
 }
 
 void IGraphicsLinux::OnTimerTick()
 {
   if (!mDisplay)
+    return;
+  // Hidden, the tick only looks for the events that may show the window again (a host that
+  // does not watch the descriptor hands them over here).
+  if (!mShowing && XEventsQueued(mDisplay, QueuedAfterReading) == 0)
     return;
   ProcessEvents();
   UpdateTooltip();
@@ -246,6 +274,18 @@ void IGraphicsLinux::HandleEvent(XEvent& event)
       DrawTooltip();
     return;
   }
+  if (event.type == MapNotify || event.type == UnmapNotify || event.type == ReparentNotify)
+  {
+    // The window or one it lies in was mapped, unmapped or moved into another.
+    if (event.xany.window == mWindow
+        || std::find(mAncestors.begin(), mAncestors.end(), event.xany.window) != mAncestors.end())
+    {
+      mShowingKnown = false;
+      if (event.type == ReparentNotify)
+        WatchAncestors();
+    }
+    return;
+  }
   if (event.xany.window != mWindow || mWindowLost)
     return;
 
@@ -253,6 +293,10 @@ void IGraphicsLinux::HandleEvent(XEvent& event)
   {
     case Expose:
       mDamage.Add(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+      break;
+    case GraphicsExpose:
+      mDamage.Add(event.xgraphicsexpose.x, event.xgraphicsexpose.y, event.xgraphicsexpose.width,
+                  event.xgraphicsexpose.height);
       break;
     case ConfigureNotify:
       break;
@@ -585,31 +629,104 @@ void IGraphicsLinux::SyncWindowSize()
   mFirstPaint = true;
 }
 
+void IGraphicsLinux::WatchAncestors()
+{
+  // Each window up to the root's child, the editor's own first: StructureNotifyMask brings their
+  // maps, unmaps and reparentings (the editor's own window has it already).
+  mAncestors.clear();
+  XErrorTrap trap(mDisplay);
+  Window window = mWindow;
+  for (;;)
+  {
+    Window root = 0, parent = 0;
+    Window* pChildren = nullptr;
+    unsigned int nChildren = 0;
+    if (!XQueryTree(mDisplay, window, &root, &parent, &pChildren, &nChildren))
+      break;
+    if (pChildren)
+      XFree(pChildren);
+    if (parent == 0 || parent == root)
+      break;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(mDisplay, parent, &attributes))
+      XSelectInput(mDisplay, parent, attributes.your_event_mask | StructureNotifyMask);
+    mAncestors.push_back(parent);
+    window = parent;
+  }
+  trap.Failed();
+  mShowingKnown = false;
+}
+
+void IGraphicsLinux::UpdateShowing()
+{
+  XWindowAttributes attributes;
+  bool showing = false;
+  {
+    XErrorTrap trap(mDisplay);
+    showing = XGetWindowAttributes(mDisplay, mWindow, &attributes) && attributes.map_state == IsViewable;
+    if (trap.Failed())
+      showing = false;
+  }
+  mShowingKnown = true;
+  // Nothing was drawn while hidden: the first drawing after it draws everything.
+  if (showing && !mShowing)
+    mFirstPaint = true;
+  mShowing = showing;
+}
+
+void IGraphicsLinux::MoveWindowPixels(const std::vector<PixelMove>& moves)
+{
+  for (const PixelMove& move : moves)
+  {
+    // Where the window waits for pixels of the back buffer in the area, the moved ones would be
+    // stale: the whole area is shown from the back buffer instead.
+    if (mDamage.Overlaps({move.x, move.y, move.x + move.w, move.y + move.h}))
+    {
+      mDamage.Add(move.x, move.y, move.w, move.h);
+      continue;
+    }
+    const int width = move.w - std::abs(move.dx);
+    const int from = move.dx < 0 ? move.x - move.dx : move.x;
+    const int to = move.dx < 0 ? move.x : move.x + move.dx;
+    XCopyArea(mDisplay, mWindow, mWindow, static_cast<GC>(mCopyGC), from, move.y, static_cast<unsigned>(width),
+              static_cast<unsigned>(move.h), to, move.y);
+  }
+}
+
 void IGraphicsLinux::RedrawDirty()
 {
-  if (!mWindow || !mWindowSurface || mWindowLost)
+  if (!mWindow || !mWindowSurface || mWindowLost || !mShowing)
     return;
   SyncWindowSize();
-  std::vector<IRECT> regions;
   if (mFirstPaint)
   {
     DrawAll();
     mFirstPaint = false;
+    mDamage.Clear();
     mDamage.Add(0, 0, mWindowW, mWindowH);
   }
-  else if (DirtyRegions(regions))
+  else
   {
-    const float s = GetDrawScale();
-    for (const IRECT& area : regions)
+    MovePixels(mMoves);
+    MoveWindowPixels(mMoves);
+    if (DirtyRegions(mRegions))
     {
-      Draw(area);
-      const int x1 = static_cast<int>(std::floor(area.L * s)) - 1, y1 = static_cast<int>(std::floor(area.T * s)) - 1;
-      const int x2 = static_cast<int>(std::ceil(area.R * s)) + 1, y2 = static_cast<int>(std::ceil(area.B * s)) + 1;
-      mDamage.Add(x1, y1, x2 - x1, y2 - y1);
+      const float s = GetDrawScale();
+      for (const IRECT& area : mRegions)
+      {
+        Draw(area);
+        const int x1 = static_cast<int>(std::floor(area.L * s)) - 1, y1 = static_cast<int>(std::floor(area.T * s)) - 1;
+        const int x2 = static_cast<int>(std::ceil(area.R * s)) + 1, y2 = static_cast<int>(std::ceil(area.B * s)) + 1;
+        mDamage.Add(x1, y1, x2 - x1, y2 - y1);
+      }
     }
   }
   if (mDamage.Empty())
+  {
+    if (!mMoves.empty())
+      XFlush(mDisplay);
     return;
+  }
   cairo_surface_t* pBack = GetBackBuffer();
   if (pBack)
   {
@@ -620,14 +737,18 @@ void IGraphicsLinux::RedrawDirty()
     cairo_t* cr = cairo_create(mWindowSurface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, pBack, 0, 0);
-    cairo_rectangle(cr, mDamage.x1, mDamage.y1, mDamage.x2 - mDamage.x1, mDamage.y2 - mDamage.y1);
-    cairo_fill(cr);
+    // Each part on its own: one fill of several would show their whole extent.
+    for (const DamageRect& r : mDamage.Rects())
+    {
+      cairo_rectangle(cr, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+      cairo_fill(cr);
+    }
     cairo_destroy(cr);
     cairo_surface_flush(mWindowSurface);
     if (trap.Failed())
       mWindowLost = true;
   }
-  mDamage = DamageRect();
+  mDamage.Clear();
   XFlush(mDisplay);
 }
 
