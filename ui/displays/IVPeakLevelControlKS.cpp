@@ -38,6 +38,8 @@ const TraceLook kTraceLooks[5] = {
 constexpr int kFillAlphaLess = 128;
 // The far end of the gradient strokes.
 const IColor kStrokeFade(127, 26, 22, 49);
+// A number's glyphs may reach this far beyond its box (and their antialiased edges).
+constexpr float kNumberReach = 2.f;
 // The drawing order: trace 0 over trace 1.
 constexpr int kDrawOrder[5] = {1, 0, 2, 3, 4};
 // 20 / ln 10: dB of a magnitude from its natural logarithm.
@@ -92,6 +94,7 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnResize()
     }
     // The fill count stays: the next packet halves a history it overfills.
   }
+  mTracesChanged = true;
   SetDirty(false);
 }
 
@@ -112,6 +115,7 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::ResetHistory()
     std::fill(mHistory[k].begin(), mHistory[k].end(), k == kReductionTrace ? 1.f : 0.f);
     mSameRun[k] = mHistoryLength;
   }
+  mTracesChanged = true;
   SetDirty(false);
 }
 
@@ -167,32 +171,114 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnMsgFromDelegate(int msgTag, int data
       mHistory[k][i] = mPacket.vals[static_cast<size_t>(k)][0];
     mFillCount = i + 1;
   }
+  mTracesChanged = true;
   SetDirty(false);
 }
 
 template <int MAXNC, int MAXBUF>
 void IVPeakLevelControlKS<MAXNC, MAXBUF>::ScrollPicture(bool unchanged)
 {
-  if (unchanged || IsWhollyDirty())
+  if (unchanged)
     return;
+  const IRECT& p = mPlotBounds;
+  if (mHistoryLength < 2)
+  {
+    mTracesChanged = true;
+    SetDirty(false);
+    return;
+  }
+  const float dx = p.W() / static_cast<float>(mHistoryLength);
+  mLayerMoved += dx;
   // The readout's boxes do not move with the traces.
-  if (mShowCursorReadout || mHistoryLength < 2)
+  if (IsWhollyDirty() || mShowCursorReadout)
   {
     SetDirty(false);
     return;
   }
-  const IRECT& p = mPlotBounds;
-  const float dx = p.W() / static_cast<float>(mHistoryLength);
   ScrollPixels(p, -dx);
-  // Drawn again: at the right the newest points (as many as the moves since the last drawing
-  // brought in) with the old end of the traces, whose cap and closing edge are now inside, and the
-  // scale's numbers on top of them and where the moves took copies of them; at the left the
-  // oldest point, whose end the move made of a middle.
+  // Shown again: at the right the newest points (as many as the moves since the last drawing
+  // brought in), the old end of the traces, whose cap and closing edge are now inside, and the
+  // scale's numbers, which lie on the traces, with the copies the moves made of them; at the left
+  // the oldest point, whose end the move made of a middle.
   IRECT numbers;
-  if (mDrawScale && GetUI())
+  if (mDrawScale && p.H() > kMinHeightForNumbers && GetUI())
     GetUI()->MeasureText(mStyle.labelText, "-99", numbers);
-  SetDirtyPart(p.GetFromRight(numbers.W() + kPointReach - GetScrollDx()));
-  SetDirtyPart(p.GetFromLeft(kPointReach));
+  SetDirtyPart(p.GetFromRight(-GetScrollDx() + dx + kPointReach + numbers.W() + kNumberReach));
+  SetDirtyPart(p.GetFromLeft(dx + kPointReach));
+}
+
+template <int MAXNC, int MAXBUF>
+bool IVPeakLevelControlKS<MAXNC, MAXBUF>::TraceLayerLook::operator==(const TraceLayerLook& o) const
+{
+  if (!(plot == o.plot) || bottomDb != o.bottomDb || rangeDb != o.rangeDb || squareLaw != o.squareLaw
+      || count != o.count || blend != o.blend)
+    return false;
+  for (int k = 0; k < MAXNC; ++k)
+    if (color[k] != o.color[k] || fill[k] != o.fill[k] || visible[k] != o.visible[k] || filled[k] != o.filled[k])
+      return false;
+  return true;
+}
+
+template <int MAXNC, int MAXBUF>
+typename IVPeakLevelControlKS<MAXNC, MAXBUF>::TraceLayerLook IVPeakLevelControlKS<MAXNC, MAXBUF>::GetTraceLayerLook() const
+{
+  TraceLayerLook look;
+  look.plot = mPlotBounds;
+  look.bottomDb = mScaleBottomDb;
+  look.rangeDb = mScaleRangeDb;
+  look.squareLaw = mSquareLawScale;
+  look.count = GetPointCount();
+  look.blend = mBlend.mWeight;
+  for (int k = 0; k < MAXNC; ++k)
+  {
+    look.color[k] = mTraceColor[k];
+    look.fill[k] = mTraceFillColor[k];
+    look.visible[k] = mTraceVisible[k];
+    look.filled[k] = mTraceFilled[k];
+  }
+  return look;
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::UpdateTraceLayer(IGraphics& g)
+{
+  const IRECT& p = mPlotBounds;
+  if (p.IsVoid())
+    return;
+  const TraceLayerLook look = GetTraceLayerLook();
+  const bool whole = !mTraceLayer || mTraceLayer->GetScale() != g.GetDrawScale() || mTracesChanged
+                     || !(look == mLayerLook);
+  if (!whole && mLayerMoved == 0.f)
+    return;
+  const float dx = mHistoryLength > 0 ? p.W() / static_cast<float>(mHistoryLength) : 0.f;
+  if (!whole && g.ScrollLayer(*mTraceLayer, -mLayerMoved))
+  {
+    // The newest points and the old end of the traces; the oldest point.
+    for (const IRECT& part : {p.GetFromRight(mLayerMoved + dx + kPointReach), p.GetFromLeft(dx + kPointReach)})
+    {
+      g.StartLayer(mTraceLayer, p, part);
+      DrawTraces(g);
+      g.EndLayer();
+    }
+  }
+  else
+  {
+    g.StartLayer(mTraceLayer, p);
+    DrawTraces(g);
+    g.EndLayer();
+    mLayerLook = look;
+    mTracesChanged = false;
+  }
+  mLayerMoved = 0.f;
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawTraces(IGraphics& g)
+{
+  const size_t count = GetPointCount();
+  for (int k : kDrawOrder)
+    if (k < MAXNC && mTraceVisible[k])
+      DrawTrace(g, k, count);
 }
 
 template <int MAXNC, int MAXBUF>
@@ -220,6 +306,20 @@ template <int MAXNC, int MAXBUF>
 size_t IVPeakLevelControlKS<MAXNC, MAXBUF>::GetPointCount() const
 {
   return mAccumulate ? std::min(mFillCount, mHistoryLength) : mHistoryLength;
+}
+
+template <int MAXNC, int MAXBUF>
+const ScaleMark* IVPeakLevelControlKS<MAXNC, MAXBUF>::CurrentMarks() const
+{
+  return mScaleMode >= 0 && mScaleMode < kNumScaleModes ? mScaleMarks[mScaleMode] : mScaleMarks[0];
+}
+
+template <int MAXNC, int MAXBUF>
+IRECT IVPeakLevelControlKS<MAXNC, MAXBUF>::NumberBox(const ScaleMark& mark, const IRECT& size) const
+{
+  const IRECT& p = mPlotBounds;
+  const float y = p.B - p.H() * ScaleFraction(mark.dB, mScaleBottomDb, mScaleBottomDb + mScaleRangeDb, mSquareLawScale);
+  return IRECT(p.R - size.W(), y - size.H() / 2.f, p.R, y + size.H() / 2.f);
 }
 
 template <int MAXNC, int MAXBUF>
@@ -259,6 +359,7 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::SetDirtyWhereChanged()
 template <int MAXNC, int MAXBUF>
 void IVPeakLevelControlKS<MAXNC, MAXBUF>::Draw(IGraphics& g)
 {
+  UpdateTraceLayer(g);
   if (mDrawBackground)
     DrawBackground(g, mRECT);
   DrawWidget(g);
@@ -276,10 +377,11 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawWidget(IGraphics& g)
 {
   if (mDrawScale)
     DrawScale(g, false);
-  const size_t count = GetPointCount();
-  for (int k : kDrawOrder)
-    if (k < MAXNC && mTraceVisible[k])
-      DrawTrace(g, k, count);
+  if (mTraceLayer)
+  {
+    g.PathClipRegion(mPlotBounds);
+    g.DrawLayer(*mTraceLayer);
+  }
   if (mShowCeilingLineP)
     DrawLevelLine(g, mCeilingLineColorP, mCeilingLevelP);
   if (mShowCeilingLineN)
@@ -303,7 +405,7 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawScale(IGraphics& g, bool labelsPas
   const IText& text = mStyle.labelText;
   IRECT box;
   g.MeasureText(text, "-99", box);
-  const ScaleMark* pMarks = mScaleMode >= 0 && mScaleMode < kNumScaleModes ? mScaleMarks[mScaleMode] : mScaleMarks[0];
+  const ScaleMark* pMarks = CurrentMarks();
   const float top = mScaleBottomDb + mScaleRangeDb;
   char str[16];
   for (int i = 0; i < kMaxScaleMarks; ++i)
@@ -322,10 +424,8 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawScale(IGraphics& g, bool labelsPas
     }
     else if (labelsPass && mark.label)
     {
-      const float y = p.B - h * f;
-      const IRECT numberBox(p.R - box.W(), y - box.H() / 2.f, p.R, y + box.H() / 2.f);
-      // A number's glyphs may reach a little beyond its box.
-      if (!area.Intersects(numberBox.GetPadded(box.H() / 2.f)))
+      const IRECT numberBox = NumberBox(mark, box);
+      if (!area.Intersects(numberBox.GetPadded(kNumberReach)))
         continue;
       std::snprintf(str, sizeof(str), "%.f", mark.dB);
       g.DrawText(text, str, numberBox, &mBlend);

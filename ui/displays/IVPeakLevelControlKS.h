@@ -11,12 +11,15 @@
 // values per trace in a packet (one). The GUI update writes the look into the public members, the
 // idle task the ceiling levels. Everything runs on the editor thread.
 //
-// Scrolling, a packet moves the picture one point to the left as pixels (IControl::ScrollPixels)
-// and only the ends of the traces and the scale's numbers are drawn again; a history that stays
-// the same all along (silence) is not drawn again at all.
+// The traces are drawn into a layer of their own (ILayer), which the display shows over its scale.
+// Scrolling, a packet moves the layer and the picture one point to the left as pixels
+// (IGraphics::ScrollLayer, IControl::ScrollPixels): only the traces' ends are drawn into the layer
+// again, and only the picture's ends and the scale's numbers are shown again; a history that stays
+// the same all along (silence) draws nothing at all.
 
 #include "platform/iplug/ISender.h"
 #include "platform/iplug/graphics/IControl.h"
+#include "platform/iplug/graphics/ILayer.h"
 #include "platform/iplug/graphics/IVectorBase.h"
 #include "ui/displays/ScaleMarks.h"
 
@@ -103,9 +106,9 @@ public:
   bool mShowCursorReadout = false;
   bool mSquareLawScale = true;
 
-  // How far the pixels of a trace's point reach along x from the point: its stroke's miter joins
-  // (ten times half the line's width) and the antialiased edge.
-  static constexpr float kPointReach = 8.f;
+  // How far along x the pixels that a trace's point changes reach: its segments to the points
+  // beside it (whose sharp joins point up or down, never far along x) and the antialiased edge.
+  static constexpr float kPointReach = 2.f;
 
 private:
   void LayoutRects();
@@ -113,8 +116,28 @@ private:
   // the move does not bring into place is marked for redrawing (nothing when the history is the
   // same value all along, before and after).
   void ScrollPicture(bool unchanged);
+  // What the trace layer's pixels depend on besides the history.
+  struct TraceLayerLook
+  {
+    iplug::igraphics::IRECT plot;
+    float bottomDb = 0.f, rangeDb = 0.f;
+    bool squareLaw = false;
+    size_t count = 0;
+    float blend = 0.f;
+    iplug::igraphics::IColor color[MAXNC], fill[MAXNC];
+    bool visible[MAXNC] = {}, filled[MAXNC] = {};
+    bool operator==(const TraceLayerLook& o) const;
+  };
+  TraceLayerLook GetTraceLayerLook() const;
+  // Brings the trace layer up to date: after packets moved the history it moves and its ends are
+  // drawn again; after anything else changed the traces it is drawn whole.
+  void UpdateTraceLayer(iplug::igraphics::IGraphics& g);
+  void DrawTraces(iplug::igraphics::IGraphics& g);
   // The rows of the ceiling line at a level.
   float CeilingRow(float level) const;
+  // The current scale mode's marks; the box of a mark's number, for the size of "-99".
+  const ScaleMark* CurrentMarks() const;
+  iplug::igraphics::IRECT NumberBox(const ScaleMark& mark, const iplug::igraphics::IRECT& size) const;
   void SetLineDirty(float y);
   // Merges pairs of entries into the first half; returns the new fill count.
   size_t HalveHistory();
@@ -135,6 +158,12 @@ private:
   size_t mFillCount = 0;
   // Per trace: how many of the newest entries have the newest value.
   size_t mSameRun[MAXNC] = {};
+  // The traces as last drawn, what they were drawn with, how far the history moved since, and
+  // whether it changed otherwise.
+  iplug::igraphics::ILayerPtr mTraceLayer;
+  TraceLayerLook mLayerLook;
+  float mLayerMoved = 0.f;
+  bool mTracesChanged = true;
   float mTraceThickness = 1.f;
   // The ceiling lines' rows at the last drawing.
   float mDrawnCeilingRowP = 0.f;

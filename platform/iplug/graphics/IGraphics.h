@@ -13,6 +13,7 @@
 #include "platform/iplug/graphics/IColor.h"
 #include "platform/iplug/graphics/IControl.h"
 #include "platform/iplug/graphics/IGraphicsTypes.h"
+#include "platform/iplug/graphics/ILayer.h"
 #include "platform/iplug/graphics/IPattern.h"
 #include "platform/iplug/graphics/IPlatformPrompts.h"
 #include "platform/iplug/graphics/IRECT.h"
@@ -312,6 +313,19 @@ public:
   // The width of str in text; bounds becomes the box the text takes when aligned inside bounds.
   float MeasureText(const IText& text, const char* str, IRECT& bounds) const;
 
+  // Layers (ILayer): pictures a control keeps between drawings. Drawing goes into the layer from
+  // StartLayer to EndLayer (no layer inside another): a layer is made anew when layer is null or
+  // was made for another area or draw scale, and all of it is drawn; else part of it (all of it
+  // when part is empty) is cleared and drawing is clipped to that part (GetDrawingArea tells it).
+  // True when the layer was made anew. [main-thread]
+  bool StartLayer(ILayerPtr& layer, const IRECT& area, const IRECT& part = IRECT());
+  void EndLayer();
+  // Shows a layer where it lies, clipped as drawing is.
+  void DrawLayer(const ILayer& layer, const IBlend* pBlend = nullptr);
+  // Moves a layer's pixels dx editor units along x; what the move uncovers is left clear. False,
+  // with nothing moved, unless dx is a whole number of pixels less than the layer's width.
+  bool ScrollLayer(ILayer& layer, float dx);
+
   // Paths.
   void PathClear();
   void PathClose();
@@ -366,6 +380,8 @@ private:
 
   void CreateBackBuffer();
   void ReleaseBackBuffer();
+  // A drawing context as the editor's drawing expects it (text advances that scale exactly).
+  static _cairo* MakeContext(_cairo_surface* pSurface);
   void DrawControl(IControl& control, const IRECT& area);
   IControl* GetModalControl() const;
   void ReleaseMouseOver(IControl* pControl);
@@ -416,6 +432,9 @@ private:
   _cairo_surface* mSurface = nullptr;
   _cairo* mContext = nullptr;
   IRECT mClipRECT;
+  // While drawing goes into a layer: the back buffer's context and clip, put back by EndLayer.
+  _cairo* mOuterContext = nullptr;
+  IRECT mOuterClipRECT;
 };
 
 } // namespace igraphics

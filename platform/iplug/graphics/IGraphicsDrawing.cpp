@@ -113,18 +113,24 @@ void IGraphics::PictureCacheDeleter::operator()(PictureCache* p) const { delete 
 
 // Back buffer --------------------------------------------------------------------------------------
 
+cairo_t* IGraphics::MakeContext(cairo_surface_t* pSurface)
+{
+  cairo_t* cr = cairo_create(pSurface);
+  // Text advances that scale exactly with the draw scale, so a layout measures the same at every
+  // scale.
+  cairo_font_options_t* pOptions = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(pOptions, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, pOptions);
+  cairo_font_options_destroy(pOptions);
+  return cr;
+}
+
 void IGraphics::CreateBackBuffer()
 {
   ReleaseBackBuffer();
   const int w = std::max(1, WindowWidth()), h = std::max(1, WindowHeight());
   mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  mContext = cairo_create(mSurface);
-  // Text advances that scale exactly with the draw scale, so a layout measures the same at every
-  // scale.
-  cairo_font_options_t* pOptions = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(pOptions, CAIRO_HINT_METRICS_OFF);
-  cairo_set_font_options(mContext, pOptions);
-  cairo_font_options_destroy(pOptions);
+  mContext = MakeContext(mSurface);
 }
 
 void IGraphics::ReleaseBackBuffer()
@@ -399,6 +405,102 @@ bool IGraphics::SaveAsPNG(const char* path)
     return false;
   DrawAll();
   return cairo_surface_write_to_png(mSurface, path) == CAIRO_STATUS_SUCCESS;
+}
+
+// Layers -------------------------------------------------------------------------------------------
+
+ILayer::~ILayer()
+{
+  if (mSurface)
+    cairo_surface_destroy(mSurface);
+}
+
+bool IGraphics::StartLayer(ILayerPtr& layer, const IRECT& area, const IRECT& part)
+{
+  if (mOuterContext || area.IsVoid())
+    return false;
+  const IRECT pixels = area.GetScaled(mDrawScale);
+  const int x = static_cast<int>(std::floor(pixels.L)), y = static_cast<int>(std::floor(pixels.T));
+  const int w = static_cast<int>(std::ceil(pixels.R)) - x, h = static_cast<int>(std::ceil(pixels.B)) - y;
+  const bool made = !layer || !(layer->GetArea() == area) || layer->GetScale() != mDrawScale;
+  if (made)
+    layer.reset(new ILayer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, w), std::max(1, h)), area,
+                           mDrawScale, x, y));
+  mOuterContext = mContext;
+  mOuterClipRECT = mClipRECT;
+  mContext = MakeContext(layer->mSurface);
+  cairo_translate(mContext, -x, -y);
+  cairo_scale(mContext, mDrawScale, mDrawScale);
+  // The part widened to whole pixels is cleared, and drawing may reach all of them (but not beyond
+  // the area): a pixel the part cuts is drawn again whole, as when the whole layer is drawn.
+  const IRECT pixelPart = (made || part.Empty() ? area : part.Intersect(area)).GetPixelAligned(mDrawScale);
+  if (!made)
+  {
+    RectPath(mContext, pixelPart);
+    cairo_clip(mContext);
+    cairo_set_operator(mContext, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(mContext);
+    cairo_set_operator(mContext, CAIRO_OPERATOR_OVER);
+    cairo_reset_clip(mContext);
+  }
+  mClipRECT = pixelPart.Intersect(area);
+  RectPath(mContext, mClipRECT);
+  cairo_clip(mContext);
+  cairo_new_path(mContext);
+  return made;
+}
+
+void IGraphics::EndLayer()
+{
+  if (!mOuterContext)
+    return;
+  cairo_surface_t* pSurface = cairo_get_target(mContext);
+  cairo_destroy(mContext);
+  cairo_surface_flush(pSurface);
+  mContext = mOuterContext;
+  mClipRECT = mOuterClipRECT;
+  mOuterContext = nullptr;
+}
+
+void IGraphics::DrawLayer(const ILayer& layer, const IBlend* pBlend)
+{
+  cairo_save(mContext);
+  cairo_identity_matrix(mContext);
+  cairo_set_source_surface(mContext, layer.mSurface, layer.mX, layer.mY);
+  cairo_set_operator(mContext, ToCairoOperator(pBlend));
+  cairo_paint_with_alpha(mContext, BlendWeight(pBlend));
+  cairo_restore(mContext);
+}
+
+bool IGraphics::ScrollLayer(ILayer& layer, float dx)
+{
+  int shift = 0;
+  const int w = cairo_image_surface_get_width(layer.mSurface), h = cairo_image_surface_get_height(layer.mSurface);
+  if (!WholeNumber(dx * layer.mScale, shift) || std::abs(shift) >= w)
+    return false;
+  if (shift == 0)
+    return true;
+  cairo_surface_flush(layer.mSurface);
+  unsigned char* pData = cairo_image_surface_get_data(layer.mSurface);
+  const int stride = cairo_image_surface_get_stride(layer.mSurface);
+  const size_t kept = static_cast<size_t>(w - std::abs(shift)) * 4u;
+  const size_t cleared = static_cast<size_t>(std::abs(shift)) * 4u;
+  for (int y = 0; y < h; ++y)
+  {
+    unsigned char* pRow = pData + static_cast<size_t>(y) * static_cast<size_t>(stride);
+    if (shift < 0)
+    {
+      std::memmove(pRow, pRow + cleared, kept);
+      std::memset(pRow + kept, 0, cleared);
+    }
+    else
+    {
+      std::memmove(pRow + cleared, pRow, kept);
+      std::memset(pRow, 0, cleared);
+    }
+  }
+  cairo_surface_mark_dirty(layer.mSurface);
+  return true;
 }
 
 // Sources and strokes ------------------------------------------------------------------------------
