@@ -5,6 +5,10 @@
 # test program runs once as one test.
 
 option(SHEERCUT_BUILD_BENCH "Build the Google Benchmark programs" OFF)
+# Benchmarks built for Windows all the same: the render cost that
+# bench/formats/render/compare-windows-linux.sh holds to the Linux build's (Google Benchmark from
+# tools/windows/build-deps.sh).
+set(SHEERCUT_WINDOWS_BENCH_DIRS formats/render)
 
 # Static libraries only: a DLL's import library (libz.dll.a, say) would make the deliverable need
 # that DLL beside it. (Set here, after project(): CMake's own Windows settings replace a
@@ -44,6 +48,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   list(REMOVE_ITEM SHEERCUT_AREAS platform/clap platform/vst3 formats/vst3 formats/clap formats/vst2 tools/host)
   list(APPEND SHEERCUT_AREAS formats/aax)
   set(SHEERCUT_WINDOWS_TEST_DIRS)
+  set(SHEERCUT_WINDOWS_BENCH_DIRS)
 endif()
 
 set(SHEERCUT_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "The build's own Wine folder")

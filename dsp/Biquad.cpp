@@ -1,5 +1,7 @@
 #include "dsp/Biquad.h"
 
+#include "dsp/DesignFrequency.h"
+
 #include <cmath>
 
 namespace {
@@ -8,7 +10,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 void Biquad::Design(EType type, double freqHz, double /*gainDb*/, double q, double sampleRate)
 {
-  const double w0 = 2.0 * kPi * freqHz / sampleRate;
+  const double w0 = 2.0 * kPi * DesignFrequencyBelowNyquist(freqHz, sampleRate) / sampleRate;
   const double alpha = std::sin(w0) / (2.0 * q);
   const double c = std::cos(w0);
 

@@ -38,9 +38,10 @@ public:
   // the signal has decayed, far below anything audible (-480 dBFS).
   static constexpr double kAntiDenormal = 1e-24;
 
-  // Designs the section for a corner at freqHz with quality factor q at sampleRate (all > 0,
-  // freqHz below sampleRate / 2). gainDb is the design call's gain for responses that have one;
-  // high- and low-pass, the only responses here, ignore it (callers pass 0).
+  // Designs the section for a corner at freqHz with quality factor q at sampleRate (all > 0). A
+  // corner above 49 % of the rate is designed there, just below the Nyquist frequency (see
+  // DesignFrequency.h). gainDb is the design call's gain for responses that have one; high- and
+  // low-pass, the only responses here, ignore it (callers pass 0).
   void Design(EType type, double freqHz, double gainDb, double q, double sampleRate);
 
   // Zeroes coefficients and state.

@@ -46,7 +46,10 @@ public:
   void Reset();
 
   // Designs every cascade for crossovers f1Hz and f2Hz (f1Hz below f2Hz; not reordered here),
-  // order index n (0 or 1) and the processing rate.
+  // order index n (0 or 1) and the processing rate. A crossover above 49 % of the rate splits
+  // there (see DesignFrequency.h): with f2 above it the high band keeps only the top 2 % below the
+  // Nyquist frequency and the mid band what lies between f1 and the limit; with both above it, the
+  // low band takes everything below the limit and the mid band nothing. The sum stays flat.
   void SetFrequencies(double f1Hz, double f2Hz, int n, double sampleRate);
 
   // [audio-thread] One sample; the result is also kept as GetBands.

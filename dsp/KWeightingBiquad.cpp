@@ -1,5 +1,7 @@
 #include "dsp/KWeightingBiquad.h"
 
+#include "dsp/DesignFrequency.h"
+
 #include <cmath>
 
 const KWeightingBiquad::Design KWeightingBiquad::kHighShelf = {1681.974450955532, 0.70717523695542, 1.58486470113086,
@@ -10,7 +12,9 @@ const KWeightingBiquad::Design KWeightingBiquad::kHighPass = {38.13547087611304,
 void KWeightingBiquad::SetUp(const Design& design, double sampleRate)
 {
   constexpr double kPi = 3.14159265358979323846;
-  const double k = std::tan(kPi * design.f0Hz / sampleRate);
+  // At rates below twice its corner (about 3.4 kHz for the shelf) the design stops below the
+  // Nyquist frequency: the meter reads something, finite, where BS.1770 defines nothing.
+  const double k = std::tan(kPi * DesignFrequencyBelowNyquist(design.f0Hz, sampleRate) / sampleRate);
   const double kq = k / design.q;
   const double k2 = k * k;
   const double a0 = 1.0 + kq + k2;

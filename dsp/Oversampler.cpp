@@ -1,5 +1,7 @@
 #include "dsp/Oversampler.h"
 
+#include <algorithm>
+
 namespace {
 
 // Base-rate samples of the round trip at factor k, from the downsampler's delay in high-rate
@@ -28,6 +30,7 @@ Oversampler::FactorSet::FactorSet(int factor_, double sampleRate_, int blockSize
   : factor(factor_)
   , sampleRate(sampleRate_)
   , blockSize(blockSize_)
+  , latency(GetLatency(factor_))
 {
   for (int c = 0; c < kChannels; ++c)
   {
@@ -36,15 +39,27 @@ Oversampler::FactorSet::FactorSet(int factor_, double sampleRate_, int blockSize
     upInput[c].Alloc(blockSize);
     processing[c].Alloc(factor * blockSize);
   }
+  Restart();
 }
 
-void Oversampler::FactorSet::Clear()
+void Oversampler::FactorSet::Restart()
 {
   for (int c = 0; c < kChannels; ++c)
   {
     up[c]->clear();
     down[c]->clear();
+    double* silence = upInput[c].Get();
+    std::fill(silence, silence + blockSize, 0.0);
+    for (int fed = 0; fed < latency; fed += blockSize)
+    {
+      double* upOutput = nullptr;
+      const int nUp = up[c]->process(silence, std::min(blockSize, latency - fed), upOutput);
+      std::copy(upOutput, upOutput + nUp, processing[c].Get());
+      double* downOutput = nullptr;
+      down[c]->process(processing[c].Get(), nUp, downOutput);
+    }
   }
+  restarted = true;
 }
 
 size_t Oversampler::FactorSet::GetMemoryBytes() const
@@ -104,7 +119,13 @@ int Oversampler::Select(int factor, double sampleRate, int blockSize)
     mDownOutput[c] = nullptr;
   }
   if (set)
-    set->Clear();
+  {
+    // Only a set that played since it last started starts here; Prepare and Release start the
+    // others outside the lock.
+    if (!set->restarted)
+      set->Restart();
+    set->restarted = false;
+  }
   return mCurrentFactor;
 }
 
@@ -119,6 +140,8 @@ void Oversampler::Release(int keepFactor)
       continue;
     if (index != keep || !set->Matches(mSampleRate, mBlockSize))
       mSets[index].reset();
+    else if (!set->restarted)
+      set->Restart(); // it played while it was current
   }
 }
 

@@ -6,17 +6,21 @@
 // Two phases keep every allocation away from the audio thread and out of the DSP lock:
 // - Prepare(factor, rate, block size) builds the set, on any thread but the audio thread, while the
 //   audio thread keeps using the set it has; it never touches the set in use.
-// - Select(factor, rate, block size), under the DSP lock, makes a prepared set current and clears
-//   its history: a pointer swap and a few hundred zeros, whatever the factor.
+// - Select(factor, rate, block size), under the DSP lock, makes a prepared set current and starts
+//   it afresh: a pointer swap, as Prepare and Release leave every set they keep started.
 // Release then frees, outside the lock, the sets nobody needs any more. Prepare, Select and Release
 // must not run at the same time as each other (the plug-in serialises its reconfigurations); the
 // audio thread only ever touches the current set.
 //
+// Starting a set: its history is cleared and GetLatency(factor) samples of silence are played
+// through it. The resamplers withhold the start of their output while their filters fill, exactly
+// that many samples up and down; with the start behind them, from the first block on each block
+// comes out whole, delayed by the latency, the responses of its first samples complete.
+//
 // Use per block and channel c: copy nFrames <= block size samples into GetUpInput(c), Upsample(c,
-// nFrames) -> nUp samples at GetUpOutput(c); the clip path writes nUp samples into
-// GetProcessingBuffer(c); Downsample(c, nUp) -> nDown samples at GetDownOutput(c). While the
-// resamplers withhold their start, nUp and nDown fall short of factor * nFrames and nFrames; from
-// then on they are exact. The round trip then delays by GetLatency(factor) base-rate samples.
+// nFrames) -> factor * nFrames samples at GetUpOutput(c); the clip path writes them into
+// GetProcessingBuffer(c); Downsample(c, factor * nFrames) -> nFrames samples at GetDownOutput(c),
+// GetLatency(factor) base-rate samples later than they went in.
 
 #include <cstddef>
 #include <memory>
@@ -46,13 +50,15 @@ public:
   // out of range.
   bool Prepare(int factor, double sampleRate, int blockSize);
 
-  // [DSP lock held] Makes factor's set prepared for sampleRate and blockSize current and clears
-  // its history; without such a set (or for factor 1, or a value that is no factor) the current
-  // factor becomes 1: no resampling. Allocates nothing. Returns the factor now current.
+  // [DSP lock held] Makes factor's set prepared for sampleRate and blockSize current, started
+  // afresh (only a set that played since Prepare or Release started it starts here: the latency's
+  // worth of silence resampled); without such a set (or for factor 1, or a value that is no factor)
+  // the current factor becomes 1: no resampling. Allocates nothing. Returns the factor now current.
   int Select(int factor, double sampleRate, int blockSize);
 
   // [not the audio thread, outside the DSP lock] Frees every set but the current one and
-  // keepFactor's (for the current rate and block size).
+  // keepFactor's (for the current rate and block size); the kept one, when it played since it
+  // started, is started afresh for the next Select.
   void Release(int keepFactor);
 
   // [not the audio thread] Frees everything; the current factor becomes 1.
@@ -88,12 +94,15 @@ private:
   {
     FactorSet(int factor, double sampleRate, int blockSize);
     bool Matches(double rate, int block) const { return rate == sampleRate && block == blockSize; }
-    void Clear();
+    // Starts the set afresh: history cleared, the latency's worth of silence played through.
+    void Restart();
     size_t GetMemoryBytes() const;
 
     int factor;
     double sampleRate;
     int blockSize;
+    int latency;            // GetLatency(factor)
+    bool restarted = false; // nothing played since the last Restart
     std::unique_ptr<r8b::CDSPResampler24_44k> up[kChannels];
     std::unique_ptr<r8b::CDSPResampler24_44k> down[kChannels];
     r8b::CDSPBuffer upInput[kChannels];    // block size each

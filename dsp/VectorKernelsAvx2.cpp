@@ -2,6 +2,8 @@
 
 #include "dsp/VectorKernels.h"
 
+#include <immintrin.h>
+
 #define VK_NAMESPACE avx2
 #define VK_ISA_NAME "avx2"
 #define VK_WIDTH 4
@@ -13,7 +15,9 @@
 #define VK_TAN Sleef_tand4_u35avx2
 #define VK_EXP Sleef_expd4_u10avx2
 #define VK_POW Sleef_powd4_u10avx2
-#define VK_SQRT Sleef_sqrtd4_u05avx2
+#else
+#define VK_XSIMD_ARCH xsimd::fma3<xsimd::avx2>
+#include "dsp/VectorKernelsXsimdInclude.h"
 #endif
 
 #include "dsp/VectorKernelsBody.h"

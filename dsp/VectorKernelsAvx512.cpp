@@ -2,6 +2,12 @@
 
 #include "dsp/VectorKernels.h"
 
+// GCC 12's AVX-512 intrinsics start some results from a variable set to itself, which its
+// uninitialised-use warnings take for a fault once inlined here.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+
 #define VK_NAMESPACE avx512
 #define VK_ISA_NAME "avx512"
 #define VK_WIDTH 8
@@ -13,7 +19,9 @@
 #define VK_TAN Sleef_tand8_u35avx512f
 #define VK_EXP Sleef_expd8_u10avx512f
 #define VK_POW Sleef_powd8_u10avx512f
-#define VK_SQRT Sleef_sqrtd8_u05avx512f
+#else
+#define VK_XSIMD_ARCH xsimd::avx512f
+#include "dsp/VectorKernelsXsimdInclude.h"
 #endif
 
 #include "dsp/VectorKernelsBody.h"

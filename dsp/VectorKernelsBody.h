@@ -3,14 +3,15 @@
 //   VK_NAMESPACE   a namespace of its own, so that no function of one instruction set can stand in
 //                  for another's at link time
 //   VK_WIDTH       doubles per vector
+// and either, with SLEEF (Linux),
 //   VK_NATIVE      the vector type SLEEF's functions take
 //   VK_TANH, VK_SIN, VK_TAN, VK_EXP, VK_POW   SLEEF's functions for that type
-//   VK_SQRT        SLEEF's square root
-// (where SLEEF is not at hand, as in the Windows build, it defines none of the last seven: the C
-// library's functions then take the lanes one by one)
-// and compiled with that instruction set and with -ffp-contract=off, so that a * b + c stays two
-// roundings, as in the plain C++ it must match. It includes no C++ library header: nothing here
-// may be an inline function that another translation unit also compiles.
+// or, where SLEEF is not at hand (Windows), VK_XSIMD_ARCH: the xsimd architecture whose functions
+// stand in for SLEEF's (VectorKernelsXsimd.h), after including xsimd.
+// It is compiled with that instruction set and with -ffp-contract=off, so that a * b + c stays two
+// roundings, as in the plain C++ it must match. It includes no C++ library header of its own:
+// nothing here may be an inline function that another translation unit also compiles (xsimd's
+// functions are templates of the architecture, each instruction set's its own).
 
 namespace vectorkernels {
 namespace VK_NAMESPACE {
@@ -72,38 +73,49 @@ inline bool Any(M m)
 
 inline V Abs(V v) { return (V) ((M) v & (M{} + 0x7fffffffffffffffLL)); }
 
-#if !defined(VK_TANH)
-// The C library's function of each lane, in SLEEF's place.
-#define VK_NATIVE V
-#define VK_LANEWISE(Name, F)                                                                                       \
-  inline V Name(V x)                                                                                               \
-  {                                                                                                                \
-    for (int k = 0; k < W; ++k)                                                                                    \
-      x[k] = F(x[k]);                                                                                              \
-    return x;                                                                                                      \
-  }
-VK_LANEWISE(LaneTanh, __builtin_tanh)
-VK_LANEWISE(LaneSin, __builtin_sin)
-VK_LANEWISE(LaneTan, __builtin_tan)
-VK_LANEWISE(LaneExp, __builtin_exp)
-VK_LANEWISE(LaneSqrt, __builtin_sqrt)
-#undef VK_LANEWISE
-inline V LanePow(V x, V y)
-{
-  for (int k = 0; k < W; ++k)
-    x[k] = __builtin_pow(x[k], y[k]);
-  return x;
-}
-#define VK_TANH LaneTanh
-#define VK_SIN LaneSin
-#define VK_TAN LaneTan
-#define VK_EXP LaneExp
-#define VK_POW LanePow
-#define VK_SQRT LaneSqrt
+// 64-bit lanes of the type comparisons give (long long where long has 32 bits, as on Windows).
+#if __SIZEOF_LONG__ == 8
+typedef long I __attribute__((vector_size(8 * VK_WIDTH)));
+typedef unsigned long U __attribute__((vector_size(8 * VK_WIDTH)));
+#else
+typedef long long I __attribute__((vector_size(8 * VK_WIDTH)));
+typedef unsigned long long U __attribute__((vector_size(8 * VK_WIDTH)));
 #endif
 
-// The square root, a NaN below 0.
-inline V Root(V v) { return (V) VK_SQRT((VK_NATIVE) v); }
+inline U Bits(V v)
+{
+  U u;
+  __builtin_memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+inline V FromBits(U u)
+{
+  V v;
+  __builtin_memcpy(&v, &u, sizeof v);
+  return v;
+}
+
+constexpr unsigned long long kMantissa = (1ULL << 52) - 1;
+constexpr unsigned long long kOneBits = 1023ULL << 52; // the bits of 1.0
+
+// floor(log2 v) of a positive normal v.
+inline I Exponent(V v) { return (I) (Bits(v) >> 52) - 1023; }
+// 2^e for -1022 <= e <= 1023.
+inline V PowerOfTwo(I e) { return FromBits((U) (e + 1023) << 52); }
+
+#if defined(VK_XSIMD_ARCH)
+#include "dsp/VectorKernelsXsimd.h"
+#endif
+
+// The square root, a NaN below 0: the instruction's, correctly rounded.
+#if VK_WIDTH == 8
+inline V Root(V v) { return (V) _mm512_sqrt_pd((__m512d) v); }
+#elif VK_WIDTH == 4
+inline V Root(V v) { return (V) _mm256_sqrt_pd((__m256d) v); }
+#else
+inline V Root(V v) { return (V) _mm_sqrt_pd((__m128d) v); }
+#endif
 
 // One function of x over the array, a vector at a time.
 #define VK_UNARY(Name, F)                                                                                          \
@@ -159,36 +171,6 @@ constexpr double kWindowSlack = 1.5; // the window's half-width: at least 1.5 to
 // Rounding of X's evaluations, far below: at most a few units of 2^-53 on values up to 1.
 constexpr double kEvaluationMargin = 1e-13;
 
-// 64-bit lanes of the type comparisons give (long long where long has 32 bits, as on Windows).
-#if __SIZEOF_LONG__ == 8
-typedef long I __attribute__((vector_size(8 * VK_WIDTH)));
-typedef unsigned long U __attribute__((vector_size(8 * VK_WIDTH)));
-#else
-typedef long long I __attribute__((vector_size(8 * VK_WIDTH)));
-typedef unsigned long long U __attribute__((vector_size(8 * VK_WIDTH)));
-#endif
-
-inline U Bits(V v)
-{
-  U u;
-  __builtin_memcpy(&u, &v, sizeof u);
-  return u;
-}
-
-inline V FromBits(U u)
-{
-  V v;
-  __builtin_memcpy(&v, &u, sizeof v);
-  return v;
-}
-
-constexpr unsigned long long kMantissa = (1ULL << 52) - 1;
-constexpr unsigned long long kOneBits = 1023ULL << 52; // the bits of 1.0
-
-// floor(log2 v) of a positive normal v.
-inline I Exponent(V v) { return (I) (Bits(v) >> 52) - 1023; }
-// 2^e for -1022 <= e <= 1023.
-inline V PowerOfTwo(I e) { return FromBits((U) (e + 1023) << 52); }
 // A whole number below 2^52 as a double, and a double in [0, 1) on the grid of 2^-52 as the whole
 // number of 2^-52 it holds: through the bits of 1 + v, whose mantissa they are.
 inline V FromUnits(U units) { return FromBits(units | kOneBits) - Splat(1.0); }

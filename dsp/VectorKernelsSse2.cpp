@@ -2,6 +2,8 @@
 
 #include "dsp/VectorKernels.h"
 
+#include <immintrin.h>
+
 #define VK_NAMESPACE sse2
 #define VK_ISA_NAME "sse2"
 #define VK_WIDTH 2
@@ -13,7 +15,9 @@
 #define VK_TAN Sleef_tand2_u35sse2
 #define VK_EXP Sleef_expd2_u10sse2
 #define VK_POW Sleef_powd2_u10sse2
-#define VK_SQRT Sleef_sqrtd2_u05sse2
+#else
+#define VK_XSIMD_ARCH xsimd::sse2
+#include "dsp/VectorKernelsXsimdInclude.h"
 #endif
 
 #include "dsp/VectorKernelsBody.h"

@@ -183,3 +183,21 @@ void GetHostNameFromID(int hostID, WDL_String& name)
 {
   name.Set(hostID >= 1 && hostID < kNumHosts ? kHostDisplayNames[hostID] : kHostDisplayNames[kHostUnknown]);
 }
+
+bool HostTakesLatencyAtOnce(int hostID, iplug::EAPI api)
+{
+  switch (hostID)
+  {
+    case kHostFLStudio:
+    case kHostLogicPro:
+    case kHostGarageBand:
+    case kHostStudioOne:
+    case kHostWaveform:
+    case kHostSadie:
+      return true;
+    case kHostAbletonLive:
+      return api == iplug::kAPIVST2;
+    default:
+      return false;
+  }
+}

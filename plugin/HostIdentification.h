@@ -4,6 +4,7 @@
 // instance from its name (LookUpHost) and keep the id for the instance's lifetime; latency
 // reporting, bus arrangements, state reading and the About text follow it.
 
+#include "platform/iplug/IPlugConfig.h"
 #include "platform/iplug/WDL_String.h"
 
 enum EHost : int
@@ -89,3 +90,8 @@ EHost LookUpHost(const char* pHostName);
 
 /** Replaces name with the host's display name, "Unknown" for every id outside 1 .. 68. */
 void GetHostNameFromID(int hostID, WDL_String& name);
+
+/** True for the hosts that take a latency change at once from the parameter handler: FL Studio,
+ * Logic Pro, GarageBand, Studio One, Waveform and Sadie in every format, Ableton Live in the VST2
+ * build only. The others hear of it at the next idle tick, Pro Tools from the audio thread. */
+bool HostTakesLatencyAtOnce(int hostID, iplug::EAPI api);

@@ -24,6 +24,10 @@ public:
   // Shows a text in the text control with the tag (a readout); a missing control, or one of
   // another kind, is left alone. Only while the editor's graphics exist. [main-thread]
   virtual void SetControlText(int ctrlTag, const char* pText) = 0;
+  // Every control bound to the parameter redraws and sends its values once more, as after a
+  // change of its own (the clip-response operations end with it). Only while the editor's
+  // graphics exist. [main-thread]
+  virtual void ResendControlsOfParam(int paramIdx) = 0;
 };
 
 // Makes the editor half for a plug-in under construction: it installs the make-graphics and

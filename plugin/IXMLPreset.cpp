@@ -118,7 +118,13 @@ bool IXMLPreset::_LoadPresetXML(IPlugAPIBase* pPlug, const char* pPath, WDL_Stri
 
   pPlug->ModifyCurrentPreset(name.Get());
   if (initialLoad)
+  {
+    // The instance starts with the file's values in force, as a recall brings them in: every
+    // parameter's change handler (no A/B swap: that follows the editor only), then the latency
+    // reported as after a state load.
+    pPlug->OnParamReset(kPresetRecall);
     return true;
+  }
   pPlug->RestorePreset(pPlug->GetCurrentPresetIdx());
   pPlug->ModifyCurrentPreset(name.Get());
   pPlug->InformHostOfPresetChange();

@@ -30,9 +30,10 @@ public:
 
   // Loads a preset file. Unless checkOnly, the reset-table parameters go to their defaults first,
   // whether or not the file can be read. name receives the file's preset name. checkOnly: only
-  // the checks, no parameter is touched. initialLoad: the values are set and stored into the
-  // current preset slot without change handlers (construction). Otherwise the slot is stored and
-  // restored, so every change handler runs, and the host learns of the preset change.
+  // the checks, no parameter is touched. initialLoad: the values are set, stored into the current
+  // preset slot and put in force by every change handler, the host told nothing of a preset change
+  // (construction). Otherwise the slot is stored and restored, so every change handler runs, and
+  // the host learns of the preset change.
   // False when the file is missing, unreadable or not a preset of this plug-in, or when a stray
   // element stops the list of values.
   bool _LoadPresetXML(iplug::IPlugAPIBase* pPlug, const char* pPath, WDL_String& name, bool initialLoad,

@@ -74,7 +74,8 @@ public:
   // changed.
   void OnReset() override;
   void OnActivate(bool active) override;
-  // [audio-thread] the host's bypass switch flipped.
+  // [any-thread: audio in VST3, the host's calling thread in VST2] the host's bypass switch
+  // flipped. Takes the DSP lock.
   void OnBypassChanged() override;
 
   // [main-thread] the 20 ms editor timer, whether or not the editor is open.
@@ -140,7 +141,7 @@ public:
   int CheckState(const iplug::IByteChunk& chunk, int startPos) const override;
 
   // Appends one complete state container (parameters and A/B store); false when a part of the
-  // frame or the parameter text could not be appended.
+  // frame or either text could not be appended (what was appended stays: the caller drops it).
   bool WriteStateContainer(iplug::IByteChunk& chunk) const;
   // Reads the container at startPos, all or nothing: its frame and both texts are checked before
   // anything is applied; then the parameters (only the preset parameters while the preset
@@ -351,7 +352,7 @@ public:
   // Audio configuration the engine was set up for.
   struct AudioConfig
   {
-    double sampleRate = 0.0;
+    RelaxedAtomic<double> sampleRate = 0.0; // also read by the editor's layout
     int32_t blockSize = 0;
     int32_t nInputs = 0;
     int32_t nOutputs = 0;

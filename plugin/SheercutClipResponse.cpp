@@ -1,5 +1,6 @@
 #include "plugin/SheercutClipResponse.h"
 
+#include "plugin/ISheercutEditor.h"
 #include "plugin/Sheercut.h"
 
 std::vector<double> mValueClipboard(1, 0.0);
@@ -23,12 +24,15 @@ bool CanApply(Sheercut* pPlug, const int* pParams, int base)
   return true;
 }
 
-// Sets the stage's clip response to the values, one parameter at a time in list order. Once the
-// editor exists, the controls bound to these parameters are redrawn and sent their values here.
+// Sets the stage's clip response to the values, one parameter at a time in list order; then, while
+// the editor is open, every control bound to them redraws and sends its values once more.
 void ApplyClipResponse(Sheercut* pPlug, const int* pParams, int base, const double* pValues)
 {
   for (int i = 0; i < kNumClipResponseParams; ++i)
     pPlug->SetParamAndInform(base + pParams[i], pValues[i]);
+  if (ISheercutEditor* pEditor = pPlug->GetUI() ? pPlug->GetEditorHalf() : nullptr)
+    for (int i = 0; i < kNumClipResponseParams; ++i)
+      pEditor->ResendControlsOfParam(base + pParams[i]);
 }
 
 } // namespace

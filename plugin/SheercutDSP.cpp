@@ -403,6 +403,8 @@ void Sheercut::OnActivate(bool active)
 
 void Sheercut::OnBypassChanged()
 {
-  UpdateCeilingStages();
+  // The host calls on its audio thread before a block (VST3) or on any thread (VST2): the stages
+  // and crossovers the block uses change under the DSP lock only.
+  UpdateCeilingStagesLocked();
   UpdateGUI();
 }

@@ -10,30 +10,6 @@
 
 using namespace iplug;
 
-namespace {
-
-// Hosts that take a latency change at once from the parameter handler; the others hear of it at
-// the next idle tick, Pro Tools from the audio thread.
-bool ReportsLatencyImmediately(int host, EAPI api)
-{
-  switch (host)
-  {
-    case kHostFLStudio:
-    case kHostLogicPro:
-    case kHostGarageBand:
-    case kHostStudioOne:
-    case kHostWaveform:
-    case kHostSadie:
-      return true;
-    case kHostAbletonLive:
-      return api == kAPIVST2;
-    default:
-      return false;
-  }
-}
-
-} // namespace
-
 void Sheercut::SetParamAndInform(int paramIdx, double value)
 {
   IParam* pParam = GetParam(paramIdx);
@@ -178,7 +154,11 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
       break;
     case kAutoUpdateCheck: mAutoUpdateCheck = intValue; break;
     case kParameterAB:
-      if (changedInt(mParameterAB) && source == kUI)
+      // Whatever changed the slot (a click, a loaded state), the copy button of the slot in use shows.
+      if (!changedInt(mParameterAB))
+        break;
+      UpdateGUI();
+      if (source == kUI)
       {
         // The A/B store is the state's: the state lock first, as a restore takes it. The swap may
         // change "OS mode": its resamplers are built before the DSP lock is taken.
@@ -192,7 +172,6 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
           os::CriticalSectionLock lock(mCriticalSection);
           Swap();
         }
-        UpdateGUI();
       }
       break;
     case kOSMode:
@@ -291,7 +270,7 @@ void Sheercut::OnParamChange(int paramIdx, EParamSource source, int sampleOffset
   mPendingLatency = latency;
   // What a host reads follows the delay at once; the report takes the host's route.
   SetLatencyInForce(latency);
-  if (GetHost() != kHostUninit && ReportsLatencyImmediately(GetHost(), GetAPI()) && latency != GetLatency())
+  if (GetHost() != kHostUninit && HostTakesLatencyAtOnce(GetHost(), GetAPI()) && latency != GetLatency())
     SetLatency(latency);
 }
 

@@ -29,12 +29,12 @@ bool Sheercut::WriteStateContainer(IByteChunk& chunk) const
   writer.Check(SerializeParams2XMLString(this, chunk));
   writer.EndSubChunk();
   writer.BeginSubChunk("KREA");
-  // The A/B text does not decide the result: a state without it still restores every parameter.
-  const bool ok = writer.Ok();
-  CMABStore_Serialize(chunk);
+  // A state whose A/B text is missing is refused whole by the reader: one that could not be
+  // written whole is reported as not written.
+  writer.Check(CMABStore_Serialize(chunk));
   writer.EndSubChunk();
   writer.End();
-  return ok;
+  return writer.Ok();
 }
 
 // Reads the container at startPos into contents; the result as ReadStateContainer's.

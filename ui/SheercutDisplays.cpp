@@ -175,7 +175,7 @@ void SheercutEditor::UpdateDisplaySettings(IGraphics& g)
     if (input)
     {
       m.mShowCeiling = true;
-      m.mCeilingColor = t.mColorValue.WithOpacity(127.f / 255.f);
+      m.mCeilingColor = t.mColorValue.WithAlpha(127);
     }
     m.mSquareLawScale = false;
     m.mScaleTopDb = kScaleTopDb;
@@ -193,7 +193,7 @@ void SheercutEditor::UpdateDisplaySettings(IGraphics& g)
     p.mWindowMs = static_cast<float>(PeakDisplayCollector::WindowMs(ParamInt(mPlug, kPeakDisplaySpeed)));
     const IColor accent = t.mColorAccent;
     const IColor lines[5] = {t.mColorOutputLine, t.mColorInputLine, accent, traceGrey, traceGrey};
-    const IColor fills[5] = {t.mColorOutputFill, t.mColorInputFill, accent.WithOpacity(127.f / 255.f), traceGrey,
+    const IColor fills[5] = {t.mColorOutputFill, t.mColorInputFill, accent.WithAlpha(127), traceGrey,
                              traceGrey};
     for (int k = 0; k < 5; ++k)
     {
@@ -202,7 +202,7 @@ void SheercutEditor::UpdateDisplaySettings(IGraphics& g)
       p.mTraceVisible[k] = p.mTraceFilled[k] = k < 2;
     }
     p.mCeilingLineWidth = 2.f;
-    p.mCeilingLineColorP = accent.WithOpacity(191.f / 255.f);
+    p.mCeilingLineColorP = accent.WithAlpha(191);
     p.mShowCeilingLineP = p.mShowCeilingLineN = false;
     if (ParamInt(mPlug, kDisableDisplayAnimations) == 0)
     {
@@ -213,7 +213,7 @@ void SheercutEditor::UpdateDisplaySettings(IGraphics& g)
         p.mShowCeilingLineN = ParamInt(mPlug, StageParamIdx(s, kStageDualMode)) == 1
                               && ParamInt(mPlug, StageParamIdx(s, kStageLinkCeilPN_mode)) == 0;
     }
-    p.mCeilingLineColorN = accent.WithOpacity(127.f / 255.f);
+    p.mCeilingLineColorN = accent.WithAlpha(127);
     p.mSquareLawScale = false;
     p.mScaleTopDb = kScaleTopDb;
     p.SetScaleMode(p.mScaleMode);

@@ -18,6 +18,8 @@
 #include "ui/controls/PluginMenu.h"
 #include "ui/displays/SpectrumDisplay.h"
 
+#include <cmath>
+
 using namespace iplug;
 using namespace iplug::igraphics;
 
@@ -129,8 +131,15 @@ void SheercutEditor::OnAction(int action)
       break;
     case kActionGuiScaleFromWindow:
       // The window already has this scale: the parameter follows it, and no resize is asked for.
-      mPlug.mGuiScale = g.GetDrawScale();
-      mPlug.SetParamAndInform(kGUIScale, mPlug.mGuiScale);
+      // The host's screen scaling is the host's, never stored. The scales are single precision (1.37
+      // is 1.3700000047 as a float, and the host's factor divided out rounds again): a window opened
+      // at the parameter's own scale is no change, and the host hears nothing it would take for an
+      // edit of the project.
+      if (std::fabs(g.GetEditorScale() - static_cast<float>(mPlug.GetParam(kGUIScale)->Value())) > 1e-5f)
+      {
+        mPlug.mGuiScale = g.GetEditorScale();
+        mPlug.SetParamAndInform(kGUIScale, mPlug.mGuiScale);
+      }
       break;
     case kActionGuiScaleFromMenu:
     {
@@ -180,6 +189,12 @@ void SheercutEditor::SetControlText(int ctrlTag, const char* pText)
   IGraphics* pGraphics = mPlug.GetUI();
   if (auto* pControl = pGraphics ? dynamic_cast<ITextControl*>(pGraphics->GetControlWithTag(ctrlTag)) : nullptr)
     pControl->SetStr(pText);
+}
+
+void SheercutEditor::ResendControlsOfParam(int paramIdx)
+{
+  if (IGraphics* pGraphics = mPlug.GetUI())
+    pGraphics->ForControlWithParam(paramIdx, [](IControl* pControl) { pControl->SetDirty(true, kNoValIdx); });
 }
 
 // Idle ----------------------------------------------------------------------------------------------

@@ -49,6 +49,7 @@ public:
   void OnIdle() override;
   void OnAction(int action) override;
   void SetControlText(int ctrlTag, const char* pText) override;
+  void ResendControlsOfParam(int paramIdx) override;
 
   // The make-graphics function: the editor at its base size times the GUI scale, finding the
   // embedded fonts and pictures. The framework owns the result.

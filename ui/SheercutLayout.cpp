@@ -322,7 +322,7 @@ void SheercutEditor::AttachDisplayArea(IGraphics& g)
       {-1, -1, -1, -1, -1, kEnableMultiBand, kActiveBand, kMB0CrossOverFreq, kMB1CrossOverFreq, kClip1OutputVolume_dB,
        kClip2OutputVolume_dB, kClip3OutputVolume_dB, kClip1Active, kClip2Active, kClip3Active, kClip1Solo, kClip2Solo,
        kClip3Solo, kClip1Mute, kClip2Mute, kClip3Mute},
-      &mPlug, static_cast<float>(mPlug.mAudioConfig.sampleRate), "IVSpectrumExtControlKS",
+      &mPlug, static_cast<float>(mPlug.mAudioConfig.sampleRate.Load()), "IVSpectrumExtControlKS",
       mTheme.mStyleSpectrum.WithFrameThickness(1.f), true, false),
     "SpectrumDisplay",
     "Spectrum display.\nIn multiband mode click on band level selects band controls.\nClick and drag to change "

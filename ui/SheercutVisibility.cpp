@@ -150,7 +150,8 @@ void SheercutEditor::UpdateSpectrumSettings(IGraphics& g)
     return;
   pSpectrum->SetCurveColors(0, mTheme.mColorInputLine, mTheme.mColorInputFill);
   pSpectrum->SetCurveColors(1, mTheme.mColorOutputLine, mTheme.mColorOutputFill);
-  pSpectrum->SetBandColor(mTheme.mColorAccent.WithOpacity(0.5f));
+  // The accent at half opacity: alpha 127, as the layout gives it.
+  pSpectrum->SetBandColor(mTheme.mColorAccent.WithAlpha(127));
   pSpectrum->SetChannelEnabled(0, true);
   pSpectrum->SetChannelEnabled(1, true);
   pSpectrum->SetBallisticsTimes(5.f, 50.f);

@@ -5,9 +5,8 @@
 #include "plugin/SheercutCreation.h"
 #include "ui/SheercutEditorFactory.h"
 
+#include <atomic>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
 
 #include "formats/EntryExport.h"
@@ -20,48 +19,52 @@ constexpr const char* kDescription = "A Clap audio effect";
 const std::string kMakerURLWithSlash = std::string(kMfrWebAddress) + "/";
 const char* const kFeatures[] = {"audio-effect", "equalizer", nullptr};
 
-// The plug-in file's path, as given to init.
+// The plug-in file's path, as given to the first init.
 std::string gPluginPath;
-// The one descriptor; it exists between init and deinit only.
-std::unique_ptr<clap_plugin_descriptor_t> gPluginDescriptor;
+// init calls not yet balanced by a deinit; the descriptor is handed out while it is above 0.
+std::atomic<int> gInitCount{0};
 
-
-std::unique_ptr<clap_plugin_descriptor_t> MakeDescriptor()
+// The one descriptor, for the module's life: instances keep a pointer to it, and a host may call
+// init again (or deinit once per extra init) while they live, so it is never rebuilt or freed.
+const clap_plugin_descriptor_t& Descriptor()
 {
-  auto pDescriptor = std::make_unique<clap_plugin_descriptor_t>();
-  pDescriptor->clap_version = clap::kClapVersion;
-  pDescriptor->id = kPluginId;
-  pDescriptor->name = kPluginName;
-  pDescriptor->vendor = kMfrName;
-  pDescriptor->url = kMfrWebAddress;
-  pDescriptor->manual_url = kMakerURLWithSlash.c_str();
-  pDescriptor->support_url = kMakerURLWithSlash.c_str();
-  pDescriptor->version = kPluginVersionStr;
-  pDescriptor->description = kDescription;
-  pDescriptor->features = kFeatures;
-  return pDescriptor;
+  static const clap_plugin_descriptor_t descriptor = {clap::kClapVersion, kPluginId, kPluginName, kMfrName,
+                                                      kMfrWebAddress, kMakerURLWithSlash.c_str(),
+                                                      kMakerURLWithSlash.c_str(), kPluginVersionStr, kDescription,
+                                                      kFeatures};
+  return descriptor;
+}
+
+const clap_plugin_descriptor_t* DescriptorIfInitialised()
+{
+  return gInitCount.load() > 0 ? &Descriptor() : nullptr;
 }
 
 // [main-thread]
 bool EntryInit(const char* pluginPath)
 {
-  try
+  if (gInitCount.load() == 0)
   {
-    gPluginPath = pluginPath ? pluginPath : "";
-    gPluginDescriptor = MakeDescriptor(); // a repeated init replaces the descriptor
+    try
+    {
+      gPluginPath = pluginPath ? pluginPath : "";
+    }
+    catch (...)
+    {
+      return false;
+    }
   }
-  catch (...)
-  {
-    return false;
-  }
+  ++gInitCount;
   return true;
 }
 
-// [main-thread]
+// [main-thread] A deinit without an init of its own is ignored.
 void EntryDeinit()
 {
-  gPluginPath.clear();
-  gPluginDescriptor.reset();
+  if (gInitCount.load() <= 0)
+    return;
+  if (--gInitCount == 0)
+    gPluginPath.clear();
 }
 
 // [thread-safe]
@@ -75,7 +78,7 @@ uint32_t FactoryGetPluginCount(const clap_plugin_factory_t* pFactory)
 const clap_plugin_descriptor_t* FactoryGetPluginDescriptor(const clap_plugin_factory_t* pFactory, uint32_t index)
 {
   (void) pFactory;
-  return index == 0 ? gPluginDescriptor.get() : nullptr;
+  return index == 0 ? DescriptorIfInitialised() : nullptr;
 }
 
 // [main-thread]
@@ -83,11 +86,12 @@ const clap_plugin_t* FactoryCreatePlugin(const clap_plugin_factory_t* pFactory, 
                                          const char* pluginId)
 {
   (void) pFactory;
-  if (!gPluginDescriptor || !pluginId || std::strcmp(pluginId, gPluginDescriptor->id) != 0)
+  const clap_plugin_descriptor_t* pDescriptor = DescriptorIfInitialised();
+  if (!pDescriptor || !pluginId || std::strcmp(pluginId, pDescriptor->id) != 0)
     return nullptr;
   if (!pHost || !clap::IsVersionCompatible(pHost->clap_version))
     return nullptr;
-  iplug::IPlugCLAP* pPlug = iplug::MakePlug({gPluginDescriptor.get(), pHost});
+  iplug::IPlugCLAP* pPlug = iplug::MakePlug({pDescriptor, pHost});
   return pPlug ? pPlug->GetClapPlugin() : nullptr;
 }
 

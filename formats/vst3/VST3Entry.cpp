@@ -123,7 +123,7 @@ SHEERCUT_EXPORT IPluginFactory* PLUGIN_API GetPluginFactory()
     gPluginFactory->addRef();
     return gPluginFactory;
   }
-  auto* pFactory = new (std::nothrow) iplug::CPluginFactory(MakeFactoryInfo(), &gPluginFactory);
+  auto* pFactory = new (std::nothrow) iplug::CPluginFactory(MakeFactoryInfo(), &gPluginFactory, &gFactoryMutex);
   if (!pFactory)
     return nullptr;
   pFactory->registerClass(AudioModuleClassInfo(), CreateAudioModule);

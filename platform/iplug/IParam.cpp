@@ -128,10 +128,8 @@ double IParam::FromHostNormalized(double normalized) const
   const double value = FromNormalized(normalized);
   if (std::isnan(normalized) || GetStepped())
     return value;
-  // A float carries at least 24 significant bits: below 1 it is off by at most 2^-25.
-  constexpr double kSinglePrecisionError = 1.0 / (1 << 24);
   const double step = Constrain(mMin + std::round((value - mMin) / mStep) * mStep);
-  return std::fabs(ToNormalized(step) - normalized) <= kSinglePrecisionError ? step : value;
+  return std::fabs(ToNormalized(step) - normalized) <= kHostNormalizedError ? step : value;
 }
 
 void IParam::SetDisplayText(double value, const char* text)

@@ -92,6 +92,9 @@ public:
   // single-precision rounding of it is that step exactly, so a host that shows or stores the value
   // gets 0 dB rather than 3.6e-7 dB.
   double FromHostNormalized(double normalized) const;
+  // How far single precision may move a normalised value below 1: a float carries at least 24
+  // significant bits, so it is off by at most 2^-25; values this close are the same to a host.
+  static constexpr double kHostNormalizedError = 1.0 / (1 << 24);
   // The value a stepped parameter would snap to, clamped to the range.
   double Constrain(double value) const;
 

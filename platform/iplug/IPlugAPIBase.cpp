@@ -1,5 +1,7 @@
 #include "platform/iplug/IPlugAPIBase.h"
 
+#include <cmath>
+
 namespace iplug {
 
 IPlugAPIBase::IPlugAPIBase(const Config& config, EAPI api) : IPluginBase(config, api), mParamsForEditor(config.nParams)
@@ -28,7 +30,7 @@ bool IPlugAPIBase::ApplyHostParameterChange(int paramIdx, double value, int samp
   if (!pParam)
     return true;
   if (!pParam->GetCanAutomate())
-    return pParam->Constrain(value) == pParam->Value();
+    return std::fabs(pParam->ToNormalized(value) - pParam->GetNormalized()) <= kHostCopyError;
   pParam->Set(value);
   OnParamChange(paramIdx, kHost, sampleOffset);
   // The editor learns the value on its own thread, at the next timer tick.

@@ -34,9 +34,15 @@ public:
   // the editor follows at its next tick.
   // A parameter the host must not automate keeps the value in force instead; the result is false
   // when the host's value differs from it, and the wrapper then tells the host that value back
-  // through its format, so that what the host shows and saves is what the plug-in does.
+  // through its format, so that what the host shows and saves is what the plug-in does. A value
+  // within kHostCopyError (normalised) of the one in force is the host's own copy of it, as it
+  // sets it back while it loads a project, and no difference: an answer would be taken for an
+  // edit, and the project marked modified as soon as it opened.
   // [any-thread: audio for VST3/CLAP processing]
   bool ApplyHostParameterChange(int paramIdx, double value, int sampleOffset);
+  // Hosts keep parameter values in single precision or as text of six significant digits
+  // (Qtractor's projects): a copy differs from the value by 5e-7 (normalised) at most.
+  static constexpr double kHostCopyError = 1e-5;
 
   // Telling the host; each format wrapper overrides these.
   virtual void BeginInformHostOfParamChange(int paramIdx) { (void) paramIdx; }

@@ -78,8 +78,8 @@ struct FontSpec
 
 const FontSpec kFonts[] = {
   {"Roboto-Regular", "Roboto-Regular.ttf", SHEERCUT_FONT_ROBOTO_REGULAR_FILE},
-  {"Verdana Normal", "verdana.ttf", SHEERCUT_FONT_SANS_FILE},
-  {"Verdana Bold", "verdanab.ttf", SHEERCUT_FONT_SANS_BOLD_FILE},
+  {"Verdana Normal", "verdana.ttf", SHEERCUT_FONT_ROBOTO_REGULAR_FILE},
+  {"Verdana Bold", "verdanab.ttf", SHEERCUT_FONT_ROBOTO_BOLD_FILE},
 };
 
 std::string Upper(std::string s)
@@ -409,9 +409,9 @@ TEST_F(ResourcesTest, TheThreeFontsLoadFromTheirFileNamesAndMeasureText)
     EXPECT_LT(w, 200.f);
     EXPECT_GT(width(f.fontID, "WWWW"), 2.f * width(f.fontID, "iiii"));
   }
-  // DejaVu Sans, in the place of Verdana, is wide; its bold wider still; Roboto narrower than both.
+  // Roboto in the place of Verdana: its bold wider than its regular, which also stands for Verdana.
   EXPECT_GT(width("Verdana Bold", kSample), width("Verdana Normal", kSample));
-  EXPECT_LT(width("Roboto-Regular", kSample), width("Verdana Normal", kSample));
+  EXPECT_EQ(width("Roboto-Regular", kSample), width("Verdana Normal", kSample));
 }
 
 // Renders every picture on the editor's background at scale 2 for a person to look at.

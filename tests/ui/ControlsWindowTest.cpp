@@ -104,27 +104,18 @@ protected:
 
   // A press meant on its own comes later than the window's double-click interval after the last
   // one: on a quiet machine two steps of a test follow each other within it.
-  void PressAlone()
-  {
-    const auto ready = mLastPress + std::chrono::milliseconds(IDoubleClickDetector::kMaxIntervalMs + 50);
-    std::this_thread::sleep_until(ready);
-    mLastPress = std::chrono::steady_clock::now();
-  }
   void ClickAt(const IRECT& r, const char* button = "1")
   {
     mUser->MoveTo(r.MW(), r.MH());
-    PressAlone();
+    mUser->WaitToPressAlone(IDoubleClickDetector::kMaxIntervalMs);
     mUser->Xdo({"click", button});
   }
   // Presses in r's middle, moves by dy pixels in steps of step, releases.
   void DragFrom(const IRECT& r, int dy, int step)
   {
     mUser->MoveTo(r.MW(), r.MH());
-    PressAlone();
-    mUser->Xdo({"mousedown", "1"});
-    for (int moved = 0; moved != dy; moved += step)
-      mUser->Xdo({"mousemove_relative", "--sync", "--", "0", std::to_string(step)}, 20);
-    mUser->Xdo({"mouseup", "1"});
+    mUser->WaitToPressAlone(IDoubleClickDetector::kMaxIntervalMs);
+    mUser->DragBy(r.MW(), r.MH(), 0, step, dy / step, 20);
   }
 
   double Value(int paramIdx) const { return mPlug->GetParam(paramIdx)->Value(); }
@@ -143,8 +134,6 @@ protected:
     }
     mUser->Pump(30);
   }
-
-  std::chrono::steady_clock::time_point mLastPress;
 };
 
 } // namespace

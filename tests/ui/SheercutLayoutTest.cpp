@@ -20,7 +20,9 @@
 #include "ui/displays/IVPeakLevelControlKS.h"
 #include "ui/displays/SpectrumDisplay.h"
 
+#include <cmath>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -479,6 +481,266 @@ TEST_F(SheercutLayoutTest, TheGroupsHoldTheirControls)
   };
   for (const auto& group : groups)
     EXPECT_EQ(count(group.first), group.second) << group.first;
+}
+
+} // namespace layouttest
+
+namespace layouttest {
+
+// What the layout wires into a control beyond its class, place, parameter, tag, group, tooltip and
+// text. A row names its control by class, group, tooltip, parameter and (where those leave two)
+// the left edge of its rectangle; then what it must carry: action codes, its label, its knob's
+// kind, its menu's wheel, its pictures (off and on, a radio row's three of each, then its button
+// rectangles), the parameters of a display's value slots.
+struct Wiring
+{
+  const char* kind;
+  bool (*isKind)(const IControl*);
+  std::string group;
+  const char* tooltip;
+  int paramIdx = kNoParameter;
+  float left = -1.f;
+  std::vector<int> codes = {};
+  const char* label = nullptr;
+  int knobKind = -1;
+  int wheel = -1;
+  std::vector<std::string> pictures = {};
+  std::vector<int> params = {};
+  std::vector<IRECT> buttons = {};
+};
+
+// The anchor of a knob kind.
+float AnchorOf(int kind) { return kind == kKnobFromMax ? 135.f : kind == kKnobBipolar ? 0.f : -135.f; }
+
+std::vector<Wiring> ExpectedWiring()
+{
+  std::vector<Wiring> w;
+  auto stage = [](int s, const char* suffix = "") { return "Clip" + std::to_string(s) + suffix; };
+  auto b = [](int s) { return 20 + 30 * s; };
+
+  // The header: the menus' and buttons' pictures, the copy buttons' code.
+  w.push_back({KIND(ISBInfoMenuKS), "", "Plugin menu", kNoParameter, -1.f, {}, nullptr, -1, -1,
+               {"filemenu_off.svg", "filemenu_on.svg"}});
+  w.push_back({KIND(ISVGControlKS), "", nullptr, kNoParameter, 32.f, {}, nullptr, -1, -1, {"plugin_logo.svg"}});
+  w.push_back({KIND(ISVGControlKS), "", nullptr, kNoParameter, 758.f, {}, nullptr, -1, -1, {"company_logo.svg"}});
+  w.push_back({KIND(IBUpdateControlKS), "", "Click to check for update", kNoParameter, -1.f, {}, nullptr, -1, -1,
+               {"downloadicon_off.svg", "downloadicon_on.svg"}});
+  w.push_back({KIND(IBSwitchControlKS), "", nullptr, kParameterAB, -1.f, {}, nullptr, -1, -1, {"ab_off.svg", "ab_on.svg"}});
+  w.back().tooltip = "The A/B button switches between the two plugin states the A and B.\n"
+                     "Compare two different plugin states A and B without having to save a preset.";
+  w.push_back({KIND(IBClickButtonControlKS), "ABCOPY0", "The Copy button copies the plugin state A to state B.",
+               kNoParameter, -1.f, {kActionABCopy}, nullptr, -1, -1, {"abcopy1_off.svg", "abcopy1_on.svg"}});
+  w.push_back({KIND(IBClickButtonControlKS), "ABCOPY1", "The Copy button copies the plugin state B to state A.",
+               kNoParameter, -1.f, {kActionABCopy}, nullptr, -1, -1, {"abcopy2_off.svg", "abcopy2_on.svg"}});
+  w.push_back({KIND(IBSwitchControlKS), "", nullptr, kEnableMultiBand, -1.f, {}, nullptr, -1, -1,
+               {"button_multiband_off.svg", "button_multiband_on.svg"}});
+
+  // The big view: the peak display's switch and menus, the displays' value slots, the view switch.
+  w.push_back({KIND(IBSwitchControlKS), "PeakDisplay", "Display pause", kPeakDisplayPause, -1.f, {}, nullptr, -1, -1,
+               {"button_pause_off.svg", "button_pause_on.svg"}});
+  w.push_back({KIND(IVMenuButtonControlKS), "PeakDisplay", "Display speed", kPeakDisplaySpeed, -1.f, {}, "SPEED", -1, 1});
+  w.push_back({KIND(IVMenuButtonControlKS), "PeakDisplay", "Display scale", kPeakDisplayMeterScale, -1.f, {}, "SCALE",
+               -1, 1});
+  w.push_back({KIND(SpectrumDisplayKS), "SpectrumDisplay", nullptr, kNoParameter, -1.f});
+  w.back().tooltip = "Spectrum display.\nIn multiband mode click on band level selects band controls.\nClick and drag to "
+                     "change crossover frequency or band level.\nDouble click sets to default values.\nCtrl + double "
+                     "click on band level activates band.";
+  w.back().params = {-1, -1, -1, -1, -1, 14, 147, 16, 17, 53, 83, 113, 50, 80, 110, 78, 108, 138, 79, 109, 139};
+  for (int s = 0; s < 4; ++s)
+  {
+    w.push_back({KIND(IVClipDisplayControlKS), "BigSatClipDisplay" + std::to_string(s), "Clip response display."});
+    for (int k = 0; k < 18; ++k)
+      w.back().params.push_back(b(s) + 4 + k);
+  }
+  w.push_back({KIND(Radio3), "", "Switch peak/spectrum/clip response view", kBigView_mode, -1.f, {}, nullptr, -1, -1,
+               {"button_peak_off.svg", "button_spectrum_off.svg", "button_response_off.svg", "button_peak_on.svg",
+                "button_spectrum_on.svg", "button_response_on.svg"},
+               {},
+               {IRECT(298.5f, 60, 323.5f, 85), IRECT(328.5f, 60, 353.5f, 85), IRECT(358.5f, 60, 383.5f, 85)}});
+
+  // The ceiling column.
+  for (int s = 0; s < 4; ++s)
+  {
+    w.push_back({KIND(IVSliderSVGControlKS), stage(s, "Monoclip"), "Ceiling", b(s) + 8, -1.f, {}, " ", -1, -1,
+                 {"faderhandle.svg"}});
+    w.push_back({KIND(IBClickButtonControlKS), stage(s, "Monoclip"), "Set ceiling to output volume", kNoParameter,
+                 -1.f, {kActionClip0CeilingToOutput + s}, nullptr, -1, -1, {"button_set_off.svg", "button_set_on.svg"}});
+    w.push_back({KIND(IBSwitchControlKS), stage(s, "Dualclip"), "Link P/N ceiling", b(s) + 6, -1.f, {}, nullptr, -1,
+                 -1, {"buttonlink_off.svg", "buttonlink_on.svg"}});
+  }
+
+  // The multiband row and the switch row.
+  w.push_back({KIND(Radio3), "MultiBand", "Band select", kActiveBand, -1.f, {}, nullptr, -1, -1,
+               {"button_band1_off.svg", "button_band2_off.svg", "button_band3_off.svg", "button_band1_on.svg",
+                "button_band2_on.svg", "button_band3_on.svg"}});
+  w.push_back({KIND(IBSwitchControlKS), "MultiBand", "Multiband filter slope 24/48 dB", kMBFilterSlope_mode, -1.f, {},
+               nullptr, -1, -1, {"button_multiband2448_off.svg", "button_multiband2448_on.svg"}});
+  for (int band = 1; band <= 3; ++band)
+  {
+    w.push_back({KIND(IBSwitchControlKS), "MultiBand", "Active", b(band), -1.f, {}, nullptr, -1, -1,
+                 {"buttonpower_off.svg", "buttonpower_on.svg"}});
+    w.push_back({KIND(IBSwitchControlKS), "MultiBand", "Solo", b(band) + 28, -1.f, {}, nullptr, -1, -1,
+                 {"button_solo_off.svg", "button_solo_on.svg"}});
+    w.push_back({KIND(IBSwitchControlKS), "MultiBand", "Mute", b(band) + 29, -1.f, {}, nullptr, -1, -1,
+                 {"button_mute_off.svg", "button_mute_on.svg"}});
+  }
+  const std::pair<int, const char*> rowSwitches[] = {{kMonitor_mode, "monitor"}, {kDelta_mode, "delta"},
+                                                      {kDCBlock_mode, "dcblock"}, {kFinisher_Mode, "finish"},
+                                                      {kBypass_mode, "bypass"},   {kDAWSync_mode, "dawsync"}};
+  for (const auto& sw : rowSwitches)
+  {
+    Wiring row{KIND(IBSwitchControlKS), "", nullptr, sw.first};
+    row.pictures = {std::string("button_") + sw.second + "_off.svg", std::string("button_") + sw.second + "_on.svg"};
+    row.group = sw.first == kDelta_mode ? "Delta" : sw.first == kFinisher_Mode ? "Finisher" : "";
+    w.push_back(row);
+  }
+  w.push_back({KIND(IBClickButtonControlKS), "", "Reset measurement", kNoParameter, -1.f, {kActionResetMeasurement},
+               nullptr, -1, -1, {"button_reset_off.svg", "button_reset_on.svg"}});
+
+  // The stage sections: the knobs' labels and kinds, the menus' labels and wheels, the switches'
+  // pictures, the clip preset menu's codes.
+  for (int s = 0; s < 4; ++s)
+  {
+    const bool band = s > 0;
+    w.push_back({KIND(IVMenuButtonControlKS), stage(s), "Oversampling", kOSMode, -1.f, {}, "OS", -1, 0});
+    w.push_back({KIND(IVMenuButtonControlKS), stage(s), "Processing mode", b(s) + 1, -1.f, {}, "CHANNEL", -1, 1});
+    w.push_back({KIND(IVKnobControlSVGKS), stage(s), "Input volume", b(s) + 2, -1.f, {}, band ? "INPUT" : "VOLUME",
+                 kKnobBipolar, -1, {"knob.svg"}});
+    w.push_back({KIND(IVMenuButtonControlKS), stage(s), "Saturation type", b(s) + 25, -1.f, {},
+                 band ? "SAT-TYPE" : "TYPE", -1, 1});
+    w.push_back({KIND(IVKnobControlSVGKS), stage(s), "Saturation drive", b(s) + 23, -1.f, {}, "DRIVE", kKnobFromMin});
+    w.push_back({KIND(IBSwitchControlKS), stage(s), "Saturation off/on", b(s) + 24, -1.f, {}, nullptr, -1, -1,
+                 {"buttonpower_off.svg", "buttonpower_on.svg"}});
+    w.push_back({KIND(IVKnobControlSVGKS), stage(s), "Saturation feedback", b(s) + 22, -1.f, {}, "FEEDBACK",
+                 kKnobFromMin});
+    w.push_back({KIND(IVMenuButtonControlKS), stage(s), "Clip mode", b(s) + 4, -1.f, {}, band ? "CLIP-TYPE" : "TYPE",
+                 -1, 1});
+    w.push_back({KIND(IVKnobControlSVGKS), stage(s, "Monoclip"), "Clip tone", b(s) + 9, -1.f, {}, "TONE", kKnobFromMin});
+    w.push_back({KIND(IVKnobControlSVGKS), stage(s, "Dualclip"), "Clip tone positive", b(s) + 9, -1.f, {}, "TONE P",
+                 kKnobFromMin});
+    w.push_back({KIND(IVKnobControlSVGKS), stage(s, "Dualcliptonen"), "Clip tone negative", b(s) + 16, -1.f, {},
+                 "TONE N", kKnobFromMin});
+    const std::tuple<const char*, const char*, int> powers[] = {{"Clip off/on", "Monoclip", b(s) + 10},
+                                                                {"Clip positive off/on", "Dualclip", b(s) + 10},
+                                                                {"Clip negative off/on", "Dualcliptonen", b(s) + 17}};
+    for (const auto& [tooltip, suffix, param] : powers)
+      w.push_back({KIND(IBSwitchControlKS), stage(s, suffix), tooltip, param, -1.f, {}, nullptr, -1, -1,
+                   {"buttonpower_off.svg", "buttonpower_on.svg"}});
+    w.push_back({KIND(IBSwitchControlKS), stage(s, "Dualcliptone"), "Link P/N tone", b(s) + 7, -1.f, {}, nullptr, -1,
+                 -1, {"buttonlink_off.svg", "buttonlink_on.svg"}});
+    w.push_back({KIND(IVClickFileMenuControlKS), stage(s), "Copy/paste/save/load clip responses", kNoParameter, -1.f,
+                 {kActionClipResponseCopy, kActionClipResponsePaste, kActionClipResponseReset, kActionClipResponseLoad,
+                  kActionClipResponseSave, kActionClipResponseRescan, kActionClipResponseLoadListed},
+                 nullptr, -1, -1, {"filemenu_off.svg", "filemenu_on.svg"}});
+    w.push_back({KIND(IBSwitchControlKS), stage(s), nullptr, b(s) + 26, -1.f, {}, nullptr, -1, -1,
+                 {"button_unitygain_off.svg", "button_unitygain_on.svg"}});
+    w.push_back({KIND(IBSwitchControlKS), stage(s), "Dual clip mode", b(s) + 5, -1.f, {}, nullptr, -1, -1,
+                 {"button_dual_off.svg", "button_dual_on.svg"}});
+    w.push_back({KIND(IVKnobControlSVGKS), stage(s), "Mix", b(s) + 27, -1.f, {}, "MIX", kKnobFromMin});
+  }
+  w.push_back({KIND(IVKnobControlSVGKS), "Clip0", "Output volume", kClip0OutputVolume_dB, -1.f, {}, "VOLUME",
+               kKnobBipolar});
+  for (int s = 1; s < 4; ++s)
+  {
+    w.push_back({KIND(IVKnobControlSVGKS), stage(s), "Main output volume", kMBOutputVolume_dB, -1.f, {}, "MAIN",
+                 kKnobBipolar});
+    w.push_back({KIND(IVKnobControlSVGKS), stage(s), "Main final ceil", kMBCeil_dBFS, -1.f, {}, "CEIL", kKnobFromMax});
+  }
+  w.push_back({KIND(IBSwitchControlKS), "", "Switch loudness and clip/sat info view", kInfoView_mode, -1.f, {}, nullptr,
+               -1, -1, {"button_score_off.svg", "button_score_on.svg"}});
+  return w;
+}
+
+// The pictures a control draws, in the row's order.
+std::vector<ISVG> PicturesOf(const IControl* pControl)
+{
+  auto look = [](const PictureButtonLook& l) { return std::vector<ISVG>{l.off, l.on}; };
+  if (auto* p = dynamic_cast<const IBSwitchControlKS*>(pControl))
+    return look(p->GetLook());
+  if (auto* p = dynamic_cast<const IBClickButtonControlKS*>(pControl))
+    return look(p->GetLook());
+  if (auto* p = dynamic_cast<const IBUpdateControlKS*>(pControl))
+    return look(p->GetLook());
+  if (auto* p = dynamic_cast<const IPictureMenuButtonKS*>(pControl))
+    return look(p->GetLook());
+  if (auto* p = dynamic_cast<const ISVGControlKS*>(pControl))
+    return {p->GetPicture()};
+  if (auto* p = dynamic_cast<const IVKnobControlSVGKS*>(pControl))
+    return {p->GetKnob()};
+  if (auto* p = dynamic_cast<const IVSliderSVGControlKS*>(pControl))
+    return {p->GetHandle()};
+  if (auto* p = dynamic_cast<const Radio3*>(pControl))
+    return {p->GetOffPicture(0), p->GetOffPicture(1), p->GetOffPicture(2),
+            p->GetOnPicture(0),  p->GetOnPicture(1),  p->GetOnPicture(2)};
+  return {};
+}
+
+TEST_F(SheercutLayoutTest, EveryControlCarriesItsCodesLabelsKindWheelPicturesAndValueSlots)
+{
+  IGraphics& g = Open();
+  for (const Wiring& x : ExpectedWiring())
+  {
+    SCOPED_TRACE(testing::Message() << x.kind << " in '" << x.group << "' " << (x.tooltip ? x.tooltip : "")
+                                    << " of parameter " << x.paramIdx);
+    std::vector<IControl*> found;
+    for (int i = 0; i < g.NControls(); ++i)
+    {
+      IControl* pControl = g.GetControl(i);
+      if (x.isKind(pControl) && pControl->GetGroup() == x.group
+          && (!x.tooltip || (pControl->GetTooltip() && std::string(pControl->GetTooltip()) == x.tooltip))
+          && (x.paramIdx == kNoParameter || pControl->GetParamIdx() == x.paramIdx)
+          && (x.left < 0.f || std::fabs(pControl->GetRECT().L - x.left) <= kTolerance))
+        found.push_back(pControl);
+    }
+    ASSERT_EQ(found.size(), 1u);
+    const IControl* pControl = found[0];
+
+    if (!x.codes.empty())
+    {
+      if (auto* pButton = dynamic_cast<const IBClickButtonControlKS*>(pControl))
+        EXPECT_EQ(std::vector<int>{pButton->GetActionCode()}, x.codes);
+      else if (auto* pMenu = dynamic_cast<const IVClickFileMenuControlKS*>(pControl))
+        EXPECT_EQ(pMenu->GetCodes(), x.codes);
+      else
+        ADD_FAILURE() << "sends no codes";
+    }
+    if (x.label)
+    {
+      const auto* pVector = dynamic_cast<const IVectorBase*>(pControl);
+      ASSERT_NE(pVector, nullptr);
+      EXPECT_STREQ(pVector->GetLabelStr(), x.label);
+    }
+    if (x.knobKind >= 0)
+    {
+      const auto* pKnob = dynamic_cast<const IVKnobControlSVGKS*>(pControl);
+      ASSERT_NE(pKnob, nullptr);
+      EXPECT_EQ(pKnob->GetAnchorAngle(), AnchorOf(x.knobKind));
+    }
+    if (x.wheel >= 0)
+    {
+      const auto* pMenu = dynamic_cast<const IVMenuButtonControlKS*>(pControl);
+      ASSERT_NE(pMenu, nullptr);
+      EXPECT_EQ(pMenu->GetWheelEnabled(), x.wheel == 1);
+    }
+    if (!x.pictures.empty())
+    {
+      const std::vector<ISVG> pictures = PicturesOf(pControl);
+      ASSERT_EQ(pictures.size(), x.pictures.size());
+      for (size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_TRUE(pictures[i].IsValid() && pictures[i] == g.LoadSVG(x.pictures[i].c_str())) << x.pictures[i];
+    }
+    if (!x.params.empty())
+    {
+      ASSERT_EQ(pControl->NVals(), static_cast<int>(x.params.size()));
+      for (int k = 0; k < pControl->NVals(); ++k)
+        EXPECT_EQ(pControl->GetParamIdx(k), x.params[static_cast<size_t>(k)]) << "slot " << k;
+    }
+    for (size_t k = 0; k < x.buttons.size(); ++k)
+    {
+      const IRECT& r = static_cast<const Radio3*>(pControl)->GetButtonRECT(static_cast<int>(k));
+      EXPECT_TRUE(Near(r, x.buttons[k])) << Str(r);
+    }
+  }
 }
 
 } // namespace layouttest

@@ -846,6 +846,34 @@ TEST_F(SheercutClipPresetMenuTest, CopyAndPasteCarryAResponseToAnotherStage)
   ExpectResponse(3 * kClipStageStride, kResponseB);
 }
 
+TEST_F(SheercutClipPresetMenuTest, PasteAndResetRedrawEveryControlOfTheResponseAndSendItsValuesAgain)
+{
+  IGraphics& g = OpenWithClipMenu();
+  SetResponse(0, kResponseB);
+  ClickClipMenu(g);
+  Choose(g, {"Copy"});
+  for (const char* entry : {"Paste", "Reset", "Reset"})
+  {
+    SCOPED_TRACE(entry);
+    // The second reset and the paste of what the stage holds change no value: what follows comes
+    // from the controls alone.
+    g.DrawAll();
+    mPlug->mInformedParamChanges.clear();
+    ClickClipMenu(g);
+    Choose(g, {entry});
+    for (int offset : kClipResponseParams)
+    {
+      int bound = 0;
+      g.ForControlWithParam(offset, [&](IControl* pControl) {
+        ++bound;
+        EXPECT_TRUE(pControl->IsDirty()) << mPlug->GetParam(offset)->GetName();
+      });
+      EXPECT_GT(bound, 0) << mPlug->GetParam(offset)->GetName();
+      EXPECT_GE(InformedCount(offset), 1) << mPlug->GetParam(offset)->GetName();
+    }
+  }
+}
+
 TEST_F(SheercutClipPresetMenuTest, WithoutAnEditedStageNoDialogOpens)
 {
   IGraphics& g = OpenWithClipMenu();

@@ -4,8 +4,13 @@
 
 #include "SheercutEditorFixture.h"
 
+#include "ui/displays/IVMeterControlKS.h"
+#include "ui/displays/IVPeakLevelControlKS.h"
+#include "ui/displays/SpectrumDisplay.h"
+#include "util/StateText.h"
 #include "util/ThreadProbeControl.h"
 
+#include <cmath>
 #include <string>
 #include <thread>
 #include <utility>
@@ -197,6 +202,122 @@ TEST_F(SheercutVisibilityTest, ANewEditorStartsInTheStateTheParametersSelect)
   const std::vector<std::string> first = describe(g);
   mPlug->CloseWindow();
   EXPECT_EQ(describe(Open()), first);
+}
+
+TEST_F(SheercutVisibilityTest, AStateThatChangesOnlyTheABSlotShowsTheCopyButtonOfTheSlotInUse)
+{
+  IGraphics& g = Open();
+  mPlug->HostIdle();
+  ASSERT_EQ(StateOf(g, "ABCOPY0", kShown), kShown);
+  IByteChunk saved;
+  ASSERT_TRUE(mPlug->SerializeState(saved));
+  const std::vector<unsigned char> bytes(saved.GetData(), saved.GetData() + saved.Size());
+  const std::vector<unsigned char> slotB = testutil::WithParamValue(bytes, "Parameter AB", 1.0);
+  ASSERT_FALSE(slotB.empty());
+  IByteChunk state;
+  state.PutBytes(slotB.data(), static_cast<int>(slotB.size()));
+  ASSERT_GT(mPlug->UnserializeState(state, 0), 0);
+  mPlug->HostIdle();
+  EXPECT_EQ(StateOf(g, "ABCOPY0", kShown), kHidden);
+  EXPECT_EQ(StateOf(g, "ABCOPY1", kShown), kShown);
+  // The tooltip shown over the place is the visible button's.
+  IControl* pShown = g.GetMouseControl(237.f, 20.f);
+  ASSERT_NE(pShown, nullptr);
+  EXPECT_STREQ(pShown->GetTooltip(), "The Copy button copies the plugin state B to state A.");
+}
+
+TEST_F(SheercutVisibilityTest, TheDisplaysTakeTheLayoutsColoursAndSettings)
+{
+  mPlug->HostReset(48000.0, 512);
+  IGraphics& g = Open();
+  auto* pSpectrum = dynamic_cast<SpectrumDisplayKS*>(g.GetControlWithTag(kCtrlTagSpectrum));
+  auto* pIn = dynamic_cast<IVMeterControlKS<2>*>(g.GetControlWithTag(kCtrlTagMeterIn));
+  auto* pOut = dynamic_cast<IVMeterControlKS<2>*>(g.GetControlWithTag(kCtrlTagMeterOut));
+  auto* pPeak = dynamic_cast<IVPeakLevelControlKS<5, 1>*>(g.GetControlWithTag(kCtrlTagPeakDisplay));
+  ASSERT_TRUE(pSpectrum && pIn && pOut && pPeak);
+  const SpectrumDisplayKS& sp = *pSpectrum;
+  const IVPeakLevelControlKS<5, 1>& pk = *pPeak;
+
+  // The theme's colours as the layout gives them (alpha, red, green, blue).
+  const IColor accent(255, 230, 179, 56), inputLine(255, 87, 92, 97), outputLine(255, 175, 180, 185),
+    traceFill(64, 115, 120, 125), meterGrey(255, 179, 181, 183), traceGrey(255, 70, 70, 70);
+  struct Setting
+  {
+    const char* what;
+    double actual;
+    double expected;
+  };
+  // Booleans and counts compare as numbers.
+  auto row = [](const char* what, double actual, double expected) { return Setting{what, actual, expected}; };
+  auto colour = [](const IColor& c) { return ((c.A * 256.0 + c.R) * 256.0 + c.G) * 256.0 + c.B; };
+  std::vector<Setting> settings = {
+    // The spectrum: its curves, the band colour at half opacity, both channels, the ballistics
+    // (10^(-1 / (t / 1000 x 48000 x 0.02 x 0.25)) for 5 and 50 ms), grids, labels and readout.
+    row("spectrum input line", colour(sp.mCurveLineColor[0]), colour(inputLine)),
+    row("spectrum input fill", colour(sp.mCurveFillColor[0]), colour(traceFill)),
+    row("spectrum output line", colour(sp.mCurveLineColor[1]), colour(outputLine)),
+    row("spectrum output fill", colour(sp.mCurveFillColor[1]), colour(traceFill)),
+    row("spectrum band colour", colour(sp.mBandColor), colour(accent.WithAlpha(127))),
+    row("spectrum input on", sp.mChannelEnabled[0], 1),
+    row("spectrum output on", sp.mChannelEnabled[1], 1),
+    row("spectrum attack", sp.mAttackMs, 5),
+    row("spectrum release", sp.mReleaseMs, 50),
+    row("spectrum attack coefficient", sp.mAttackCoef, std::pow(10.0, -1.0 / 1.2)),
+    row("spectrum release coefficient", sp.mReleaseCoef, std::pow(10.0, -1.0 / 12.0)),
+    row("spectrum level labels", sp.mShowLevelLabels, 1),
+    row("spectrum level grid", sp.mShowLevelGrid, 1),
+    row("spectrum frequency labels", sp.mShowFrequencyLabels, 1),
+    row("spectrum frequency grid", sp.mShowFrequencyGrid, 1),
+    row("spectrum readout", sp.mShowCursorReadout, 1),
+    // The peak display: the output and input traces lined and filled, the other three off, the
+    // ceiling lines in the accent.
+    row("peak trace 0", colour(pk.mTraceColor[0]), colour(outputLine)),
+    row("peak trace 1", colour(pk.mTraceColor[1]), colour(inputLine)),
+    row("peak trace 2", colour(pk.mTraceColor[2]), colour(accent)),
+    row("peak trace 3", colour(pk.mTraceColor[3]), colour(traceGrey)),
+    row("peak trace 4", colour(pk.mTraceColor[4]), colour(traceGrey)),
+    row("peak fill 0", colour(pk.mTraceFillColor[0]), colour(traceFill)),
+    row("peak fill 1", colour(pk.mTraceFillColor[1]), colour(traceFill)),
+    row("peak fill 2", colour(pk.mTraceFillColor[2]), colour(accent.WithAlpha(127))),
+    row("peak fill 3", colour(pk.mTraceFillColor[3]), colour(traceGrey)),
+    row("peak fill 4", colour(pk.mTraceFillColor[4]), colour(traceGrey)),
+    row("peak ceiling P", colour(pk.mCeilingLineColorP), colour(accent.WithAlpha(191))),
+    row("peak ceiling N", colour(pk.mCeilingLineColorN), colour(accent.WithAlpha(127))),
+    row("peak ceiling width", pk.mCeilingLineWidth, 2),
+    row("peak ceiling P shown", pk.mShowCeilingLineP, 1),
+    row("peak ceiling N shown (single clip)", pk.mShowCeilingLineN, 0),
+    row("peak linear dB", pk.mSquareLawScale, 0),
+    row("peak scale top", pk.mScaleTopDb, 6),
+  };
+  for (int k = 0; k < 5; ++k)
+  {
+    settings.push_back(row("peak trace shown", pk.mTraceVisible[k], k < 2 ? 1.0 : 0.0));
+    settings.push_back(row("peak trace filled", pk.mTraceFilled[k], k < 2 ? 1.0 : 0.0));
+  }
+  // The meters: accent bars, grey loudness, the input's ceiling in the light frame colour at half
+  // opacity, channel 0's highest peak shown and channel 1's not, ticks and numbers, linear dB to
+  // +6.
+  for (const IVMeterControlKS<2>* pMeter : {pIn, pOut})
+  {
+    const IVMeterControlKS<2>& m = *pMeter;
+    for (int c = 0; c < 2; ++c)
+    {
+      settings.push_back(row("meter level", colour(m.mLevelColor[c]), colour(accent)));
+      settings.push_back(row("meter hold", colour(m.mHoldColor[c]), colour(accent)));
+      settings.push_back(row("meter loudness", colour(m.mLoudnessColor[c]), colour(meterGrey)));
+      settings.push_back(row("meter loudness hold", colour(m.mLoudnessHoldColor[c]), colour(meterGrey)));
+      settings.push_back(row("meter bar shown", m.mBarVisible[c], 1));
+      settings.push_back(row("meter value shown", m.mValueVisible[c], c == 0 ? 1.0 : 0.0));
+    }
+    settings.push_back(row("meter ticks", m.mDrawTicks, 1));
+    settings.push_back(row("meter numbers", m.mDrawLabels, 1));
+    settings.push_back(row("meter linear dB", m.mSquareLawScale, 0));
+    settings.push_back(row("meter scale top", m.mScaleTopDb, 6));
+    settings.push_back(row("meter ceiling shown", m.mShowCeiling, pMeter == pIn ? 1.0 : 0.0));
+  }
+  settings.push_back(row("input meter ceiling", colour(pIn->mCeilingColor), colour(IColor(127, 188, 190, 192))));
+  for (const Setting& setting : settings)
+    EXPECT_NEAR(setting.actual, setting.expected, 1e-5) << setting.what;
 }
 
 // Records on which thread the GUI update hid or showed it.

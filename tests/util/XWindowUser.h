@@ -21,6 +21,7 @@
 #include <functional>
 #include <poll.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testutil
@@ -105,6 +106,33 @@ public:
     return Xdo({"mousemove", "--sync", "--window", std::to_string(mWindow), std::to_string(px), std::to_string(py)});
   }
   bool ClickAt(float x, float y, int button = 1) { return MoveTo(x, y) && Xdo({"click", std::to_string(button)}); }
+  // Presses at editor units (x, y), moves by (dx, dy) window pixels steps times, each move served
+  // for settleMs, and releases. Without sync a move does not wait for the pointer: a window served
+  // in another process may put the pointer back (a drag that holds it in place) before xdotool
+  // sees it move.
+  bool DragBy(float x, float y, int dx, int dy, int steps, int settleMs = 30, bool sync = true)
+  {
+    if (!MoveTo(x, y) || !Xdo({"mousedown", "1"}))
+      return false;
+    for (int i = 0; i < steps; ++i)
+    {
+      std::vector<std::string> move = {"mousemove_relative"};
+      if (sync)
+        move.push_back("--sync");
+      for (const std::string& arg : {std::string("--"), std::to_string(dx), std::to_string(dy)})
+        move.push_back(arg);
+      if (!Xdo(move, settleMs))
+        break;
+    }
+    return Xdo({"mouseup", "1"});
+  }
+  // Waits until intervalMs have passed since the last press this waited for, so that the next
+  // press is taken on its own and not as the second of a double click.
+  void WaitToPressAlone(int intervalMs)
+  {
+    std::this_thread::sleep_until(mLastPress + std::chrono::milliseconds(intervalMs + 50));
+    mLastPress = std::chrono::steady_clock::now();
+  }
 
   // The window's pixel at editor units (x, y), read back from the server.
   iplug::igraphics::IColor PixelAt(float x, float y)
@@ -146,6 +174,7 @@ private:
   std::function<float()> mScale;
   Display* mDisplay = nullptr;
   unsigned long mWindow = 0;
+  std::chrono::steady_clock::time_point mLastPress;
 };
 
 } // namespace testutil

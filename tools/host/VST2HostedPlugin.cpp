@@ -71,6 +71,9 @@ VstIntPtr VST2HostedPlugin::OnHostCall(int opcode, int index, VstIntPtr value, v
     case iplug::vst2::kAudioMasterNeedIdle:
       ++mNeedIdleCalls;
       return 1;
+    case iplug::vst2::kAudioMasterUpdateDisplay:
+      ++mUpdateDisplayCalls;
+      return 0;
     default:
       return 0;
   }

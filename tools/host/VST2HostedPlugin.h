@@ -61,6 +61,7 @@ public:
   // What the plug-in told the host, for tests.
   int mIOChangedCalls = 0;
   int mNeedIdleCalls = 0;
+  int mUpdateDisplayCalls = 0;
   std::vector<std::pair<int, float>> mAutomation;
 
 private:

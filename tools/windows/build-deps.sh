@@ -7,11 +7,12 @@
 # TinyXML; libcurl with Windows' own TLS (Schannel), HTTP only; cairo (image and Win32 surfaces,
 # FreeType fonts, PNG) with pixman, FreeType and libpng; FFTW in single precision (the spectrum
 # display); and, for the 64-bit target whose tests run under Wine, libebur128 (the loudness tests'
-# reference) and libsndfile (the host tool's WAV files). zlib is Debian's own mingw-w64 build
-# (libz-mingw-w64-dev). SLEEF's source is not on Debian's mirror here: the Windows build's vector
-# kernels take the C library's functions lane by lane instead. Each library is built with only
-# the features Sheercut uses, without documentation, tests or programs, and without a configure
-# step where the library's own Windows build needs none.
+# reference), libsndfile (the host tool's WAV files) and Google Benchmark (the benchmark that holds
+# the Windows build's speed to the Linux build's). zlib is Debian's own mingw-w64 build
+# (libz-mingw-w64-dev), and xsimd the headers of Debian's libxsimd-dev (SLEEF's source is not on
+# Debian's mirror here: the Windows build's vector kernels take xsimd's functions). Each library
+# is built with only the features Sheercut uses, without documentation, tests or programs, and
+# without a configure step where the library's own Windows build needs none.
 #
 # A library is rebuilt only when its source version or its recipe below changed: the install
 # folder keeps a stamp per library. Source packages are fetched with `apt-get source`; a deb-src
@@ -215,6 +216,25 @@ build_ebur128() {
     "Cflags: -I$prefix/include" "Libs: -L$prefix/lib -lebur128" > "$prefix/lib/pkgconfig/libebur128.pc"
 }
 
+build_benchmark() {
+  # Google Benchmark's own sources without its configure step: the standard library's regex and
+  # steady clock, as its checks find them with mingw-w64; a static library and its main.
+  local out=$work/benchmark
+  rm -rf "$out"
+  mkdir -p "$out"
+  local flags="$optimise -std=c++17 -DBENCHMARK_STATIC_DEFINE -DHAVE_STD_REGEX -DHAVE_STEADY_CLOCK -I$src/include"
+  ls "$src"/src/*.cc | xargs -P "$jobs" -I{} sh -c "$CXX $flags -c {} -o $out/\$(basename {} .cc).o"
+  rm -f "$prefix/lib/libbenchmark.a" "$prefix/lib/libbenchmark_main.a"
+  $AR rcs "$prefix/lib/libbenchmark_main.a" "$out/benchmark_main.o"
+  rm "$out/benchmark_main.o"
+  $AR rcs "$prefix/lib/libbenchmark.a" "$out"/*.o
+  mkdir -p "$prefix/include/benchmark"
+  cp "$src"/include/benchmark/*.h "$prefix/include/benchmark/"
+  printf '%s\n' "Name: benchmark" "Description: Google microbenchmark library" "Version: 1.7.1" \
+    "Cflags: -I$prefix/include -DBENCHMARK_STATIC_DEFINE" "Libs: -L$prefix/lib -lbenchmark -lshlwapi" \
+    > "$prefix/lib/pkgconfig/benchmark.pc"
+}
+
 build_sndfile() {
   rm -rf "$work/sndfile"
   logged "$work/sndfile.log" make -f "$here/sndfile.mk" -j"$jobs" SRC="$src" OUT="$work/sndfile" PREFIX="$prefix" \
@@ -232,6 +252,7 @@ libraries=(
   "fftw fftw3 all"
   "ebur128 libebur128 x86_64-w64-mingw32"
   "sndfile libsndfile x86_64-w64-mingw32"
+  "benchmark benchmark x86_64-w64-mingw32"
 )
 
 # (Once for both targets, which may be built side by side.)
@@ -239,6 +260,17 @@ libraries=(
 # zlib is Debian's own Windows build (libz-mingw-w64-dev): described here for pkg-config.
 printf '%s\n' "Name: zlib" "Description: zlib compression library" "Version: 1.2.13" \
   "Cflags: -I/usr/$host/include" "Libs: -L/usr/$host/lib -lz" > "$prefix/lib/pkgconfig/zlib.pc"
+# xsimd (the vector kernels' elementary functions) is header only and the same for every target:
+# the headers of Debian's libxsimd-dev, copied here so that the build sees no other header of this
+# machine's.
+xsimd_version=$(dpkg-query -W -f='${Version}' libxsimd-dev)
+if [ ! -f "$prefix/.stamps/xsimd-$xsimd_version" ]; then
+  rm -rf "$prefix/include/xsimd" "$prefix/.stamps/xsimd-"*
+  cp -R /usr/include/xsimd "$prefix/include/"
+  touch "$prefix/.stamps/xsimd-$xsimd_version"
+fi
+printf '%s\n' "Name: xsimd" "Description: C++ wrappers for SIMD intrinsics" "Version: ${xsimd_version%%-*}" \
+  "Cflags: -I$prefix/include" > "$prefix/lib/pkgconfig/xsimd.pc"
 for entry in "${libraries[@]}"; do
   read -r name package targets <<< "$entry"
   [ "$targets" = all ] || [ "$targets" = "$host" ] || continue

@@ -46,6 +46,7 @@ public:
 
   // Off: the switch draws nothing (it still takes clicks).
   void SetDrawn(bool draw) { mDraw = draw; SetDirty(false); }
+  const PictureButtonLook& GetLook() const { return mLook; }
 
 private:
   PictureButtonLook mLook;
@@ -66,6 +67,7 @@ public:
   void Draw(iplug::igraphics::IGraphics& g) override;
 
   int GetActionCode() const { return mActionCode; }
+  const PictureButtonLook& GetLook() const { return mLook; }
 
 private:
   PictureButtonLook mLook;
@@ -81,6 +83,7 @@ public:
   ISVGControlKS(const iplug::igraphics::IRECT& bounds, const iplug::igraphics::ISVG& picture);
 
   void Draw(iplug::igraphics::IGraphics& g) override;
+  const iplug::igraphics::ISVG& GetPicture() const { return mPicture; }
 
 private:
   iplug::igraphics::ISVG mPicture;
@@ -101,6 +104,7 @@ public:
   void Draw(iplug::igraphics::IGraphics& g) override;
 
   bool IsPressed() const { return mPressed; }
+  const PictureButtonLook& GetLook() const { return mLook; }
 
 private:
   PictureButtonLook mLook;

@@ -34,6 +34,11 @@ public:
   iplug::igraphics::IPopupMenu& GetMenu() { return mMenu; }
   // The code each item of the last popup sends (-1 for the title and the separators).
   const std::vector<int>& GetItemCodes() const { return mItemCodes; }
+  // Copy, paste, reset, load, save, rescan and the listed files' code, as constructed.
+  std::vector<int> GetCodes() const
+  {
+    return {mCopyCode, mPasteCode, mResetCode, mLoadCode, mSaveCode, mRescanCode, mLoadListedCode};
+  }
 
 private:
   void AddEntry(const char* text, int code);

@@ -56,7 +56,7 @@ EditorTheme::EditorTheme()
   mTextUnit = ThemeText(bold, 8.f, mColorLabel, EAlign::Near, EVAlign::Bottom);
   mTextTitle = ThemeText(bold, 16.f, mColorLabel, EAlign::Center, EVAlign::Middle);
 
-  const IColor accent191 = mColorAccent.WithOpacity(191.f / 255.f);
+  const IColor accent191 = mColorAccent.WithAlpha(191);
   mStyleKnob = ThemeStyle(true, true, true, true, 0.f, 1.f, 3.f, kTransparent, mColorPanel, mColorPanel, kMenuFrame,
                           mColorPanelHighlight, accent191, mColorOutputLine, mTextLabel, mTextValue);
   mStyleMenu = ThemeStyle(true, true, true, true, 0.2f, 1.f, 3.f, kTransparent, mColorPanel, mColorPanel, kMenuFrame,

@@ -32,6 +32,7 @@ public:
   void DrawWidget(iplug::igraphics::IGraphics& g) override;
 
   float GetAnchorAngle() const { return mAnchorAngle; }
+  const iplug::igraphics::ISVG& GetKnob() const { return mKnob; }
   // The arc's radius and the side of the picture's square, from the widget rectangle.
   float GetTrackRadius() const;
   float GetPictureSide() const;
@@ -132,6 +133,7 @@ public:
   float GetPlainPosition(double plain) const;
   // The filled part of the track.
   iplug::igraphics::IRECT GetFillRECT() const;
+  const iplug::igraphics::ISVG& GetHandle() const { return mHandle; }
 
 private:
   void DrawScale(iplug::igraphics::IGraphics& g);

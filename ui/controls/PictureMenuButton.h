@@ -25,6 +25,7 @@ public:
   void Draw(iplug::igraphics::IGraphics& g) override;
 
   bool IsPressed() const { return mPressed; }
+  const PictureButtonLook& GetLook() const { return mLook; }
 
 protected:
   // Shows menu at the control's rectangle.

@@ -84,6 +84,8 @@ public:
   }
 
   const iplug::igraphics::IRECT& GetButtonRECT(int i) const { return mButtons[static_cast<size_t>(i)]; }
+  const iplug::igraphics::ISVG& GetOffPicture(int i) const { return mOff[static_cast<size_t>(i)]; }
+  const iplug::igraphics::ISVG& GetOnPicture(int i) const { return mOn[static_cast<size_t>(i)]; }
   // The parameter's value the control shows, as a whole number (-1 before attaching).
   int GetSelectedValue() const
   {

@@ -203,7 +203,12 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::ScrollPicture(bool unchanged)
   IRECT numbers;
   if (mDrawScale && p.H() > kMinHeightForNumbers && GetUI())
     GetUI()->MeasureText(mStyle.labelText, "-99", numbers);
-  SetDirtyPart(p.GetFromRight(-GetScrollDx() + dx + kPointReach + numbers.W() + kNumberReach));
+  // The numbers lie against the plot's right edge, and cairo may ink a glyph's edge a pixel past a
+  // clip that cuts rows: the part reaches as far beyond the plot, where the move left the pixels.
+  IRECT right = p.GetFromRight(-GetScrollDx() + dx + kPointReach + numbers.W() + kNumberReach);
+  if (numbers.W() > 0.f)
+    right.R += kNumberReach;
+  SetDirtyPart(right);
   SetDirtyPart(p.GetFromLeft(dx + kPointReach));
 }
 

@@ -64,11 +64,11 @@ void ICornerResizerControl::OnMouseDrag(float x, float y, float dX, float dY, co
     // The corner follows the mouse: the larger of the two proportions wins.
     const float factor = std::max(x / w, y / h);
     if (factor > 0.f)
-      pGraphics->Resize(pGraphics->Width(), pGraphics->Height(), pGraphics->GetDrawScale() * factor);
+      pGraphics->Resize(pGraphics->Width(), pGraphics->Height(), pGraphics->GetEditorScale() * factor);
   }
   else
   {
-    pGraphics->Resize(std::max(1, static_cast<int>(x)), std::max(1, static_cast<int>(y)), pGraphics->GetDrawScale());
+    pGraphics->Resize(std::max(1, static_cast<int>(x)), std::max(1, static_cast<int>(y)), pGraphics->GetEditorScale());
   }
 }
 

@@ -33,12 +33,13 @@ const IGraphicsLink IGraphics::sDelegateLink = {
     h = p->WindowHeight();
   },
   [](IGraphics* p, int w, int h) { p->SetSizeFromHost(w, h); },
-  [](IGraphics* p, float scale) { p->Resize(p->Width(), p->Height(), scale, false); },
+  [](IGraphics* p, float scale) { p->SetContentScale(scale); },
   [](const IGraphics* p, EditorSizeLimits& limits) {
+    // In pixels per unit, as a host sizes the window.
     limits.baseWidth = p->Width();
     limits.baseHeight = p->Height();
-    limits.minScale = p->GetMinScale();
-    limits.maxScale = p->GetMaxScale();
+    limits.minScale = p->GetMinScale() * p->GetContentScale();
+    limits.maxScale = p->GetMaxScale() * p->GetContentScale();
     limits.scaleMode = p->GetResizerMode() == EUIResizerMode::Scale;
   },
 };
@@ -79,16 +80,27 @@ void IGraphics::SetSizeFromHost(int w, int h)
     return;
   if (GetResizerMode() == EUIResizerMode::Scale)
   {
-    const float scale = std::min(static_cast<float>(w) / static_cast<float>(Width()),
-                                 static_cast<float>(h) / static_cast<float>(Height()));
-    Resize(Width(), Height(), scale, false);
+    const float pixelsPerUnit = std::min(static_cast<float>(w) / static_cast<float>(Width()),
+                                         static_cast<float>(h) / static_cast<float>(Height()));
+    Resize(Width(), Height(), pixelsPerUnit / mContentScale, false);
   }
   else
   {
     const float scale = GetDrawScale();
     Resize(std::max(1, static_cast<int>(static_cast<float>(w) / scale)),
-           std::max(1, static_cast<int>(static_cast<float>(h) / scale)), scale, false);
+           std::max(1, static_cast<int>(static_cast<float>(h) / scale)), GetEditorScale(), false);
   }
+}
+
+void IGraphics::SetContentScale(float scale)
+{
+  if (!(scale > 0.f) || !std::isfinite(scale) || scale == mContentScale)
+    return;
+  const float editorScale = GetEditorScale();
+  mContentScale = scale;
+  // The draw scale still holds the old pixels per unit: the resize keeps the editor's own scale and
+  // brings the pixels to the new content scale.
+  Resize(Width(), Height(), editorScale, false);
 }
 
 void IGraphics::SetScaleConstraints(float lo, float hi)
@@ -104,16 +116,16 @@ void IGraphics::Resize(int w, int h, float scale, bool needsPlatformResize)
   w = std::max(1, w);
   h = std::max(1, h);
   if (!(scale > 0.f))
-    scale = mDrawScale;
-  scale = std::clamp(scale, mMinScale, mMaxScale);
+    scale = GetEditorScale();
+  const float drawScale = std::clamp(scale, mMinScale, mMaxScale) * mContentScale;
   const bool sizeChanged = w != mWidth || h != mHeight;
-  const bool scaleChanged = scale != mDrawScale;
+  const bool scaleChanged = drawScale != mDrawScale;
   if (!sizeChanged && !scaleChanged)
     return;
 
   mWidth = w;
   mHeight = h;
-  mDrawScale = scale;
+  mDrawScale = drawScale;
   CreateBackBuffer();
 
   if (needsPlatformResize)

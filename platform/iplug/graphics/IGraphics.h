@@ -81,15 +81,23 @@ public:
   int Height() const { return mHeight; }
   int WindowWidth() const;
   int WindowHeight() const;
+  // Pixels per editor unit: the editor's own scale times the host's content scale.
   float GetDrawScale() const { return mDrawScale; }
+  // The editor's own scale (the one the plug-in stores, within the scale limits) and the host's
+  // content scale (its screen's scaling, 1 until the host gives one).
+  float GetEditorScale() const { return mDrawScale / mContentScale; }
+  float GetContentScale() const { return mContentScale; }
+  // The host's screen scaling: the editor's own scale stays, its pixels follow. [main-thread]
+  void SetContentScale(float scale);
   IRECT GetBounds() const { return IRECT(0.f, 0.f, static_cast<float>(mWidth), static_cast<float>(mHeight)); }
   // Limits for the draw scale that Resize keeps to.
   void SetScaleConstraints(float lo, float hi);
   float GetMinScale() const { return mMinScale; }
   float GetMaxScale() const { return mMaxScale; }
-  // Changes the base size and the draw scale (clamped to the limits). The controls are kept: they
-  // hear OnRescale, the corner resizer OnResize; the layout runs again only when a size change
-  // meets layout-on-resize. With needsPlatformResize the delegate is asked to resize the window.
+  // Changes the base size and the editor's own scale (clamped to the limits; the draw scale is it
+  // times the content scale). The controls are kept: they hear OnRescale, the corner resizer
+  // OnResize; the layout runs again only when a size change meets layout-on-resize. With
+  // needsPlatformResize the delegate is asked to resize the window.
   void Resize(int w, int h, float scale, bool needsPlatformResize = true);
   void SetLayoutOnResize(bool layoutOnResize) { mLayoutOnResize = layoutOnResize; }
   EUIResizerMode GetResizerMode() const { return mResizerMode; }
@@ -326,6 +334,24 @@ public:
   // with nothing moved, unless dx is a whole number of pixels less than the layer's width.
   bool ScrollLayer(ILayer& layer, float dx);
 
+  // A look at every text drawn, for a check of what the editor shows: the control drawing it (null
+  // outside a control's drawing), the style and the text, the box it was aligned in, the box it
+  // takes (its advance width by its style's height), the part its letters ink and the area drawing
+  // was clipped to.
+  struct DrawnText
+  {
+    const IControl* pControl;
+    const IText& text;
+    const char* str;
+    IRECT box;
+    IRECT taken;
+    IRECT ink;
+    IRECT clip;
+  };
+  using TextObserverFunc = std::function<void(const DrawnText&)>;
+  // Null stops the look.
+  void SetTextObserver(TextObserverFunc func) { mTextObserver = std::move(func); }
+
   // Paths.
   void PathClear();
   void PathClose();
@@ -398,6 +424,7 @@ private:
   int mWidth;
   int mHeight;
   float mDrawScale;
+  float mContentScale = 1.f;
   float mMinScale = 0.1f;
   float mMaxScale = 10.f;
   EUIResizerMode mResizerMode = EUIResizerMode::Scale;
@@ -432,9 +459,14 @@ private:
   _cairo_surface* mSurface = nullptr;
   _cairo* mContext = nullptr;
   IRECT mClipRECT;
-  // While drawing goes into a layer: the back buffer's context and clip, put back by EndLayer.
+  // While drawing goes into a layer: the back buffer's context and clips, put back by EndLayer.
   _cairo* mOuterContext = nullptr;
   IRECT mOuterClipRECT;
+  IRECT mOuterDrawClip;
+  // What a text observer hears: the control being drawn and the area drawing is clipped to.
+  const IControl* mDrawingControl = nullptr;
+  IRECT mDrawClip;
+  TextObserverFunc mTextObserver;
 };
 
 } // namespace igraphics

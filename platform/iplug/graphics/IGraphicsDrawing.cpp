@@ -241,7 +241,10 @@ void IGraphics::DrawControl(IControl& control, const IRECT& area)
   RectPath(mContext, mClipRECT);
   cairo_clip(mContext);
   cairo_new_path(mContext);
+  mDrawingControl = &control;
+  mDrawClip = mClipRECT;
   control.Draw(*this);
+  mDrawingControl = nullptr;
   cairo_restore(mContext);
   cairo_new_path(mContext);
 }
@@ -428,6 +431,7 @@ bool IGraphics::StartLayer(ILayerPtr& layer, const IRECT& area, const IRECT& par
                            mDrawScale, x, y));
   mOuterContext = mContext;
   mOuterClipRECT = mClipRECT;
+  mOuterDrawClip = mDrawClip;
   mContext = MakeContext(layer->mSurface);
   cairo_translate(mContext, -x, -y);
   cairo_scale(mContext, mDrawScale, mDrawScale);
@@ -444,6 +448,7 @@ bool IGraphics::StartLayer(ILayerPtr& layer, const IRECT& area, const IRECT& par
     cairo_reset_clip(mContext);
   }
   mClipRECT = pixelPart.Intersect(area);
+  mDrawClip = mClipRECT;
   RectPath(mContext, mClipRECT);
   cairo_clip(mContext);
   cairo_new_path(mContext);
@@ -459,6 +464,7 @@ void IGraphics::EndLayer()
   cairo_surface_flush(pSurface);
   mContext = mOuterContext;
   mClipRECT = mOuterClipRECT;
+  mDrawClip = mOuterDrawClip;
   mOuterContext = nullptr;
 }
 
@@ -632,6 +638,7 @@ void IGraphics::PathClipRegion(const IRECT& bounds)
 {
   cairo_reset_clip(mContext);
   const IRECT clip = bounds.Empty() ? mClipRECT : bounds.Intersect(mClipRECT);
+  mDrawClip = clip;
   cairo_new_path(mContext);
   if (clip.Empty())
     cairo_rectangle(mContext, 0, 0, 0, 0); // nothing may be drawn

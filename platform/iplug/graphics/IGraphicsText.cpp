@@ -254,12 +254,33 @@ namespace {
 struct TextMetrics
 {
   double width = 0.0, ascent = 0.0, descent = 0.0;
+  // The inked part, from the pen's start on the baseline.
+  double inkX = 0.0, inkY = 0.0, inkW = 0.0, inkH = 0.0;
 };
+
+// A text style's size is the height from the font's ascender to its descender, as the layout
+// means it; cairo sizes a font by its em. The em that gives a face that height, from the face's own
+// metrics (ascender and descender over units per em); cairo's extents at a unit em for a face that
+// is not FreeType's (the fallback when no font could be read).
+double EmSizeOfHeight(cairo_t* cr, cairo_font_face_t* pFace, double height)
+{
+  if (const auto face = static_cast<FT_Face>(cairo_font_face_get_user_data(pFace, &kFaceKey)))
+  {
+    const double span = static_cast<double>(face->ascender) - static_cast<double>(face->descender);
+    if (face->units_per_EM > 0 && span > 0.0)
+      return height * static_cast<double>(face->units_per_EM) / span;
+  }
+  cairo_set_font_size(cr, 1.0);
+  cairo_font_extents_t unit;
+  cairo_font_extents(cr, &unit);
+  const double span = unit.ascent + unit.descent;
+  return span > 0.0 ? height / span : height;
+}
 
 void SelectFont(cairo_t* cr, cairo_font_face_t* pFace, float size)
 {
   cairo_set_font_face(cr, pFace);
-  cairo_set_font_size(cr, size);
+  cairo_set_font_size(cr, EmSizeOfHeight(cr, pFace, size));
 }
 
 TextMetrics Measure(cairo_t* cr, const char* str)
@@ -272,6 +293,10 @@ TextMetrics Measure(cairo_t* cr, const char* str)
   cairo_text_extents_t te;
   cairo_text_extents(cr, str, &te);
   m.width = te.x_advance;
+  m.inkX = te.x_bearing;
+  m.inkY = te.y_bearing;
+  m.inkW = te.width;
+  m.inkH = te.height;
   return m;
 }
 
@@ -324,6 +349,14 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
   const TextMetrics m = Measure(mContext, str);
   double left = 0.0, top = 0.0;
   AlignBox(text, bounds, m, left, top);
+  if (mTextObserver)
+  {
+    const auto f = [](double v) { return static_cast<float>(v); };
+    const IRECT taken(f(left), f(top), f(left + m.width), f(top + m.ascent + m.descent));
+    const double inkL = left + m.inkX, inkT = top + m.ascent + m.inkY;
+    const IRECT ink(f(inkL), f(inkT), f(inkL + m.inkW), f(inkT + m.inkH));
+    mTextObserver({mDrawingControl, text, str, bounds, taken, ink, mDrawingControl ? mDrawClip : GetBounds()});
+  }
   if (text.mAngle != 0.f)
   {
     // Turned about the centre of its box.

@@ -24,6 +24,8 @@ public:
   bool IsValid() const { return mDoc != nullptr; }
   // The same for every copy of one loaded picture.
   const void* Id() const { return mDoc.get(); }
+  // The same loaded picture (copies of one load, or the picture cache's).
+  bool operator==(const ISVG& other) const { return mDoc == other.mDoc; }
   explicit operator bool() const { return IsValid(); }
   float W() const { return mDoc ? mW : 0.f; }
   float H() const { return mDoc ? mH : 0.f; }

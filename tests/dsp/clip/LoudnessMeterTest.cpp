@@ -214,6 +214,23 @@ TEST(LoudnessMeter, PartlyFilledWindowsAfterAReset)
   EXPECT_NEAR(r.integrated, -20.0 - 10 * std::log10(2.0), 0.1);
 }
 
+// Below twice the shelf's corner (about 3.4 kHz) BS.1770 defines no K-weighting; a host may still
+// run that slowly. The meter then reads finite values near the unweighted loudness: a 100 Hz sine
+// at -20 dBFS in both channels (-20.69 LUFS unweighted; the weighting's high-pass takes about
+// 1.1 dB there, the shelf nearly nothing) reads within 1.5 LU of it.
+TEST(LoudnessMeter, RatesBelowTwiceTheShelfCornerReadFiniteLoudness)
+{
+  for (double rate : {2000.0, 3000.0, 2.0 * 1681.974450955532})
+  {
+    std::vector<double> x(static_cast<size_t>(5 * rate));
+    for (size_t i = 0; i < x.size(); ++i)
+      x[i] = FromDb(-20.0) * std::sin(2 * testutil::kPi * 100.0 * static_cast<double>(i) / rate);
+    const Readings r = MeasureStereo(x, rate);
+    EXPECT_NEAR(r.integrated, -20.0 - 0.691, 1.5) << rate << " Hz";
+    EXPECT_NEAR(r.maxMomentary, -20.0 - 0.691, 1.5) << rate << " Hz";
+  }
+}
+
 TEST(LoudnessMeter, SilenceReadsTheFloorValues)
 {
   LoudnessMeter meter;

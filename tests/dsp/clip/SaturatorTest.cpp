@@ -292,11 +292,7 @@ TEST(Saturator, BlocksGiveWhatSamplesGive)
           differing += y[i] != expected;
         }
       }
-#if defined(SHEERCUT_SLEEF)
   EXPECT_GT(differing, 0); // the vector path ran
-#else
-  EXPECT_EQ(differing, 0); // the vector path takes the C library's very values without SLEEF
-#endif
 }
 
 } // namespace saturator_test

@@ -45,6 +45,20 @@ std::vector<double> Grid(double from, double to, int n)
   return x;
 }
 
+// sin through the C library's at an argument within pi/2 of 0, where no C library needs to reduce
+// it: some (mingw-w64's, on the x87's fsin) lose ten units in the last place and more near +-pi.
+// sin(x) = sin(pi - x) there, with pi - x taken with pi to 106 bits.
+double SinReference(double x)
+{
+  constexpr double kPiHigh = 3.141592653589793116;  // pi rounded
+  constexpr double kPiLow = 1.2246467991473532e-16; // pi - kPiHigh
+  const double a = std::fabs(x);
+  if (a <= kPiHigh / 2)
+    return std::sin(x);
+  const double s = std::sin((kPiHigh - a) + kPiLow); // kPiHigh - a is exact
+  return x < 0 ? -s : s;
+}
+
 struct UnaryCase
 {
   const char* name;
@@ -58,12 +72,12 @@ struct UnaryCase
 
 // Over the arguments the curves and the shapers give them, within a few units in the last place of
 // the C library: exp and pow within two (each is within one of the true value), tanh, sin and tan
-// within five (SLEEF's within 3.5).
+// within five (SLEEF's within 3.5, xsimd's within two).
 TEST(VectorKernels, ElementaryFunctionsAreWithinAFewUnitsOfTheCLibrary)
 {
   const UnaryCase cases[] = {
     {"tanh", &vectorkernels::Table::tanh, [](double v) { return std::tanh(v); }, -13.0, 13.0, 5.0},
-    {"sin", &vectorkernels::Table::sin, [](double v) { return std::sin(v); }, -3.2, 3.2, 5.0},
+    {"sin", &vectorkernels::Table::sin, SinReference, -3.2, 3.2, 5.0},
     {"tan", &vectorkernels::Table::tan, [](double v) { return std::tan(v); }, -1.5, 1.5, 5.0},
     {"exp", &vectorkernels::Table::exp, [](double v) { return std::exp(v); }, -60.0, 60.0, 2.0},
   };

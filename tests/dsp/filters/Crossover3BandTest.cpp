@@ -350,6 +350,56 @@ TEST(Crossover3Band, CloseCrossoversLeaveMidNearlyEmpty)
   }
 }
 
+// Crossovers set at or above the Nyquist frequency of the rate the crossover runs at (the
+// parameters reach 20 kHz whatever the rate): every section stays stable, loud noise stays
+// bounded, the sum stays flat, and the band above a crossover there is empty up to 80 % of the
+// Nyquist frequency: with both crossovers there the low band is the whole signal.
+TEST(Crossover3Band, CrossoversAtOrAboveTheNyquistFrequencyStayStableAndSumFlat)
+{
+  const CrossoverPair pairs[] = {{20000.0, 20000.0}, {7400.0, 7400.0}, {1000.0, 20000.0}};
+  for (double rate : {8000.0, 22050.0, 32000.0})
+    for (int n : {0, 1})
+      for (const CrossoverPair& p : pairs)
+      {
+        SCOPED_TRACE(::testing::Message() << "rate " << rate << ", n " << n << ", f1 " << p.f1 << ", f2 " << p.f2);
+        Crossover3Band xo;
+        xo.SetFrequencies(p.f1, p.f2, n, rate);
+        for (int c = 0; c < Crossover3Band::kNumCascades; ++c)
+          for (int i = 0; i < 2 * (n + 1); ++i)
+          {
+            // Poles inside the unit circle: |a2| < 1 and |a1| < 1 + a2.
+            const auto cascade = static_cast<Crossover3Band::ECascade>(c);
+            const Biquad::Coefficients& k = xo.GetCascade(cascade).GetSection(i).GetCoefficients();
+            ASSERT_LT(std::fabs(k.a2), 1.0) << "cascade " << c << ", section " << i;
+            ASSERT_LT(std::fabs(k.a1), 1.0 + k.a2) << "cascade " << c << ", section " << i;
+          }
+
+        const double nyquist = rate / 2.0;
+        for (double f = 20.0; f < 0.999 * nyquist; f *= std::pow(2.0, 1.0 / 12.0))
+        {
+          const BandResponses bands = Designed(xo, n, f, rate);
+          ASSERT_NEAR(filtertest::Db(std::abs(bands.Sum())), 0.0, 0.001) << f << " Hz";
+          if (f < 0.8 * nyquist && p.f2 >= nyquist)
+          {
+            EXPECT_LT(filtertest::Db(std::abs(bands.high)), -40.0) << f << " Hz";
+            if (p.f1 >= nyquist)
+            {
+              EXPECT_LT(filtertest::Db(std::abs(bands.mid)), -40.0) << f << " Hz";
+              EXPECT_NEAR(filtertest::Db(std::abs(bands.low)), 0.0, 0.001) << f << " Hz";
+            }
+          }
+        }
+
+        double largest = 0.0;
+        for (double s : testutil::Noise(static_cast<int>(rate), 1.0, 5))
+        {
+          const Crossover3Band::Bands& b = xo.Split(s, n);
+          largest = std::max({largest, std::fabs(b.low), std::fabs(b.mid), std::fabs(b.high)});
+        }
+        EXPECT_LT(largest, 10.0);
+      }
+}
+
 // Moving a crossover does not reset the filters: re-applying the same frequencies mid-stream
 // changes no output sample.
 TEST(Crossover3Band, SetFrequenciesKeepsFilterStates)

@@ -334,6 +334,39 @@ TEST(Oversampler, ASelectedSetPlaysAsAFreshOne)
   }
 }
 
+// However a set starts (built by Prepare, selected again after it played, kept by Release after it
+// played), its first block comes out whole: an impulse at the first sample comes out as a later
+// one does, its whole response (the ringing ahead of the peak included) delayed by the latency.
+TEST(Oversampler, FromTheFirstBlockOnTheRoundTripIsWholeAndDelayedByTheLatency)
+{
+  constexpr int kTail = 300;
+  for (int factor : {2, 16, 256})
+    for (int blockSize : {1, 64})
+    {
+      const int latency = Oversampler::GetLatency(factor);
+      const int later = 2 * latency + kTail + 3 * blockSize + 5;
+      std::vector<double> in(static_cast<size_t>(later + latency + kTail), 0.0);
+      in[0] = in[static_cast<size_t>(later)] = 1.0;
+      auto check = [&](Oversampler& os, const char* start) {
+        SCOPED_TRACE(testing::Message() << "factor " << factor << ", block " << blockSize << ", " << start);
+        const std::vector<double> out = ProcessAll(os, in, blockSize);
+        ASSERT_GT(std::fabs(out[static_cast<size_t>(latency)]), 0.5);
+        for (int t = 0; t < latency + kTail; ++t)
+          ASSERT_NEAR(out[static_cast<size_t>(t)], out[static_cast<size_t>(later + t)], 1e-14) << "sample " << t;
+      };
+      const int otherFactor = factor == 2 ? 4 : 2;
+      Oversampler os;
+      Select(os, factor, blockSize);
+      check(os, "built");
+      ASSERT_EQ(os.Select(factor, kRate, blockSize), factor);
+      check(os, "selected again");
+      Select(os, otherFactor, blockSize);
+      os.Release(factor);
+      ASSERT_EQ(os.Select(factor, kRate, blockSize), factor);
+      check(os, "kept by Release");
+    }
+}
+
 TEST(Oversampler, FactorsThatWereNotPreparedUseFactorOne)
 {
   Oversampler os;

@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,21 +117,39 @@ TEST_F(ClapEntryTest, CreationNeedsTheExactIdAndAUsableHost)
   pPlugin->destroy(pPlugin);
 }
 
-TEST_F(ClapEntryTest, RepeatedInitKeepsOneDescriptorAndDeinitRemovesIt)
+// A host may call init more than once; each init is balanced by a deinit, and the one descriptor
+// stays where it is while instances point to it (under the sanitizers a freed or moved descriptor
+// shows as a bad read of the instance's desc).
+TEST_F(ClapEntryTest, RepeatedInitKeepsTheDescriptorOfLiveInstancesAndCountsDeinits)
 {
-  ASSERT_TRUE(mEntry->init(SHEERCUT_CLAP_PATH));
-  const clap_plugin_descriptor_t* pDescriptor = mFactory->get_plugin_descriptor(mFactory, 0);
-  ASSERT_NE(pDescriptor, nullptr);
-  EXPECT_STREQ(pDescriptor->id, "com.Kestrune.Sheercut");
-  EXPECT_EQ(mFactory->get_plugin_count(mFactory), 1u);
+  clap_host_t host = Host();
+  const clap_plugin_descriptor_t* pFirst = mFactory->get_plugin_descriptor(mFactory, 0);
+  const clap_plugin_t* pPlugin = mFactory->create_plugin(mFactory, &host, "com.Kestrune.Sheercut");
+  ASSERT_NE(pPlugin, nullptr);
+  ASSERT_TRUE(pPlugin->init(pPlugin));
 
+  ASSERT_TRUE(mEntry->init(SHEERCUT_CLAP_PATH));
+  EXPECT_EQ(mFactory->get_plugin_descriptor(mFactory, 0), pFirst);
+  EXPECT_STREQ(pPlugin->desc->id, "com.Kestrune.Sheercut");
+  EXPECT_STREQ(pPlugin->desc->name, "Sheercut");
+  pPlugin->destroy(pPlugin);
+
+  // One deinit for two inits: the module is still initialised.
+  mEntry->deinit();
+  EXPECT_EQ(mFactory->get_plugin_descriptor(mFactory, 0), pFirst);
+  pPlugin = mFactory->create_plugin(mFactory, &host, "com.Kestrune.Sheercut");
+  ASSERT_NE(pPlugin, nullptr);
+  EXPECT_STREQ(pPlugin->desc->id, "com.Kestrune.Sheercut");
+  pPlugin->destroy(pPlugin);
+
+  // The last deinit: no descriptor, no creation, until the next init.
   mEntry->deinit();
   EXPECT_EQ(mFactory->get_plugin_descriptor(mFactory, 0), nullptr);
-  clap_host_t host = Host();
   EXPECT_EQ(mFactory->create_plugin(mFactory, &host, "com.Kestrune.Sheercut"), nullptr);
-
+  mEntry->deinit(); // an extra deinit is ignored: the next init initialises again
   ASSERT_TRUE(mEntry->init(SHEERCUT_CLAP_PATH));
-  EXPECT_NE(mFactory->get_plugin_descriptor(mFactory, 0), nullptr);
+  EXPECT_EQ(mFactory->get_plugin_descriptor(mFactory, 0), pFirst);
+  EXPECT_EQ(mFactory->get_plugin_count(mFactory), 1u);
 }
 
 TEST_F(ClapEntryTest, InstanceIsStereoOnlyAndOffersItsExtensionsAndItsEditor)
@@ -170,6 +189,46 @@ TEST_F(ClapEntryTest, InstanceIsStereoOnlyAndOffersItsExtensionsAndItsEditor)
   // The idle task runs on the host's 20 ms timer.
   EXPECT_TRUE(hosted.mTimerRegistered);
   EXPECT_EQ(hosted.mTimerPeriodMs, 20u);
+}
+
+// The parameters that take no host change (GUI, tooltips, update check, A/B slot, oversampling,
+// smart silence, monitor, DAW sync, multiband on/off and slope, the view settings) are read-only to
+// a CLAP host, so its generic form offers no change it would not take; they come and go with the
+// state like every other parameter.
+TEST_F(ClapEntryTest, ParametersThatTakeNoHostChangeAreReadOnlyAndTravelWithTheState)
+{
+  std::set<int> readOnly = {0, 1, 2, 3, 4, 5, 6, 12, 13, 14, 18};
+  for (int i = 140; i <= 148; ++i)
+    readOnly.insert(i);
+  std::string error;
+  auto pModule = PluginModule::Load(SHEERCUT_CLAP_PATH, error);
+  ClapHostedPlugin hosted(pModule, error);
+  ASSERT_TRUE(hosted.IsValid()) << error;
+  const clap_plugin_t* pPlugin = hosted.GetClapPlugin();
+  const auto* pParams = static_cast<const clap_plugin_params_t*>(pPlugin->get_extension(pPlugin, CLAP_EXT_PARAMS));
+  ASSERT_EQ(pParams->count(pPlugin), static_cast<uint32_t>(kNumParams));
+  for (uint32_t i = 0; i < pParams->count(pPlugin); ++i)
+  {
+    clap_param_info_t info{};
+    ASSERT_TRUE(pParams->get_info(pPlugin, i, &info));
+    const bool expectReadOnly = readOnly.count(static_cast<int>(i)) > 0;
+    EXPECT_EQ((info.flags & CLAP_PARAM_IS_READONLY) != 0, expectReadOnly) << info.name;
+    EXPECT_EQ((info.flags & CLAP_PARAM_IS_AUTOMATABLE) != 0, !expectReadOnly) << info.name;
+  }
+
+  const std::pair<int, double> values[] = {{kGUIScale, 2.0}, {kOSMode, 3}, {kEnableMultiBand, 1}, {kActiveBand, 2}};
+  Sheercut source(iplug::InstanceInfo{});
+  for (const auto& [idx, value] : values)
+    source.SetParameterValue(idx, source.GetParam(idx)->ToNormalized(value));
+  iplug::IByteChunk chunk;
+  ASSERT_TRUE(source.SerializeState(chunk));
+  ASSERT_TRUE(hosted.LoadState(std::vector<unsigned char>(chunk.GetData(), chunk.GetData() + chunk.Size())));
+  std::vector<unsigned char> saved;
+  ASSERT_TRUE(hosted.SaveState(saved));
+  ClapHostedPlugin reopened(pModule, error);
+  ASSERT_TRUE(reopened.LoadState(saved));
+  for (const auto& [idx, value] : values)
+    EXPECT_EQ(reopened.GetParamValue(idx), value) << idx;
 }
 
 TEST_F(ClapEntryTest, AutomationFromTheHostReachesTheAudioThreadBeforeTheBlock)

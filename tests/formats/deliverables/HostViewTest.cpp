@@ -1,4 +1,4 @@
-// Latency, parameters and state of the built deliverables as a host sees them through each
+// Latency, parameters, state and sound of the built deliverables as a host sees them through each
 // format's own calls: Sheercut.clap, the VST2 Sheercut.so and Sheercut.vst3, loaded by the host
 // tool, which drives no idle call and no timer here unless a test says so.
 
@@ -8,6 +8,7 @@
 #include "tools/host/PluginModule.h"
 #include "tools/host/VST2HostedPlugin.h"
 #include "tools/host/VST3HostedPlugin.h"
+#include "util/ScopedDataHome.h"
 #include "util/StateText.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -245,4 +247,161 @@ TEST_P(HostViewTest, EveryParameterThatCannotBeAutomatedKeepsItsValue)
     EXPECT_FLOAT_EQ(static_cast<float>(heard.back().second), static_cast<float>(inForce)) << param.GetName();
   }
   EXPECT_EQ(cannotAutomate, 20); // parameters 0 to 6, 12 to 14, 18 and 140 to 148
+}
+
+// After any activation the first block comes out like every later one: delayed by exactly the
+// latency the host reads, with nothing lost. An impulse at sample 1000 of the first 4096-frame
+// block at 8x peaks at 1000 + latency, at the first activation, at a re-activation at another rate
+// and when the host then renders offline (here at 16x: the engine restarts for another factor).
+TEST_P(HostViewTest, FirstBlockAfterAnActivationIsDelayedByTheLatency)
+{
+  constexpr int kLongBlock = 4096;
+  const auto state = testutil::WithParamValue(StateWithOSMode(3), "OS offline mode", 5); // "8x", "16x"
+  ASSERT_FALSE(state.empty());
+  auto pPlugin = NewInstance();
+  ASSERT_TRUE(pPlugin->LoadState(state));
+  struct Activation
+  {
+    const char* what;
+    double rate;
+    bool offline;
+    int osMode;
+  };
+  for (const Activation& activation : {Activation{"first activation", 48000.0, false, 3},
+                                       Activation{"re-activation at another rate", 44100.0, false, 3},
+                                       Activation{"offline", 44100.0, true, 4}})
+  {
+    SCOPED_TRACE(activation.what);
+    pPlugin->Deactivate();
+    ASSERT_TRUE(pPlugin->SetOffline(activation.offline));
+    ASSERT_TRUE(pPlugin->Activate(activation.rate, kLongBlock));
+    std::vector<double> left(kLongBlock, 0.0), right(kLongBlock, 0.0), outL(kLongBlock), outR(kLongBlock);
+    left[kImpulseAt] = 1e-3;
+    right[kImpulseAt] = -1e-3;
+    double* in[2] = {left.data(), right.data()};
+    double* out[2] = {outL.data(), outR.data()};
+    ASSERT_TRUE(pPlugin->Process(in, out, kLongBlock));
+    const int latency = pPlugin->GetLatency();
+    EXPECT_EQ(latency, EngineLatency(activation.osMode));
+    for (const auto* channel : {&outL, &outR})
+    {
+      const auto peak = std::max_element(channel->begin(), channel->end(),
+                                         [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+      EXPECT_EQ(peak - channel->begin(), kImpulseAt + latency);
+      EXPECT_GT(std::fabs(*peak), 0.5e-3);
+    }
+  }
+}
+
+// The crossovers reach 20 kHz whatever the rate: a host running at 22.05 or 32 kHz that sets both
+// there, in multiband mode, hears a finite signal that keeps the input's level.
+TEST_P(HostViewTest, CrossoversAboveTheNyquistFrequencyKeepTheOutputFinite)
+{
+  const auto state = testutil::WithParamValue(StateWithOSMode(0), "Enable MB", 1);
+  ASSERT_FALSE(state.empty());
+  for (double rate : {22050.0, 32000.0})
+  {
+    SCOPED_TRACE(rate);
+    auto pPlugin = NewInstance();
+    ASSERT_TRUE(pPlugin->LoadState(state));
+    ASSERT_TRUE(pPlugin->Activate(rate, kBlock));
+    for (int idx : {kMB0CrossOverFreq, kMB1CrossOverFreq})
+      ASSERT_TRUE(pPlugin->SetParamValue(idx, FormatValue(*pPlugin, idx, 20000.0)));
+    const auto input = testutil::Sine(8 * kBlock, 1000.0, rate, 0.25);
+    double largest = 0.0;
+    for (int start = 0; start < 8 * kBlock; start += kBlock)
+    {
+      std::vector<double> left(input.begin() + start, input.begin() + start + kBlock), right = left;
+      std::vector<double> outL(kBlock), outR(kBlock);
+      double* in[2] = {left.data(), right.data()};
+      double* out[2] = {outL.data(), outR.data()};
+      ASSERT_TRUE(pPlugin->Process(in, out, kBlock));
+      for (const auto* channel : {&outL, &outR})
+        for (double v : *channel)
+        {
+          ASSERT_TRUE(std::isfinite(v));
+          largest = std::max(largest, std::fabs(v));
+        }
+    }
+    EXPECT_NEAR(largest, 0.25, 0.01);
+  }
+}
+
+// A default preset ("Save as default", default.krs in the format's folder) is in force in a new
+// instance as a state load puts values in force: for parameters of every kind away from their
+// defaults ("OS mode" 8x, "Enable MB", "Bypass mode", a dual mode, the slope, the A/B switch, levels,
+// frequencies, curves), the new instance renders, reports its latency and saves its state as an
+// instance given the same values by a state load does.
+TEST_P(HostViewTest, DefaultPresetIsInForceAsAStateLoadPutsIt)
+{
+  using Values = std::vector<std::pair<const char*, double>>;
+  // Each value's text as long as its default's, so that a saved state can be edited in place.
+  const Values values = {
+    {"OS mode", 3},           {"Enable MB", 1},         {"MB filter slope", 1},      {"MB co freq 1", 350},
+    {"MB co freq 2", 5000},   {"MB output volume", 2.5}, {"Finisher mode", 1},       {"DC Block mode", 1},
+    {"Parameter AB", 1},      {"Delta clip mode", 0},   {"Clip1 dual mode", 1},      {"Clip1 ceiling N", 4},
+    {"Clip1 processing mode", 3}, {"Clip2 mode", 3},    {"Clip2 input volume", 9},   {"Clip3 sat power", 1},
+    {"Clip3 sat drive", 4},   {"Clip3 tone P", 7.5},    {"Active band", 2},          {"GUI scale", 1.5}};
+  for (const bool bypassed : {false, true})
+  {
+    SCOPED_TRACE(bypassed ? "bypass mode on" : "bypass mode off");
+    Values settings = values;
+    if (bypassed)
+      settings.emplace_back("Bypass mode", 1);
+
+    testutil::ScopedDataHome home;
+    // The reference: a state of this format with the values, loaded into an instance made while
+    // no default preset exists.
+    auto pLoaded = NewInstance();
+    std::vector<unsigned char> state;
+    ASSERT_TRUE(pLoaded->SaveState(state));
+    for (const auto& [name, value] : settings)
+    {
+      state = testutil::WithParamValue(state, name, value);
+      ASSERT_FALSE(state.empty()) << name;
+    }
+    ASSERT_TRUE(pLoaded->LoadState(state));
+
+    // The same values as the default preset of the format's folder, read by the next instance.
+    std::string file = "<?xml version=\"1.0\" ?>\n<PresetXMLTree version=\"1\">\n"
+                       "    <PluginVendor>Kestrune</PluginVendor>\n    <PluginName>Sheercut</PluginName>\n"
+                       "    <PluginVersion>v1.0.3</PluginVersion>\n    <Preset name=\"Init\">\n        <Parameter>\n";
+    for (const auto& [name, value] : settings)
+    {
+      char line[160];
+      std::snprintf(line, sizeof(line), "            <Param name=\"%s\" val=\"%f\" />\n", name, value);
+      file += line;
+    }
+    file += "        </Parameter>\n    </Preset>\n</PresetXMLTree>\n";
+    // (The instance made above made the format's folder.)
+    ASSERT_TRUE(home.Folder().WriteFile(std::string("Sheercut/") + GetParam().label + "/default.krs", file));
+    auto pDefault = NewInstance();
+
+    for (HostedPlugin* pPlugin : {pDefault.get(), pLoaded.get()})
+      ASSERT_TRUE(pPlugin->Activate(kRate, kBlock));
+    EXPECT_EQ(pDefault->GetLatency(), EngineLatency(3));
+    EXPECT_EQ(pDefault->GetLatency(), pLoaded->GetLatency());
+    const auto left = testutil::Sine(8 * kBlock, 440.0, kRate, 0.9);
+    const auto right = testutil::Noise(8 * kBlock, 0.7, 3);
+    for (int start = 0; start < 8 * kBlock; start += kBlock)
+    {
+      std::vector<double> out[2][2];
+      for (int i = 0; i < 2; ++i)
+      {
+        std::vector<double> inL(left.begin() + start, left.begin() + start + kBlock);
+        std::vector<double> inR(right.begin() + start, right.begin() + start + kBlock);
+        out[i][0].resize(kBlock);
+        out[i][1].resize(kBlock);
+        double* in[2] = {inL.data(), inR.data()};
+        double* o[2] = {out[i][0].data(), out[i][1].data()};
+        ASSERT_TRUE((i == 0 ? pDefault : pLoaded)->Process(in, o, kBlock));
+      }
+      ASSERT_EQ(out[0][0], out[1][0]) << "block at " << start;
+      ASSERT_EQ(out[0][1], out[1][1]) << "block at " << start;
+    }
+    std::vector<unsigned char> defaultState, loadedState;
+    ASSERT_TRUE(pDefault->SaveState(defaultState));
+    ASSERT_TRUE(pLoaded->SaveState(loadedState));
+    EXPECT_TRUE(defaultState == loadedState);
+  }
 }

@@ -91,7 +91,7 @@ PROBE_EXPORT IPluginFactory* PLUGIN_API GetPluginFactory()
     gFactory->addRef();
     return gFactory;
   }
-  auto* pFactory = new (std::nothrow) iplug::CPluginFactory(ProbeFactoryInfo(), &gFactory);
+  auto* pFactory = new (std::nothrow) iplug::CPluginFactory(ProbeFactoryInfo(), &gFactory, &gFactoryMutex);
   if (!pFactory)
     return nullptr;
   pFactory->registerClass(ProbeClassInfo(), CreateProbe);

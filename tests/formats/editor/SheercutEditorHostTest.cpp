@@ -62,6 +62,29 @@ TEST_P(SheercutEditorHostTest, TheEditorOpensAtTheStoredScaleClosesAndOpensAgain
   }
 }
 
+TEST_P(SheercutEditorHostTest, EveryViewOfAStateAtScale125Opens1200By900)
+{
+  // A state saved at scale 1.25, loaded where the default is scale 1: each editor opened on it
+  // takes the state's scale.
+  const std::string state = mDataHome.Home() + "/scale125.state";
+  StoreDefaultPreset(1.25);
+  ASSERT_EQ(RunHost({"--save-state", state}), 0) << Output();
+  StoreDefaultPreset(1.0);
+  EXPECT_EQ(RunHost({"--load-state", state, "--editor", "0.5", "--editor", "0.5"}), 0) << Output();
+  EXPECT_EQ(CountOf(Output(), "editor: open 1200 x 900"), 2) << Output();
+}
+
+// A stored scale that single precision does not hold exactly: the editor opens at it, and the
+// host hears no "GUI scale" change, which it would take for an edit of the project.
+TEST_P(SheercutEditorHostTest, TheEditorOpensAtAnInexactStoredScaleWithoutTellingTheHostOfAChange)
+{
+  StoreDefaultPreset(1.37);
+  EXPECT_EQ(RunHost({"--editor", "1"}), 0) << Output();
+  const std::string output = Output();
+  EXPECT_EQ(CountOf(output, "editor: open 1315 x 986"), 1) << output;
+  EXPECT_EQ(CountOf(output, "editor: GUI scale"), 0) << output;
+}
+
 TEST_P(SheercutEditorHostTest, DraggingTheGripReachesTheHostOnceAndADoubleClickReturnsToScale1)
 {
   const std::string screenshot = ScreenshotPath("after_grip");

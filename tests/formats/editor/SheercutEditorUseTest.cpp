@@ -32,11 +32,6 @@ protected:
     StoreDefaultPreset();
   }
 
-  void MoveTo(const std::string& window, int x, int y)
-  {
-    Xdo().Run({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
-  }
-
   // Two seconds of a stereo 220 Hz sine at -2 dBFS.
   std::string WriteSine()
   {
@@ -64,44 +59,37 @@ TEST_P(SheercutEditorUseTest, ClicksDragsTypingAndMenuChoicesReachTheHost)
   ASSERT_FALSE(window.empty()) << Output();
   ASSERT_TRUE(WaitForOutput("editor: open 960 x 720")) << Output();
 
+  const std::unique_ptr<testutil::XWindowUser> user = UserAt(window);
   // A click on the DC block switch of the switch row.
-  MoveTo(window, 821, 508);
-  Xdo().Run({"click", "1"});
+  user->ClickAt(821, 508);
   EXPECT_TRUE(WaitForOutput("editor: DC Block mode = On")) << Output();
 
   // A drag up on stage 0's input VOLUME knob.
-  MoveTo(window, 93, 640);
-  Xdo().Run({"mousedown", "1"});
-  for (int y = 630; y >= 590; y -= 10)
-    MoveTo(window, 93, y);
-  Xdo().Run({"mouseup", "1"});
+  user->DragBy(93, 640, 0, -10, 5, 100, false);
   EXPECT_TRUE(WaitForOutput("editor: Clip0 input volume = ")) << Output();
 
   // The multiband switch in the header; then a value typed into crossover 1's box.
-  MoveTo(window, 328, 20);
-  Xdo().Run({"click", "1"});
+  user->ClickAt(328, 20);
   EXPECT_TRUE(WaitForOutput("editor: Enable MB = On")) << Output();
-  MoveTo(window, 258, 508);
-  Xdo().Run({"click", "--repeat", "2", "--delay", "60", "1"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  Xdo().Run({"type", "--delay", "30", "500"});
-  Xdo().Run({"key", "Return"});
+  user->MoveTo(258, 508);
+  user->Xdo({"click", "--repeat", "2", "--delay", "60", "1"}, 200);
+  user->Xdo({"type", "--delay", "30", "500"});
+  user->Xdo({"key", "Return"});
   EXPECT_TRUE(WaitForOutput("editor: MB co freq 1 = ")) << Output();
   EXPECT_NE(Output().find("editor: MB co freq 1 = +500"), std::string::npos) << Output();
 
   // The plug-in menu: down to "Tooltips" (past the title, "About ...", the three addresses, the
   // update check, its switch and the data folder) and Return.
-  MoveTo(window, 20, 20);
-  Xdo().Run({"click", "1"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  user->MoveTo(20, 20);
+  user->Xdo({"click", "1"}, 200);
   std::vector<std::string> keys = {"key", "--delay", "30"};
   for (int i = 0; i < 9; ++i)
     keys.push_back("Down");
   keys.push_back("Return");
-  Xdo().Run(keys);
+  user->Xdo(keys);
   EXPECT_TRUE(WaitForOutput("editor: Toggle tooltips = Off")) << Output();
 
-  MoveTo(window, 5, 700);
+  user->MoveTo(5, 700);
   EXPECT_TRUE(CloseHostWindow(window));
   const int exitCode = testutil::Wait(host);
   EXPECT_EQ(exitCode, 0) << Output();

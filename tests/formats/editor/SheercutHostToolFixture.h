@@ -11,9 +11,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+// Last: Xlib's macros (None, Bool, Status) would rename parts of the headers above.
+#include "util/XWindowUser.h"
 
 namespace hosttoolrun {
 
@@ -86,6 +90,16 @@ protected:
   std::string ScreenshotPath(const std::string& what) const
   {
     return testutil::ScreenshotPath(std::string("sheercut_") + GetParam().format + "_" + what + ".png");
+  }
+
+  // A user in front of the host's editor window (an id as FindHostWindow gives it) at scale 1: the
+  // host tool serves its window itself, so the user's steps only wait a moment.
+  static std::unique_ptr<testutil::XWindowUser> UserAt(const std::string& window)
+  {
+    auto user = std::make_unique<testutil::XWindowUser>(
+      SHEERCUT_XDOTOOL, [] {}, [] { return -1; }, [] { return 1.f; });
+    user->SetWindow(std::stoul(window));
+    return user;
   }
 
   testutil::ScopedDataHome mDataHome;

@@ -3,18 +3,9 @@
 // out of that order are refused, and the idle timer lives on the run loop exactly while the
 // editor is open.
 
-#include "util/XServer.h"
-
-#include <gtest/gtest.h>
-
-#include "tools/host/HostEditorWindow.h"
-#include "tools/host/HostRunLoop.h"
-#include "tools/host/PluginModule.h"
-#include "tools/host/VST2HostedPlugin.h"
+#include "formats/editor/VST2EditorFixture.h"
 
 #include <chrono>
-#include <memory>
-#include <string>
 
 #ifdef EDITOR_PROBE_VST2_PATH
 
@@ -25,33 +16,14 @@ namespace {
 // An X window id that names no window on a fresh server.
 constexpr unsigned long kNoSuchWindow = 0x1FFFFF00;
 
-class VST2EditorHostTest : public ::testing::Test
+class VST2EditorHostTest : public VST2EditorFixture
 {
 protected:
   void SetUp() override
   {
-    if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
-      GTEST_SKIP() << "the virtual X server did not start";
-    std::string error;
-    mModule = PluginModule::Load(EDITOR_PROBE_VST2_PATH, error);
-    ASSERT_NE(mModule, nullptr) << error;
-    mPlugin = std::make_unique<VST2HostedPlugin>(mModule, error);
-    ASSERT_TRUE(mPlugin->IsValid()) << error;
-    ASSERT_TRUE(mWindow.Create("VST2EditorHostTest", 100, 100, error)) << error;
-    mContext.pLoop = &mLoop;
-    mContext.resizeWindow = [this](int w, int h) {
-      ++mResizes;
-      return mWindow.Resize(w, h);
-    };
+    Open(EDITOR_PROBE_VST2_PATH, "VST2EditorHostTest");
     mContext.onParamFromEditor = [](int) {};
   }
-
-  HostRunLoop mLoop;
-  HostEditorWindow mWindow;
-  HostEditorContext mContext;
-  int mResizes = 0;
-  std::shared_ptr<PluginModule> mModule;
-  std::unique_ptr<VST2HostedPlugin> mPlugin;
 };
 
 

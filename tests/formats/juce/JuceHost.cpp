@@ -16,6 +16,13 @@
 //   set:NAME=NORMALISED    the host sets a parameter as a generic editor does, then one block runs
 //   get:NAME               "value NAME=V": the normalised value JUCE holds
 //   saved:NAME             "saved NAME=V": the value in the state JUCE would save in a project
+//   view                   the plug-in's editor as JUCE's host makes it: "view W H" as JUCE sizes
+//                          it from the plug-in's view (after telling it the screen's scale), then
+//                          "view attached W H" once it shows in a window of its own on the desktop
+//                          (needs an X display)
+//   values                 "value NAME=V" for every parameter
+//   keep, restore          the state JUCE would save in a project, kept; that state restored
+//   randomise:SEED         the host sets every parameter to a random value, as a validator does
 //
 // Messages the plug-in posts to the host (restart requests, edits) are delivered before each step.
 // Exits 1 with a reason when a step fails.
@@ -30,6 +37,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// JuceHostX11.cpp.
+void IgnoreXErrors();
 
 namespace {
 
@@ -181,6 +191,16 @@ std::pair<juce::String, juce::String> Assignment(const juce::String& item, const
   return {rest.upToLastOccurrenceOf("=", false, false), rest.fromLastOccurrenceOf("=", false, false)};
 }
 
+void PrintValue(juce::AudioProcessorParameter& param)
+{
+  char number[32];
+  std::snprintf(number, sizeof(number), "%.9g", static_cast<double>(param.getValue()));
+  std::cout << "value " << param.getName(1024) << '=' << number << '\n';
+}
+
+// The steps' state in memory (keep, restore).
+juce::MemoryBlock gKeptState;
+
 void RunStep(juce::AudioPluginInstance& plugin, const juce::String& item)
 {
   DeliverPostedMessages();
@@ -219,15 +239,50 @@ void RunStep(juce::AudioPluginInstance& plugin, const juce::String& item)
   }
   else if (item.startsWith("get:"))
   {
-    const juce::String name = item.fromFirstOccurrenceOf("get:", false, false);
-    char number[32];
-    std::snprintf(number, sizeof(number), "%.9g", static_cast<double>(FindParam(plugin, name)->getValue()));
-    std::cout << "value " << name << '=' << number << '\n';
+    PrintValue(*FindParam(plugin, item.fromFirstOccurrenceOf("get:", false, false)));
+  }
+  else if (item == "values")
+  {
+    for (auto* pParam : plugin.getParameters())
+      PrintValue(*pParam);
+  }
+  else if (item == "keep")
+  {
+    plugin.getStateInformation(gKeptState);
+  }
+  else if (item == "restore")
+  {
+    plugin.setStateInformation(gKeptState.getData(), static_cast<int>(gKeptState.getSize()));
+  }
+  else if (item.startsWith("randomise:"))
+  {
+    juce::Random random(item.fromFirstOccurrenceOf("randomise:", false, false).getLargeIntValue());
+    for (auto* pParam : plugin.getParameters())
+      pParam->setValueNotifyingHost(random.nextFloat());
   }
   else if (item.startsWith("saved:"))
   {
     const juce::String name = item.fromFirstOccurrenceOf("saved:", false, false);
     std::cout << "saved " << name << '=' << SavedValue(plugin, name.toStdString()) << '\n';
+  }
+  else if (item == "view")
+  {
+    std::unique_ptr<juce::AudioProcessorEditor> pEditor(plugin.createEditorIfNeeded());
+    if (!pEditor)
+      Fail("the plug-in made no editor");
+    std::cout << "view " << pEditor->getWidth() << ' ' << pEditor->getHeight() << '\n';
+    IgnoreXErrors();
+    // Shown on the desktop, the editor embeds the plug-in's view in its window: the view is attached.
+    pEditor->setOpaque(true);
+    pEditor->addToDesktop(0);
+    pEditor->setVisible(true);
+    for (int i = 0; i < 20; ++i)
+      juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    std::cout << "view attached " << pEditor->getWidth() << ' ' << pEditor->getHeight() << '\n';
+    pEditor->setVisible(false);
+    pEditor->removeFromDesktop();
+    pEditor.reset();
+    DeliverPostedMessages();
   }
   else
   {

@@ -6,6 +6,7 @@
 #include "plugin/PluginHarness.h"
 #include "util/Program.h"
 #include "util/TempFolder.h"
+#include "util/XServer.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,9 @@ testutil::ProgramRun RunJuceHost(const std::vector<std::string>& steps)
   std::vector<std::string> args = {"timeout", "60", SHEERCUT_JUCE_HOST, SHEERCUT_VST3_BUNDLE};
   args.insert(args.end(), steps.begin(), steps.end());
   std::vector<std::string> env = {"HOME=" + home.Path(), "LANG=C"};
-  if (const char* dataHome = std::getenv("XDG_DATA_HOME"))
-    env.push_back(std::string("XDG_DATA_HOME=") + dataHome);
+  for (const char* name : {"XDG_DATA_HOME", "DISPLAY"})
+    if (const char* value = std::getenv(name))
+      env.push_back(std::string(name) + "=" + value);
   return testutil::RunProgram(args, env);
 }
 
@@ -173,4 +175,79 @@ TEST(JuceHost, HostChangeOfOSModeKeepsTheValueInForce)
   EXPECT_EQ(Findings(run.output, "latency"), std::vector<std::string>{std::to_string(expected)});
   EXPECT_EQ(Findings(run.output, "delay"), std::vector<std::string>{std::to_string(expected)});
   EXPECT_EQ(Findings(run.output, "saved"), std::vector<std::string>{"OS mode=1.000000"});
+}
+
+#if defined(SHEERCUT_XVFB)
+TEST(JuceHost, AViewOfAStateAtGuiScale125Is1200By900BeforeAndAfterItIsAttached)
+{
+  if (!testutil::SharedXServer(SHEERCUT_XVFB).Running())
+    GTEST_SKIP() << "the virtual X server did not start";
+  // JUCE tells the view the screen's scale (1 here) before it asks its size: the stored scale holds.
+  const testutil::ProgramRun run = RunJuceHost({"state:GUI scale=1.25", "view", "view"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<std::string> sizes = Findings(run.output, "view");
+  ASSERT_EQ(sizes.size(), 4u) << run.output;
+  for (const std::string& size : sizes)
+    EXPECT_EQ(size.substr(size.size() - 8), "1200 900") << run.output;
+}
+#endif
+
+// A generic editor or a validator sets every list and switch, the host bypass too, between two of
+// its steps: JUCE then holds the step in force (the value the plug-in uses and saves; a parameter
+// that takes no host change keeps its value), and a save, a random change of every parameter and
+// a restore give back exactly those values.
+TEST(JuceHost, ListsAndSwitchesSetBetweenStepsHoldTheStepInForceThroughSaveAndRestore)
+{
+  struct Stepped
+  {
+    std::string name;
+    int nValues;
+    int initial;
+    bool takesHostChanges;
+  };
+  std::vector<Stepped> stepped;
+  Sheercut reference{iplug::InstanceInfo{}};
+  for (int i = 0; i < kNumParams; ++i)
+  {
+    const iplug::IParam& param = *reference.GetParam(i);
+    if (param.Type() == iplug::IParam::kTypeEnum)
+      stepped.push_back({param.GetName(), param.NDisplayTexts(), static_cast<int>(param.GetDefault()),
+                         param.GetCanAutomate()});
+  }
+  stepped.push_back({"Bypass", 2, 0, true});
+
+  std::vector<std::string> steps;
+  std::map<std::string, double> expected;
+  for (const Stepped& s : stepped)
+  {
+    // Three tenths of a step away from the next value up (from the one below for the last).
+    const int target = (s.initial + 1) % s.nValues;
+    const double between = (target + (target < s.nValues - 1 ? 0.3 : -0.3)) / (s.nValues - 1);
+    steps.push_back("set:" + s.name + "=" + Number(between));
+    expected[s.name] = static_cast<double>(s.takesHostChanges ? target : s.initial) / (s.nValues - 1);
+  }
+  for (const char* step : {"values", "keep", "randomise:42", "values", "restore", "values"})
+    steps.push_back(step);
+  const testutil::ProgramRun run = RunJuceHost(steps);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  const auto values = Findings(run.output, "value");
+  const size_t nListed = static_cast<size_t>(kNumParams) + 1;
+  ASSERT_EQ(values.size(), 3 * nListed) << run.output;
+  std::map<std::string, float> set;
+  for (size_t i = 0; i < nListed; ++i)
+  {
+    const std::string& line = values[i];
+    set[line.substr(0, line.rfind('='))] = std::stof(line.substr(line.rfind('=') + 1));
+  }
+  for (const Stepped& s : stepped)
+  {
+    ASSERT_EQ(set.count(s.name), 1u) << s.name;
+    EXPECT_FLOAT_EQ(set[s.name], static_cast<float>(expected[s.name])) << s.name;
+  }
+  const std::vector<std::string> afterSet(values.begin(), values.begin() + nListed);
+  const std::vector<std::string> randomised(values.begin() + nListed, values.begin() + 2 * nListed);
+  const std::vector<std::string> restored(values.begin() + 2 * nListed, values.end());
+  EXPECT_NE(randomised, afterSet) << "the random values change something";
+  EXPECT_EQ(restored, afterSet);
 }

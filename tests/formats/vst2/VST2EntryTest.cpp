@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace sheercut_host;
@@ -198,4 +201,36 @@ TEST_F(VST2EntryTest, ProcessLevelSwitchChangesTheDelayAtThatBlockAndReportsIt)
     EXPECT_EQ(mPlugin->mIOChangedCalls, reports + 1) << offline;
     lastDelay = delay;
   }
+}
+
+// A host that keeps its own copy of every parameter in a project, as text of six significant
+// digits (Qtractor), sets each one back after the chunk as it opens the project. The copies of
+// values the host cannot change (a GUI scale dragged to 1.345679, oversampling, multiband) are no
+// change, and the host hears nothing back, which it would take for an edit; a real change still
+// is answered with the value in force.
+TEST_F(VST2EntryTest, AHostSettingBackItsOwnCopiesAfterTheChunkHearsNothingBack)
+{
+  Sheercut source{iplug::InstanceInfo{}};
+  const std::pair<int, double> values[] = {{kGUIScale, 1.345679}, {kOSMode, 2}, {kEnableMultiBand, 1},
+                                           {kPeakDisplaySpeed, 5}, {kMB0CrossOverFreq, 317}};
+  for (const auto& [idx, value] : values)
+    source.SetParameterValue(idx, source.GetParam(idx)->ToNormalized(value));
+  iplug::IByteChunk chunk;
+  ASSERT_TRUE(source.SerializeState(chunk));
+  ASSERT_TRUE(mPlugin->LoadState(std::vector<unsigned char>(chunk.GetData(), chunk.GetData() + chunk.Size())));
+  for (int i = 0; i < mEffect->numParams; ++i)
+  {
+    char copy[32];
+    std::snprintf(copy, sizeof(copy), "%g", mEffect->getParameter(mEffect, i));
+    mEffect->setParameter(mEffect, i, std::strtof(copy, nullptr));
+  }
+  mPlugin->Idle();
+  EXPECT_TRUE(mPlugin->mAutomation.empty()) << "first answer: parameter " << mPlugin->mAutomation[0].first;
+  EXPECT_FLOAT_EQ(static_cast<float>(mPlugin->GetParamValue(kGUIScale)),
+                  static_cast<float>(source.GetParam(kGUIScale)->GetNormalized()));
+
+  mEffect->setParameter(mEffect, kGUIScale, 0.5f);
+  ASSERT_EQ(mPlugin->mAutomation.size(), 1u);
+  EXPECT_EQ(mPlugin->mAutomation[0].first, kGUIScale);
+  EXPECT_FLOAT_EQ(mPlugin->mAutomation[0].second, static_cast<float>(source.GetParam(kGUIScale)->GetNormalized()));
 }

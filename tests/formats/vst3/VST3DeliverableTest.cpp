@@ -11,8 +11,12 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/vstspeaker.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
+
+#include <dlfcn.h>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -86,6 +90,39 @@ TEST(VST3Factory, RepeatedCallsShareOneFactoryWithAReferenceEach)
   // The loader holds one reference; these two calls added two.
   EXPECT_EQ(pSecond->release(), 2u);
   EXPECT_EQ(pFirst->release(), 1u);
+}
+
+// The last release of the factory and a GetPluginFactory on another thread: the new caller either
+// shares the factory before it goes or gets a new one, never one on its way out (under the
+// sanitizers a use after free; the process holds no other reference, so the count reaches zero
+// over and over).
+TEST(VST3Factory, LastReleaseAndGetPluginFactoryOnAnotherThreadNeverShareAFactoryOnItsWayOut)
+{
+  void* handle = dlopen(SHEERCUT_VST3_BUNDLE "/Contents/x86_64-linux/Sheercut.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  auto getFactory = reinterpret_cast<GetFactoryProc>(dlsym(handle, "GetPluginFactory"));
+  ASSERT_NE(getFactory, nullptr);
+  constexpr int kRounds = 20000;
+  std::atomic<int> ready{0};
+  std::atomic<int> wrongCounts{0};
+  auto churn = [&] {
+    ++ready;
+    while (ready.load() < 2)
+      std::this_thread::yield();
+    for (int i = 0; i < kRounds; ++i)
+    {
+      IPluginFactory* pFactory = getFactory();
+      if (!pFactory || pFactory->countClasses() != 2)
+        ++wrongCounts;
+      if (pFactory)
+        pFactory->release();
+    }
+  };
+  std::thread first(churn), second(churn);
+  first.join();
+  second.join();
+  EXPECT_EQ(wrongCounts.load(), 0);
+  dlclose(handle);
 }
 
 TEST(VST3Factory, FactoryInformation)

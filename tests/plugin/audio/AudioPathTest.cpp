@@ -2,6 +2,7 @@
 // multiband sums and monitoring, at factor 1 unless a test says otherwise.
 
 #include "plugin/PluginHarness.h"
+#include "dsp/Crossover3Band.h"
 #include "util/Signals.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,149 @@ TEST(AudioPath, MultibandWithEveryStageInactiveIsTheCrossoverSumTimesTheOutputVo
     // The three Linkwitz-Riley bands add up to an all-pass: the level is kept at every frequency.
     const double measured = ToneAmplitude(out[0], freq, kRate, 24000, 24000);
     EXPECT_NEAR(ToDb(measured / 0.25), 6.0, 0.001) << freq;
+  }
+}
+
+// The crossover parameters reach 20 kHz whatever the rate. At 22.05 and 32 kHz with both at
+// 20 kHz, at every factor (both slopes at factor 1, where the crossovers lie above the Nyquist
+// frequency, one or the other above): the output stays finite while the stages clip a loud signal,
+// and with every stage inactive three tones come out at their level (the bands sum flat).
+TEST(AudioPath, CrossoversAboveTheNyquistFrequencyKeepTheOutputFiniteAndTheBandsSumFlat)
+{
+  constexpr int kWindow = 1024;
+  constexpr double kAmplitude = 0.25;
+  const int bins[] = {5, 50, 400}; // whole periods in the window; the highest at 78 % of Nyquist
+  for (double rate : {22050.0, 32000.0})
+    for (int osMode = 0; osMode <= 8; ++osMode)
+      for (int slope : {0, 1})
+      {
+        if (osMode > 0 && slope != osMode % 2)
+          continue;
+        SCOPED_TRACE(testing::Message() << rate << " Hz, mode " << osMode << ", slope " << slope);
+        auto plug = MakePlug(rate, kBlock);
+        SetParamValue(*plug, kOSMode, osMode);
+        SetParamValue(*plug, kEnableMultiBand, 1);
+        SetParamValue(*plug, kMBFilterSlope_mode, slope);
+        SetParamValue(*plug, kMB0CrossOverFreq, 20000.0);
+        SetParamValue(*plug, kMB1CrossOverFreq, 20000.0);
+        const auto loud = Noise(2 * kBlock, 1.5, 3);
+        for (const auto& channel : Render(*plug, StereoOf(loud, loud), kBlock))
+          for (double v : channel)
+            ASSERT_TRUE(std::isfinite(v));
+
+        for (int stage = 1; stage <= 3; ++stage)
+          SetParamValue(*plug, StageParamIdx(stage, kStageActive), 0);
+        const int length = 2 * kWindow + plug->ComputeLatency();
+        std::vector<double> tones(static_cast<size_t>(length), 0.0);
+        for (int bin : bins)
+        {
+          const auto tone = Sine(length, bin * rate / kWindow, rate, kAmplitude);
+          for (size_t i = 0; i < tones.size(); ++i)
+            tones[i] += tone[i];
+        }
+        const auto out = Render(*plug, StereoOf(tones, tones), kBlock);
+        for (int bin : bins)
+        {
+          const double measured = ToneAmplitude(out[0], bin * rate / kWindow, rate, length - kWindow, kWindow);
+          EXPECT_NEAR(ToDb(measured / kAmplitude), 0.0, 0.01) << bin * rate / kWindow << " Hz";
+        }
+      }
+}
+
+// The band gains of the multiband sum: with any band soloed, 1 for the soloed bands and 0 for the
+// others (mute does not count); otherwise 0 for the muted bands and 1 for the others. Every
+// combination of the three solo and three mute switches, one block each, with the stages inactive
+// so that the sum holds the bands themselves, against the bands of a crossover set up alike.
+TEST(AudioPath, BandSoloAndMuteGainsFollowTheirFormula)
+{
+  constexpr double kOutputDb = 6.0;
+  auto plug = MakePlug(kRate, kBlock);
+  SetParamValue(*plug, kEnableMultiBand, 1);
+  SetParamValue(*plug, kMBOutputVolume_dB, kOutputDb);
+  for (int stage = 1; stage <= 3; ++stage)
+    SetParamValue(*plug, StageParamIdx(stage, kStageActive), 0);
+  Crossover3Band reference[2];
+  for (auto& crossover : reference)
+    crossover.SetFrequencies(200.0, 3000.0, 0, kRate);
+  const Stereo input = {Noise(65 * kBlock, 0.5, 1), Noise(65 * kBlock, 0.5, 2)};
+
+  auto block = [&](int at, const double* gains, bool compare) {
+    Stereo in(2), expected(2, std::vector<double>(kBlock));
+    for (size_t c = 0; c < 2; ++c)
+    {
+      in[c].assign(input[c].begin() + at, input[c].begin() + at + kBlock);
+      for (int i = 0; i < kBlock; ++i)
+      {
+        const Crossover3Band::Bands& b = reference[c].Split(in[c][static_cast<size_t>(i)], 0);
+        expected[c][static_cast<size_t>(i)] =
+          (b.low * gains[0] + b.mid * gains[1] + b.high * gains[2]) * FromDb(kOutputDb);
+      }
+    }
+    const Stereo out = Render(*plug, in, kBlock);
+    for (size_t c = 0; compare && c < 2; ++c)
+      for (int i = 0; i < kBlock; ++i)
+        ASSERT_NEAR(out[c][static_cast<size_t>(i)], expected[c][static_cast<size_t>(i)], 1e-12) << "sample " << i;
+  };
+  const double all[3] = {1.0, 1.0, 1.0};
+  block(0, all, false); // the output volume ramps in over the first block
+
+  for (int combination = 0; combination < 64; ++combination)
+  {
+    int solo[3], mute[3];
+    bool anySolo = false;
+    for (int k = 0; k < 3; ++k)
+    {
+      solo[k] = (combination >> k) & 1;
+      mute[k] = (combination >> (k + 3)) & 1;
+      anySolo = anySolo || solo[k];
+      SetParamValue(*plug, StageParamIdx(k + 1, kStageSolo), solo[k]);
+      SetParamValue(*plug, StageParamIdx(k + 1, kStageMute), mute[k]);
+    }
+    double gains[3];
+    for (int k = 0; k < 3; ++k)
+      gains[k] = anySolo ? (solo[k] ? 1.0 : 0.0) : (mute[k] ? 0.0 : 1.0);
+    SCOPED_TRACE(testing::Message() << "solo " << solo[0] << solo[1] << solo[2] << ", mute " << mute[0] << mute[1]
+                                    << mute[2]);
+    block((combination + 1) * kBlock, gains, true);
+  }
+}
+
+// The finisher clips at the ceiling of the stage (single band) or at "MB ceil" (multiband), plus
+// the output volume, and 0.0004 dB above that at factor 1 only. A signal that the stage or the
+// bands pass unclipped (mix 0 %, or every band stage inactive) peaks exactly at that ceiling.
+TEST(AudioPath, FinisherCeilingByFactorAndMode)
+{
+  struct Case
+  {
+    int osMode;
+    bool multiband;
+  } cases[] = {{0, false}, {1, false}, {3, false}, {0, true}, {1, true}, {3, true}};
+  constexpr double kCeilingDb = -6.0;
+  constexpr double kOutputDb = 2.0;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "mode " << c.osMode << (c.multiband ? ", multiband" : ", single band"));
+    auto plug = MakePlug(kRate, kBlock);
+    SetParamValue(*plug, kOSMode, c.osMode);
+    SetParamValue(*plug, kFinisher_Mode, 1);
+    if (c.multiband)
+    {
+      SetParamValue(*plug, kEnableMultiBand, 1);
+      SetParamValue(*plug, kMBCeil_dBFS, kCeilingDb);
+      SetParamValue(*plug, kMBOutputVolume_dB, kOutputDb);
+      for (int stage = 1; stage <= 3; ++stage)
+        SetParamValue(*plug, StageParamIdx(stage, kStageActive), 0);
+    }
+    else
+    {
+      SetParamValue(*plug, kClip0Mix_pct, 0.0);
+      SetParamValue(*plug, kClip0Ceiling_dBFS, kCeilingDb);
+      SetParamValue(*plug, kClip0OutputVolume_dB, kOutputDb);
+    }
+    const auto input = Sine(16 * kBlock, 300.0, kRate, 0.9);
+    const auto out = Render(*plug, StereoOf(input, input), kBlock);
+    const double ceilingDb = kCeilingDb + kOutputDb + (c.osMode == 0 ? 0.0004 : 0.0);
+    EXPECT_NEAR(Peak(out[0], static_cast<size_t>(8 * kBlock)), FromDb(ceilingDb), 1e-12);
   }
 }
 

@@ -66,6 +66,44 @@ TEST_P(LatencyAtFactor, BypassModeGivesTheInputDelayedByExactlyTheLatency)
 
 INSTANTIATE_TEST_SUITE_P(EveryOSMode, LatencyAtFactor, ::testing::Range(0, 9));
 
+// After an activation the resamplers start empty. The first blocks must still come out delayed by
+// exactly the latency with nothing left out: an impulse at the very first sample comes out as a
+// later impulse does, the whole response (the ringing ahead of its peak included) shifted by the
+// latency, whatever the block size (below, at and far above the latency), factor and rate.
+TEST(Latency, FirstBlocksAfterAnActivationAreDelayedByTheLatencyWithNothingLost)
+{
+  struct Case
+  {
+    int osMode;
+    int block;
+    double rate;
+  } cases[] = {{1, 1, 48000.0},   {1, 8192, 44100.0}, {2, 64, 96000.0}, {3, 1, 44100.0},
+               {3, 4096, 48000.0}, {4, 7, 48000.0},    {5, 512, 32000.0}, {6, 100, 44100.0},
+               {7, 256, 22050.0},  {8, 1, 48000.0},    {8, 512, 44100.0}};
+  constexpr double kAmplitude = 1e-3; // far below the ceiling, where the curve is nearly linear
+  constexpr int kTail = 400;          // samples of the responses compared after their peaks
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "mode " << c.osMode << ", block " << c.block << ", " << c.rate << " Hz");
+    auto plug = MakePlug(c.rate, c.block);
+    SetParamValue(*plug, kOSMode, c.osMode);
+    const int latency = plug->ComputeLatency();
+    ASSERT_GT(latency, 0);
+    // The same impulse at the first sample and, once everything runs, in a later block, far
+    // enough apart that their responses (ringing ahead of the peak by up to the latency) do not meet.
+    const int later = ((2 * latency + kTail) / c.block + 2) * c.block + c.block / 3;
+    const int length = ((later + latency + kTail) / c.block + 1) * c.block;
+    Stereo input(2, std::vector<double>(static_cast<size_t>(length), 0.0));
+    for (auto& channel : input)
+      channel[0] = channel[static_cast<size_t>(later)] = kAmplitude;
+    const auto out = Render(*plug, input, c.block);
+    EXPECT_EQ(PeakIndex(std::vector<double>(out[0].begin(), out[0].begin() + later)), static_cast<size_t>(latency));
+    for (int t = 0; t < latency + kTail; ++t)
+      ASSERT_NEAR(out[0][static_cast<size_t>(t)], out[0][static_cast<size_t>(later + t)], 1e-9 * kAmplitude)
+        << "sample " << t;
+  }
+}
+
 TEST(Latency, OfflineRenderingUsesTheOfflineFactor)
 {
   struct Case

@@ -130,4 +130,46 @@ TEST(ThreadedUse, AudioEditorAndHostThreadsAtOnce)
   }
 }
 
+// The host's bypass switch flips on a host thread (a VST2 host calls from any thread) while the
+// audio thread processes in multiband mode, whose crossovers and finisher the bypass change
+// recomputes: under ThreadSanitizer no race may show, and the output stays finite.
+TEST(ThreadedUse, HostBypassFlipsWhileMultibandProcesses)
+{
+  constexpr int kBlockSize = 128;
+  constexpr int kBlocks = 400;
+  auto plug = testutil::MakePlug(48000.0, kBlockSize);
+  Sheercut& p = *plug;
+  testutil::SetParamValue(p, kEnableMultiBand, 1);
+  testutil::SetParamValue(p, kFinisher_Mode, 1);
+
+  std::atomic<bool> audioDone{false};
+  std::atomic<int> flips{0};
+  bool outputFinite = true;
+  std::thread audio([&] {
+    const auto input = testutil::StereoOf(testutil::Sine(kBlockSize, 997.0, 48000.0, 1.5),
+                                          testutil::Sine(kBlockSize, 2011.0, 48000.0, 1.2));
+    testutil::Stereo output(2, std::vector<double>(kBlockSize));
+    double* in[2] = {const_cast<double*>(input[0].data()), const_cast<double*>(input[1].data())};
+    double* out[2] = {output[0].data(), output[1].data()};
+    for (int block = 0; block < kBlocks || flips < 100; ++block)
+    {
+      p.HostProcess(in, out, kBlockSize);
+      for (const auto& channel : output)
+        for (double x : channel)
+          outputFinite = outputFinite && std::isfinite(x);
+    }
+    audioDone = true;
+  });
+  std::thread host([&] {
+    for (bool bypassed = true; !audioDone; bypassed = !bypassed)
+    {
+      p.HostSetBypass(bypassed);
+      ++flips;
+    }
+  });
+  audio.join();
+  host.join();
+  EXPECT_TRUE(outputFinite);
+}
+
 } // namespace

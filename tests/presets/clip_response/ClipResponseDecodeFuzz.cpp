@@ -2,9 +2,9 @@
 // fault, and an accepted text must encode back to a text that decodes to the very same values.
 
 #include "presets/ClipResponseFile.h"
+#include "util/FuzzCheck.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
   char text[kClipResponseFileChars + 1];
   EncodeClipResponse(values, text);
   double again[kNumClipResponseParams];
-  if (DecodeClipResponse(text, kClipResponseFileChars, again) != kClipResponseFileOK
-      || std::memcmp(values, again, sizeof(values)) != 0)
-    std::abort();
+  testutil::FuzzRequire(DecodeClipResponse(text, kClipResponseFileChars, again) == kClipResponseFileOK,
+                        "the text encoded from accepted values is refused");
+  testutil::FuzzRequire(std::memcmp(values, again, sizeof(values)) == 0,
+                        "the text encoded from accepted values decodes to other values");
   return 0;
 }

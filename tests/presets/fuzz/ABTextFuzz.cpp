@@ -27,9 +27,10 @@ void ReadText(const std::vector<uint8_t>& text)
   chunk.PutBytes(text.data(), length);
   const std::vector<double> before = StoredValues(plug);
   const int result = plug.CMABStore_UnSerialize(chunk, 0);
-  fuzzedits::Require(result == 0 || result == chunk.Size());
+  fuzzedits::FuzzRequire(result == 0 || result == chunk.Size(),
+                         "the reader returned neither 0 nor the end of the text");
   if (result == 0)
-    fuzzedits::Require(StoredValues(plug) == before);
+    fuzzedits::FuzzRequire(StoredValues(plug) == before, "a refused text changed the A/B store");
 }
 
 } // namespace

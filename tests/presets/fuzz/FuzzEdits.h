@@ -5,6 +5,7 @@
 // random bytes do.
 
 #include "plugin/Sheercut.h"
+#include "util/FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,11 +82,6 @@ inline std::vector<std::string> XMLRegressionTexts()
           "<!--\xF0", "<a><![CDATA[\xE0\xA0"};
 }
 
-// Stops the run when a check fails, so that libFuzzer reports the input.
-inline void Require(bool condition)
-{
-  if (!condition)
-    std::abort();
-}
+using testutil::FuzzRequire;
 
 } // namespace fuzzedits

@@ -1,7 +1,8 @@
 // Fuzzes a whole instance's state restore as a host calls it (UnserializeState on an active
 // instance), then renders one block. An input that starts with "RIFF" is the state as it is; any
 // other input is an edit script applied to a valid state. Afterwards every parameter lies in its
-// range and the block's output is finite; a refused state changed no parameter and no A/B value.
+// range and the block's output is finite and bounded; a refused state changed no parameter and no
+// A/B value.
 
 #include "FuzzEdits.h"
 
@@ -13,6 +14,11 @@
 namespace {
 
 constexpr int kBlockSize = 64;
+// No setting lifts the block (peaks of 1.5) by as much as 140 dB: three gains of +24 dB at the
+// most, the saturators' drive, the sum of three bands, mid/side decoding and the DC blocker's step
+// stay far below. A filter that has become unstable passes this bound within the block, long
+// before its output is no longer finite.
+constexpr double kLargestOutput = 1e7;
 
 // The block rendered after each restore.
 struct FuzzBlock
@@ -39,21 +45,27 @@ void Restore(const std::vector<uint8_t>& bytes)
   chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
   const std::vector<double> before = Snapshot(plug);
   const int result = plug.UnserializeState(chunk, 0);
-  fuzzedits::Require(result <= chunk.Size());
+  fuzzedits::FuzzRequire(result <= chunk.Size(), "the restore returned a position past the state");
   if (result <= 0)
-    fuzzedits::Require(Snapshot(plug) == before);
+    fuzzedits::FuzzRequire(Snapshot(plug) == before, "a refused state changed a parameter or an A/B value");
   for (int i = 0; i < plug.NParams(); ++i)
   {
     const iplug::IParam* pParam = plug.GetParam(i);
-    fuzzedits::Require(pParam->Value() >= pParam->GetMin() && pParam->Value() <= pParam->GetMax());
+    fuzzedits::FuzzRequire(pParam->Value() >= pParam->GetMin() && pParam->Value() <= pParam->GetMax(),
+                           "a parameter lies outside its range after the restore", i);
   }
 
   double* in[2] = {gBlock.mInput[0].data(), gBlock.mInput[1].data()};
   double* out[2] = {gBlock.mOutput[0].data(), gBlock.mOutput[1].data()};
   plug.HostProcess(in, out, kBlockSize);
   for (const auto& channel : gBlock.mOutput)
-    for (double x : channel)
-      fuzzedits::Require(std::isfinite(x));
+    for (size_t i = 0; i < channel.size(); ++i)
+    {
+      const long at = static_cast<long>(i);
+      fuzzedits::FuzzRequire(std::isfinite(channel[i]), "the block after the restore is not finite", at);
+      fuzzedits::FuzzRequire(std::fabs(channel[i]) <= kLargestOutput,
+                             "the block after the restore grows past anything the settings allow", at);
+    }
 }
 
 } // namespace

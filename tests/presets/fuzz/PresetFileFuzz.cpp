@@ -40,7 +40,7 @@ void LoadFile(const std::vector<uint8_t>& bytes)
 {
   Sheercut& plug = *fuzzedits::Target().mPlug;
   FILE* pFile = std::fopen(gFile.mPath.c_str(), "wb");
-  fuzzedits::Require(pFile != nullptr);
+  fuzzedits::FuzzRequire(pFile != nullptr, "the input file could not be written");
   std::fwrite(bytes.data(), 1, bytes.size(), pFile);
   std::fclose(pFile);
 
@@ -48,7 +48,8 @@ void LoadFile(const std::vector<uint8_t>& bytes)
   for (int i = 0; i < plug.NParams(); ++i)
   {
     const iplug::IParam* pParam = plug.GetParam(i);
-    fuzzedits::Require(pParam->Value() >= pParam->GetMin() && pParam->Value() <= pParam->GetMax());
+    fuzzedits::FuzzRequire(pParam->Value() >= pParam->GetMin() && pParam->Value() <= pParam->GetMax(),
+                           "a parameter lies outside its range after the load", i);
   }
   std::vector<double> values(static_cast<size_t>(plug.NParams()), 0.0);
   WDL_String name;
@@ -61,13 +62,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   fuzzedits::UseNoDataFolder();
   char folder[] = "/tmp/sheercut-preset-fuzz-XXXXXX";
-  fuzzedits::Require(mkdtemp(folder) != nullptr);
+  fuzzedits::FuzzRequire(mkdtemp(folder) != nullptr, "no temporary folder");
   gFile.mFolder = folder;
   gFile.mPath = gFile.mFolder + "/fuzzed.krs";
   fuzzedits::FuzzTarget& state = fuzzedits::Target();
   state.mPlug = std::make_unique<Sheercut>(iplug::InstanceInfo{});
   fuzzedits::MoveEveryParam(*state.mPlug, false);
-  fuzzedits::Require(state.mPlug->SavePresetFile(gFile.mPath.c_str()));
+  fuzzedits::FuzzRequire(state.mPlug->SavePresetFile(gFile.mPath.c_str()), "the valid preset file could not be saved");
   state.mValid = ReadWholeFile(gFile.mPath);
   for (const std::string& text : fuzzedits::XMLRegressionTexts())
     LoadFile(std::vector<uint8_t>(text.begin(), text.end()));

@@ -29,9 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
   for (int i = 0; i < state.mPlug->NParams(); ++i)
     before.push_back(state.mPlug->GetParam(i)->Value());
   const int result = state.mPlug->ReadStateContainer(chunk, 0);
-  fuzzedits::Require(result == -1 || result == 0 || (result > 0 && result <= chunk.Size()));
+  fuzzedits::FuzzRequire(result == -1 || result == 0 || (result > 0 && result <= chunk.Size()),
+                         "the reader returned a position outside the chunk");
   if (result <= 0)
     for (int i = 0; i < state.mPlug->NParams(); ++i)
-      fuzzedits::Require(state.mPlug->GetParam(i)->Value() == before[static_cast<size_t>(i)]);
+      fuzzedits::FuzzRequire(state.mPlug->GetParam(i)->Value() == before[static_cast<size_t>(i)],
+                             "a refused container changed a parameter", i);
   return 0;
 }

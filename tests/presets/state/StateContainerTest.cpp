@@ -184,6 +184,25 @@ TEST_F(StateContainerTest, ReaderTakesAContainerWholeOrNotAtAll)
   }
 }
 
+// Writer and reader agree on a state whose A/B text could not be written (here: the store has lost
+// its owner, whose parameter names the text needs): the writer reports failure, and the reader
+// refuses what the writer left whole, changing nothing.
+TEST_F(StateContainerTest, AStateWithoutItsABTextIsNeitherWrittenNorRead)
+{
+  FillState(*mPlug, 5);
+  mPlug->InitABStore(nullptr, kPresetParamTable);
+  iplug::IByteChunk chunk;
+  EXPECT_FALSE(mPlug->WriteStateContainer(chunk));
+  EXPECT_FALSE(mPlug->SerializeState(chunk));
+
+  auto other = MakePlug();
+  const std::vector<double> params = ParamValues(*other);
+  const std::vector<double> ab = ABValues(*other);
+  EXPECT_EQ(other->ReadStateContainer(chunk, 0), -1);
+  EXPECT_EQ(ParamValues(*other), params);
+  EXPECT_EQ(ABValues(*other), ab);
+}
+
 // Every damaged form of a state, read where a format's header leaves it: refused (a result not
 // past the start), with the parameters, the A/B store and preset slot 0's name as they were.
 TEST_F(StateContainerTest, DamagedStatesAreRefusedAndChangeNothing)

@@ -733,7 +733,7 @@ TEST_F(SpectrumDisplayTest, AKnownSpectrumAtScales1And2)
     const EditorTheme& theme = Editor().GetTheme();
     spectrum.SetCurveColors(0, theme.mColorInputLine, theme.mColorInputFill);
     spectrum.SetCurveColors(1, theme.mColorOutputLine, theme.mColorOutputFill);
-    spectrum.SetBandColor(theme.mColorAccent.WithOpacity(0.5f));
+    spectrum.SetBandColor(theme.mColorAccent.WithAlpha(127));
     spectrum.SetChannelEnabled(0, true);
     spectrum.SetChannelEnabled(1, true);
     spectrum.SetBallisticsTimes(5.f, 50.f);

@@ -94,10 +94,7 @@ TEST_F(SpectrumWindowTest, DraggingCrossover1SendsTheHostThatParameterInOneGestu
   ASSERT_TRUE(mSpectrum->mHoverCrossover[0]);
   mPlug->mInformedParamChanges.clear();
   mPlug->mInformedGestures.clear();
-  mUser->Xdo({"mousedown", "1"});
-  for (int i = 0; i < 5; ++i)
-    mUser->Xdo({"mousemove_relative", "--sync", "--", "20", "0"}, 30);
-  mUser->Xdo({"mouseup", "1"});
+  mUser->DragBy(x, y, 20, 0, 5);
 
   // 100 px of 536 px over the axis' 3.3 decades: 200 Hz x 2000^(100 / 536).
   const double expected = 200.0 * std::pow(2000.0, 100.0 / kPlot.W());

@@ -152,10 +152,7 @@ TEST_F(DisplayWindowTest, TheDisplaysShowWhatPlaysAndAnswerTheMouse)
   mUser->MoveTo(startX, startY);
   ASSERT_TRUE(pClip->IsHovered(0));
   Shot("clip_hover");
-  mUser->Xdo({"mousedown", "1"});
-  for (int i = 0; i < 5; ++i)
-    mUser->Xdo({"mousemove_relative", "--sync", "--", "8", "-4"}, 30); // 4 and -2 editor units each
-  mUser->Xdo({"mouseup", "1"});
+  mUser->DragBy(startX, startY, 8, -4, 5); // 4 and -2 editor units each
   EXPECT_NEAR(pClip->HandleX(0), startX + 20.f, 0.3f);
   EXPECT_NEAR(pClip->HandleY(0), startY - 10.f, 0.3f);
   Shot("clip_dragged");
@@ -165,10 +162,7 @@ TEST_F(DisplayWindowTest, TheDisplaysShowWhatPlaysAndAnswerTheMouse)
   const float shiftX = pClip->HandleX(0);
   mUser->MoveTo(shiftX, pClip->HandleY(0));
   mUser->Xdo({"keydown", "shift"});
-  mUser->Xdo({"mousedown", "1"});
-  for (int i = 0; i < 5; ++i)
-    mUser->Xdo({"mousemove_relative", "--sync", "--", "8", "0"}, 30);
-  mUser->Xdo({"mouseup", "1"});
+  mUser->DragBy(shiftX, pClip->HandleY(0), 8, 0, 5);
   mUser->Xdo({"keyup", "shift"});
   EXPECT_NEAR(pClip->HandleX(0), shiftX + 2.f, 0.3f);
   EXPECT_GT(mPlug->GetParam(kClip0AdvancedA_pct)->Value(), aBefore);

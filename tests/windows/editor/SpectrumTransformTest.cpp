@@ -1,14 +1,18 @@
 // The spectrum display's transform on Windows: FFTW as built for Windows, in the display's own
-// analysis, shows a sine at a bin centre at that bin, near 0 dB, and nothing far from it.
+// analysis, shows a sine at a bin centre at that bin, near 0 dB, and nothing far from it; and its
+// planner takes SIMD codelets for the display's transform, as on Linux.
 
 #include "platform/iplug/IPlugConstants.h"
 #include "plugin/SheercutControlTags.h"
 #include "ui/displays/SpectrumDisplay.h"
 
+#include <fftw3.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace spectrumtransformtest {
 
@@ -42,6 +46,22 @@ TEST(SpectrumTransform, ASineAtABinCentreShowsAtItsBinAndNowhereFarFromIt)
     {
       ASSERT_LT(bin(k), -120.0) << "bin " << k;
     }
+}
+
+// The display's plan (an 8192-point real transform, in place, FFTW_ESTIMATE) runs on SSE2 or AVX
+// codelets: every x86-64 CPU has SSE2.
+TEST(SpectrumTransform, ThePlannerTakesSimdCodelets)
+{
+  constexpr int kFrame = 2 * kHalf;
+  float* pBuffer = fftwf_alloc_real(kFrame + 2);
+  fftwf_plan plan = fftwf_plan_dft_r2c_1d(kFrame, pBuffer, reinterpret_cast<fftwf_complex*>(pBuffer), FFTW_ESTIMATE);
+  ASSERT_NE(plan, nullptr);
+  char* pText = fftwf_sprint_plan(plan);
+  const std::string text = pText;
+  std::free(pText);
+  fftwf_destroy_plan(plan);
+  fftwf_free(pBuffer);
+  EXPECT_TRUE(text.find("_sse2\"") != std::string::npos || text.find("_avx\"") != std::string::npos) << text;
 }
 
 } // namespace spectrumtransformtest

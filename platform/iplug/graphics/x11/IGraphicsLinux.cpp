@@ -829,17 +829,27 @@ void IGraphicsLinux::ShowTooltip(const char* text)
   rootX = std::max(0, std::min(rootX + 12, DisplayWidth(mDisplay, screen) - mTooltipW));
   rootY = rootY + 20 + mTooltipH > DisplayHeight(mDisplay, screen) ? rootY - mTooltipH - 4 : rootY + 20;
 
+  // The window's own background is the tooltip's colour, so that no other shows before it is drawn.
+  XColor paper = {};
+  paper.red = 0xFFFF;
+  paper.green = 0xFFFF;
+  paper.blue = 0xE1E1;
+  mTooltipPaperAllocated = XAllocColor(mDisplay, DefaultColormap(mDisplay, screen), &paper) != 0;
+  mTooltipPaper = paper.pixel;
+
   XSetWindowAttributes attributes = {};
   attributes.override_redirect = True;
   attributes.event_mask = ExposureMask;
-  attributes.background_pixel = WhitePixel(mDisplay, screen);
+  attributes.background_pixel = mTooltipPaperAllocated ? mTooltipPaper : WhitePixel(mDisplay, screen);
   attributes.border_pixel = BlackPixel(mDisplay, screen);
   mTooltipWindow = XCreateWindow(mDisplay, RootWindow(mDisplay, screen), rootX, rootY, static_cast<unsigned>(mTooltipW),
                                  static_cast<unsigned>(mTooltipH), 1, CopyFromParent, InputOutput, CopyFromParent,
                                  CWOverrideRedirect | CWEventMask | CWBackPixel | CWBorderPixel, &attributes);
   mTooltipSurface = cairo_xlib_surface_create(mDisplay, mTooltipWindow, DefaultVisual(mDisplay, screen), mTooltipW, mTooltipH);
   XMapRaised(mDisplay, mTooltipWindow);
-  XFlush(mDisplay);
+  // Drawn at once, not at its first exposure: a host may serve the window's events only later,
+  // and the tooltip would show blank (or black) until then.
+  DrawTooltip();
 }
 
 void IGraphicsLinux::DrawTooltip()
@@ -869,6 +879,9 @@ void IGraphicsLinux::HideTooltip()
   if (mTooltipWindow && mDisplay)
     XDestroyWindow(mDisplay, mTooltipWindow);
   mTooltipWindow = 0;
+  if (mTooltipPaperAllocated && mDisplay)
+    XFreeColors(mDisplay, DefaultColormap(mDisplay, DefaultScreen(mDisplay)), &mTooltipPaper, 1, 0);
+  mTooltipPaperAllocated = false;
   mTooltipText.clear();
 }
 

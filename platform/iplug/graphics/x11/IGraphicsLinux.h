@@ -180,6 +180,8 @@ private:
   // Tooltip.
   std::chrono::steady_clock::time_point mLastMove;
   unsigned long mTooltipWindow = 0;
+  unsigned long mTooltipPaper = 0; // the tooltip's background pixel, allocated while it shows
+  bool mTooltipPaperAllocated = false;
   _cairo_surface* mTooltipSurface = nullptr;
   std::string mTooltipText;
   int mTooltipW = 0, mTooltipH = 0;

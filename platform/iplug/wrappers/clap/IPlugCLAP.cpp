@@ -380,8 +380,9 @@ bool IPlugCLAP::ParamInfo(uint32_t paramIdx, clap_param_info_t* pInfo) const
     flags |= CLAP_PARAM_IS_STEPPED;
   if (pParam->Type() == IParam::kTypeEnum || pParam->Type() == IParam::kTypeBool)
     flags |= CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM;
-  if (pParam->GetCanAutomate())
-    flags |= CLAP_PARAM_IS_AUTOMATABLE;
+  // A parameter that takes no host change is read-only to the host: the plug-in alone changes it
+  // (its editor, a preset, a state), and the host's form shows it without offering a change.
+  flags |= pParam->GetCanAutomate() ? CLAP_PARAM_IS_AUTOMATABLE : CLAP_PARAM_IS_READONLY;
   pInfo->flags = flags;
   pInfo->cookie = nullptr;
   CopyToHostBuffer(pInfo->name, sizeof(pInfo->name), pParam->GetName());

@@ -18,17 +18,14 @@ void CopyToFixedField(char* pField, int size, const char* text)
     std::memcpy(pField, text, std::min(std::strlen(text), static_cast<size_t>(size - 1)));
 }
 
-CPluginFactory::CPluginFactory(const PFactoryInfo& info, CPluginFactory** pSelf)
+CPluginFactory::CPluginFactory(const PFactoryInfo& info, CPluginFactory** pSelf, std::mutex* pSelfLock)
 : mFactoryInfo(info)
 , mSelf(pSelf)
+, mSelfLock(pSelfLock)
 {
 }
 
-CPluginFactory::~CPluginFactory()
-{
-  if (mSelf && *mSelf == this)
-    *mSelf = nullptr;
-}
+CPluginFactory::~CPluginFactory() = default;
 
 bool CPluginFactory::registerClass(const PClassInfo2& info, CreateFunc createFunc, void* context)
 {
@@ -66,7 +63,15 @@ uint32 PLUGIN_API CPluginFactory::addRef()
 
 uint32 PLUGIN_API CPluginFactory::release()
 {
-  const int32 count = --mRefCount;
+  int32 count = 0;
+  {
+    std::unique_lock<std::mutex> lock;
+    if (mSelfLock)
+      lock = std::unique_lock<std::mutex>(*mSelfLock);
+    count = --mRefCount;
+    if (count == 0 && mSelf && *mSelf == this)
+      *mSelf = nullptr;
+  }
   if (count == 0)
     delete this;
   return static_cast<uint32>(std::max(count, 0));

@@ -5,6 +5,7 @@
 #include <pluginterfaces/base/ipluginbase.h>
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace iplug {
@@ -17,8 +18,11 @@ public:
   using CreateFunc = Steinberg::FUnknown* (*)(void* context);
 
   // Starts with one reference, the caller's. pSelf, when given, is cleared when the last reference
-  // goes (the deliverable's process-wide pointer).
-  CPluginFactory(const Steinberg::PFactoryInfo& info, CPluginFactory** pSelf = nullptr);
+  // goes (the deliverable's process-wide pointer); pSelfLock is the lock under which the
+  // deliverable reads that pointer and adds references to what it finds: the last release clears
+  // the pointer under it, so that no new reference is handed out to a factory on its way out.
+  CPluginFactory(const Steinberg::PFactoryInfo& info, CPluginFactory** pSelf = nullptr,
+                 std::mutex* pSelfLock = nullptr);
 
   // [main-thread] adds a class; false when its identifier is already registered.
   bool registerClass(const Steinberg::PClassInfo2& info, CreateFunc createFunc, void* context = nullptr);
@@ -56,6 +60,7 @@ private:
   Steinberg::PFactoryInfo mFactoryInfo;
   std::vector<ClassEntry> mClasses;
   CPluginFactory** mSelf;
+  std::mutex* mSelfLock;
 };
 
 // Copies text into a fixed field of size bytes: at most size - 1 characters, the rest zeros.

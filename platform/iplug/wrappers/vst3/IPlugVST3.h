@@ -178,6 +178,10 @@ private:
   // [main-thread] pending restart requests, then one tick of the idle timer.
   void Tick();
   void RequestRestart(Steinberg::int32 flags);
+  // [main-thread] A value the host set that the parameter keeps otherwise (a list or switch set
+  // between its steps keeps the step it snaps to): the host is asked to read the values again, so
+  // that what it shows, saves and restores is the value in force.
+  void AskHostToReadAgainUnlessKept(Steinberg::Vst::ParamValue hostValue, Steinberg::Vst::ParamValue keptValue);
   // [audio-thread] the block's parameter queues, host bypass included; a parameter that keeps its
   // value in force answers in the output changes.
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* pChanges, Steinberg::Vst::IParameterChanges* pOutChanges);

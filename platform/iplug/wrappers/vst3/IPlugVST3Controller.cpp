@@ -158,6 +158,7 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
   {
     // The processor's bypass follows the host's parameter queue; this is the controller's copy.
     mBypassValue = IPlugVST3BypassParameter::Snap(value);
+    AskHostToReadAgainUnlessKept(value, mBypassValue);
     return kResultOk;
   }
   IParam* pParam = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
@@ -175,7 +176,14 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
   // OnParamChange runs; here only the stored value follows, and the editor at its next tick.
   pParam->Set(plain);
   InformEditorOfParamChangeFromHost(static_cast<int>(id));
+  AskHostToReadAgainUnlessKept(value, pParam->ToNormalized(plain));
   return kResultOk;
+}
+
+void IPlugVST3::AskHostToReadAgainUnlessKept(ParamValue hostValue, ParamValue keptValue)
+{
+  if (std::fabs(hostValue - keptValue) > IParam::kHostNormalizedError)
+    RequestRestart(kParamValuesChanged);
 }
 
 tresult PLUGIN_API IPlugVST3::setComponentHandler(IComponentHandler* handler)

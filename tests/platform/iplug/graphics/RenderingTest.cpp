@@ -461,14 +461,16 @@ TEST_F(RenderTest, TextIsAlignedInsideItsRectangle)
   }
 }
 
+// Debian's DejaVu fonts (under Wine the Linux root is drive Z:).
+#if defined(_WIN32)
+const std::string kDejaVuFolder = "Z:/usr/share/fonts/truetype/dejavu";
+#else
+const std::string kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
+#endif
+
 TEST_F(RenderTest, FontsLoadFromFilesResourceFoldersAndLookups)
 {
-  // Debian's DejaVu fonts (under Wine the Linux root is drive Z:).
-#if defined(_WIN32)
-  const std::string kFolder = "Z:/usr/share/fonts/truetype/dejavu";
-#else
-  const std::string kFolder = "/usr/share/fonts/truetype/dejavu";
-#endif
+  const std::string& kFolder = kDejaVuFolder;
   const std::string kRegular = kFolder + "/DejaVuSans.ttf";
   const std::string kBold = kFolder + "/DejaVuSans-Bold.ttf";
   EXPECT_TRUE(g->LoadFont("Regular", kRegular.c_str()));
@@ -502,6 +504,29 @@ TEST_F(RenderTest, FontsLoadFromFilesResourceFoldersAndLookups)
   // Text measures the same in editor units at every draw scale.
   g->Resize(960, 720, 3.f);
   EXPECT_NEAR(g->MeasureText(IText(20.f, COLOR_BLACK, "Regular"), "MMMMMMMM", r), regular, 0.01f);
+}
+
+TEST_F(RenderTest, AStylesSizeIsTheHeightFromTheFontsAscenderToItsDescender)
+{
+  ASSERT_TRUE(g->LoadFont("Sans", (kDejaVuFolder + "/DejaVuSans.ttf").c_str()));
+  // DejaVu Sans, from its own tables: 2048 units per em, ascender 1901, descender -483, "M" 1767
+  // wide. A 20 unit style is 20 units from ascender to descender: an em of 20 x 2048 / 2384.
+  const double em = 20.0 * 2048.0 / (1901.0 + 483.0);
+  for (float scale : {1.f, 1.5f, 3.f})
+  {
+    g->Resize(960, 720, scale);
+    IRECT box(100.f, 100.f, 400.f, 100.f);
+    const float width = g->MeasureText(IText(20.f, COLOR_BLACK, "Sans", EAlign::Near, EVAlign::Top), "MMMMMMMM", box);
+    EXPECT_NEAR(width, 8.0 * 1767.0 * em / 2048.0, 0.01) << scale;
+    EXPECT_NEAR(box.H(), 20.f, 0.01f) << scale;
+  }
+  // The capitals' tops lie the ascender less the cap height (1493) below the top of the box.
+  g->Resize(960, 720, 1.f);
+  const IRECT box(100.f, 100.f, 500.f, 200.f);
+  Render([&](IGraphics& gr) { gr.DrawText(IText(40.f, COLOR_BLACK, "Sans", EAlign::Near, EVAlign::Top), "MMMM", box); });
+  const IRECT ink = InkBox(box.GetPadded(20.f));
+  EXPECT_NEAR(ink.T, box.T + (1901.0 - 1493.0) * 40.0 / 2384.0, 1.0);
+  EXPECT_NEAR(ink.B, box.T + 1901.0 * 40.0 / 2384.0, 1.0);
 }
 
 TEST_F(RenderTest, PicturesLoadAndDrawScaledIntoARectangle)

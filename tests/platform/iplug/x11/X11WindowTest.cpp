@@ -18,6 +18,7 @@
 #include "util/XdndSource.h"
 
 #include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -270,6 +271,24 @@ TEST_F(X11WindowTest, TooltipShowsAfterTheMouseRests)
   EXPECT_EQ(pUI->GetShownTooltip(), nullptr) << "a move hides it";
   ASSERT_TRUE(mUser->Pump(IGraphicsLinux::kTooltipDelayMs + 500, [&]() { return pUI->GetShownTooltip() != nullptr; }));
   EXPECT_STREQ(pUI->GetShownTooltip(), "Switch");
+}
+
+TEST_F(X11WindowTest, AfterAClickTheTooltipIsPaintedBeforeItsWindowsEventsAreServed)
+{
+  IGraphicsLinux* pUI = Open(1.f);
+  ASSERT_NE(pUI, nullptr);
+  // A click on the knob hides the tooltip; resting there after it shows it again, in the tick
+  // that maps its window.
+  mUser->ClickAt(kKnobRECT.MW(), kKnobRECT.MH());
+  ASSERT_TRUE(mUser->Pump(IGraphicsLinux::kTooltipDelayMs + 500, [&]() { return pUI->GetShownTooltip() != nullptr; }));
+  // A host that serves the window's events only a while later: nothing is served now, and the
+  // server has taken the editor's requests.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  XSync(mDisplay, False);
+  XImage* pImage = XGetImage(mDisplay, pUI->GetTooltipWindowID(), 1, 1, 1, 1, AllPlanes, ZPixmap);
+  ASSERT_NE(pImage, nullptr);
+  EXPECT_EQ(XGetPixel(pImage, 0, 0) & 0xFFFFFF, 0xFFFFE1u) << "the tooltip is painted at once";
+  XDestroyImage(pImage);
 }
 
 TEST_F(X11WindowTest, TimerTickRunsTheIdleTaskAndShowsTheDelegatesValues)

@@ -351,16 +351,25 @@ TEST_F(IPlugCLAPGuiTest, CallsOutOfOrderAreRefused)
   // The host destroys the plug-in with its editor still created.
 }
 
-TEST_F(IPlugCLAPGuiTest, SizeIsTheEditorsAtItsScaleWithinTheScaleLimits)
+TEST_F(IPlugCLAPGuiTest, SizeIsTheEditorsOwnScaleTimesTheHostsScale)
 {
   Make();
   ASSERT_TRUE(Create());
   EXPECT_EQ(Size(), std::make_pair(300u, 200u));
   EXPECT_TRUE(mGui->set_scale(mPlugin, 1.5));
   EXPECT_EQ(Size(), std::make_pair(450u, 300u));
-  EXPECT_TRUE(mGui->set_scale(mPlugin, 4.0)); // the editor goes to 2 at most
-  EXPECT_EQ(Size(), std::make_pair(600u, 400u));
-  EXPECT_TRUE(mGui->set_scale(mPlugin, 0.25)); // and 0.5 at least
+  // The screen's scaling is the host's: the editor's own scale (0.5 to 2) stays what it was.
+  EXPECT_TRUE(mGui->set_scale(mPlugin, 4.0));
+  EXPECT_EQ(Size(), std::make_pair(1200u, 800u));
+  // A size the host asks for gives the editor's own scale within its limits, times the host's.
+  ASSERT_TRUE(mGui->set_size(mPlugin, 2400, 1600));
+  EXPECT_EQ(Size(), std::make_pair(2400u, 1600u));
+  uint32_t w = 300, h = 200;
+  ASSERT_TRUE(mGui->adjust_size(mPlugin, &w, &h));
+  EXPECT_EQ(std::make_pair(w, h), std::make_pair(600u, 400u)); // half its own size at the least
+  EXPECT_TRUE(mGui->set_scale(mPlugin, 1.0));
+  EXPECT_EQ(Size(), std::make_pair(600u, 400u)); // its own scale 2, at the host's 1
+  EXPECT_TRUE(mGui->set_scale(mPlugin, 0.25));
   EXPECT_EQ(Size(), std::make_pair(150u, 100u));
 }
 

@@ -296,7 +296,7 @@ TEST_F(IPlugCLAPTest, ParameterInfoCarriesNameGroupRangeDefaultAndFlags)
   const Expected expected[] = {
     {"Gain", "Levels", -24.0, 24.0, 0.0, CLAP_PARAM_IS_AUTOMATABLE},
     {"Mode", "", 0.0, 2.0, 1.0, CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM},
-    {"Locked", "", 0.0, 1.0, 0.0, CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM},
+    {"Locked", "", 0.0, 1.0, 0.0, CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM | CLAP_PARAM_IS_READONLY},
   };
   for (uint32_t i = 0; i < 3; ++i)
   {

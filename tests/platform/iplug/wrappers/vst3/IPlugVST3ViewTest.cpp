@@ -307,7 +307,7 @@ TEST(IPlugVST3View, CanResizeFollowsTheConfiguration)
   }
 }
 
-TEST(IPlugVST3View, HostSizeAndContentScaleSetTheEditorsScale)
+TEST(IPlugVST3View, HostSizeSetsTheEditorsScaleAndTheContentScaleMultipliesIt)
 {
   ViewHost host;
   IPlugView* pView = host.CreateView();
@@ -326,10 +326,15 @@ TEST(IPlugVST3View, HostSizeAndContentScaleSetTheEditorsScale)
   auto* pScale = static_cast<IPlugViewContentScaleSupport*>(pInterface);
   for (float bad : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
     EXPECT_EQ(pScale->setContentScaleFactor(bad), kInvalidArgument) << bad;
+  // The screen's scaling multiplies the editor's own scale (1.5 from the host's size above).
   EXPECT_EQ(pScale->setContentScaleFactor(2.f), kResultTrue);
   size = SizeOf(pView);
-  EXPECT_EQ(size.getWidth(), 400);
-  EXPECT_EQ(size.getHeight(), 200);
+  EXPECT_EQ(size.getWidth(), 600);
+  EXPECT_EQ(size.getHeight(), 300);
+  EXPECT_EQ(pScale->setContentScaleFactor(1.f), kResultTrue);
+  size = SizeOf(pView);
+  EXPECT_EQ(size.getWidth(), 300);
+  EXPECT_EQ(size.getHeight(), 150);
   pScale->release();
   pView->release();
 }
