@@ -197,11 +197,18 @@ void IVSpectrumExtControlMBKS<MAXNC, MAXBUF, U0, U1>::OnMsgFromDelegate(int msgT
     std::memcpy(static_cast<void*>(&mPacket), pData, sizeof(Packet));
   if (mPacket.sampleRate == -1.f)
     return; // kept as the next frame's older half, nothing analysed
+  bool changed = false;
   if (mPacket.sampleRate != mSampleRate)
   {
     mSampleRate = mPacket.sampleRate;
     ComputeBallistics();
+    changed = true;
   }
+  // A bin below the plot by more than the line's reach (and a pixel) is drawn where nobody sees it:
+  // a change among such bins alone, a silence's release, leaves the picture as it is.
+  const float plotH = mPlotRect.H();
+  const float hiddenDb = kBottomDb - (plotH > 0.f ? (mTrackSize + 2.f) / plotH * -kBottomDb : -kBottomDb);
+  const float hiddenAmplitude = std::pow(10.f, hiddenDb / 20.f);
 
   for (int c = 0; c < MAXNC; ++c)
   {
@@ -223,10 +230,13 @@ void IVSpectrumExtControlMBKS<MAXNC, MAXBUF, U0, U1>::OnMsgFromDelegate(int msgT
       const float im = frame[2 * k + 1];
       const float m = std::fabs(std::sqrt(re * re + im * im) * mMagnitudeGain);
       const float s = smoothed[k];
-      smoothed[k] = m + (s - m) * (m > s ? mAttackCoef : mReleaseCoef);
+      const float next = m + (s - m) * (m > s ? mAttackCoef : mReleaseCoef);
+      changed = changed || (next != s && std::max(next, s) > hiddenAmplitude);
+      smoothed[k] = next;
     }
   }
-  SetDirty(false);
+  if (changed)
+    SetDirty(false);
 }
 
 // Geometry and values ----------------------------------------------------------------------------
