@@ -11,6 +11,7 @@
 #include "util/XServer.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -41,10 +42,13 @@ constexpr const char* kUsage =
   "  --state FILE   instead of the cases: one run with this state (a CLAP state, as\n"
   "                 sheercut-host --save-state writes it), playing --audio if given\n"
   "  --plugin PATH  the CLAP deliverable (default: this build's)\n"
+  "  --compare PATH another CLAP deliverable (an earlier build's) measured in the same run,\n"
+  "                 case by case after this one, its cost printed before this one's\n"
   "  --host PATH    the host tool (default: this build's)\n"
   "  --help         this text\n"
   "example:\n"
   "  build/release/bench/ui/ui_editor_cpu --seconds 20 --case 1 --case 8\n"
+  "  build/release/bench/ui/ui_editor_cpu --compare ../main/build/release/formats/clap/Sheercut.clap\n"
   "exit codes: 0 every run measured, 1 a run failed (no X server, the host tool failed),\n"
   "            2 a bad option\n";
 
@@ -93,6 +97,7 @@ struct Options
   std::string audioPath;
   std::string statePath;
   std::string pluginPath = SHEERCUT_CLAP_PATH;
+  std::string comparePath;
   std::string hostPath = SHEERCUT_HOST_TOOL;
 };
 
@@ -113,7 +118,7 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help, std::stri
       continue;
     }
     const bool takesValue = arg == "--seconds" || arg == "--settle" || arg == "--case" || arg == "--audio"
-                            || arg == "--state" || arg == "--plugin" || arg == "--host";
+                            || arg == "--state" || arg == "--plugin" || arg == "--compare" || arg == "--host";
     if (!takesValue)
     {
       error = "unknown option: " + arg;
@@ -152,6 +157,8 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help, std::stri
       options.statePath = value;
     else if (arg == "--plugin")
       options.pluginPath = value;
+    else if (arg == "--compare")
+      options.comparePath = value;
     else
       options.hostPath = value;
   }
@@ -433,52 +440,78 @@ int RunCases(const Options& options)
     return {"--play", audio == EAudio::kSilence ? silencePath : soundPath};
   };
 
+  // The plug-ins measured: this build's, and the one compared with (measured first).
+  std::vector<std::string> plugins;
+  if (!options.comparePath.empty())
+    plugins.push_back(options.comparePath);
+  plugins.push_back(options.pluginPath);
+  const bool comparing = plugins.size() > 1;
+
   std::printf("load (1, 5, 15 min) at the start: %s\n", LoadAverage().c_str());
-  std::printf("%-55s %10s %10s %10s %10s\n", "case", "editor", "baseline", "cost", "goal");
-  // The baselines: the same time without the editor, once per kind of audio.
-  Measure baselines[3];
+  if (comparing)
+    std::printf("compared: %s\n%-55s %10s %10s %10s %10s %10s\n", options.comparePath.c_str(), "case", "editor",
+                "baseline", "compared", "cost", "goal");
+  else
+    std::printf("%-55s %10s %10s %10s %10s\n", "case", "editor", "baseline", "cost", "goal");
+  // The baselines: the same time without the editor, once per plug-in and kind of audio.
+  std::vector<std::array<Measure, 3>> baselines(plugins.size());
   int failures = 0;
   for (int n : chosen)
   {
     const Case& c = kCases[n - 1];
-    Measure& baseline = baselines[static_cast<int>(c.audio)];
-    if (!baseline.ok)
-    {
-      std::vector<std::string> args = {options.pluginPath};
-      const std::vector<std::string> play = playArgs(c.audio);
-      args.insert(args.end(), play.begin(), play.end());
-      args.insert(args.end(), {"--run", runTime});
-      baseline = MeasureRun(options, args, "run:");
-    }
     const std::string statePath = workspace.File("case" + std::to_string(n) + ".state");
-    Measure editor;
-    if (!WriteState(statePath, c.bigView, c.scale))
-      editor.error = "cannot write " + statePath;
-    else
+    const bool stateWritten = WriteState(statePath, c.bigView, c.scale);
+    std::vector<Measure> editors(plugins.size());
+    std::string error;
+    for (size_t k = 0; k < plugins.size() && error.empty(); ++k)
     {
-      std::vector<std::string> args = {options.pluginPath, "--load-state", statePath};
-      const std::vector<std::string> play = playArgs(c.audio);
-      args.insert(args.end(), play.begin(), play.end());
-      args.insert(args.end(), {"--editor", runTime});
-      if (c.hidden)
-        args.push_back("--hide");
-      editor = MeasureRun(options, args, c.hidden ? "editor: hidden" : "editor: open");
+      Measure& baseline = baselines[k][static_cast<int>(c.audio)];
+      if (!baseline.ok)
+      {
+        std::vector<std::string> args = {plugins[k]};
+        const std::vector<std::string> play = playArgs(c.audio);
+        args.insert(args.end(), play.begin(), play.end());
+        args.insert(args.end(), {"--run", runTime});
+        baseline = MeasureRun(options, args, "run:");
+      }
+      Measure& editor = editors[k];
+      if (!stateWritten)
+        editor.error = "cannot write " + statePath;
+      else
+      {
+        std::vector<std::string> args = {plugins[k], "--load-state", statePath};
+        const std::vector<std::string> play = playArgs(c.audio);
+        args.insert(args.end(), play.begin(), play.end());
+        args.insert(args.end(), {"--editor", runTime});
+        if (c.hidden)
+          args.push_back("--hide");
+        editor = MeasureRun(options, args, c.hidden ? "editor: hidden" : "editor: open");
+      }
+      if (!editor.ok || !baseline.ok)
+        error = plugins[k] + ": " + (!editor.ok ? editor : baseline).error;
     }
-    if (!editor.ok || !baseline.ok)
+    if (!error.empty())
     {
-      std::printf("%2d %-52s failed: %s\n", n, c.name, (!editor.ok ? editor : baseline).error.c_str());
+      std::printf("%2d %-52s failed: %s\n", n, c.name, error.c_str());
       ++failures;
       continue;
     }
-    std::printf("%2d %-52s %10s %10s %10s %10s\n", n, c.name, Percent(editor.cpuSeconds, options.seconds).c_str(),
-                Percent(baseline.cpuSeconds, options.seconds).c_str(),
-                Percent(editor.cpuSeconds - baseline.cpuSeconds, options.seconds).c_str(), c.goal);
+    const Measure& editor = editors.back();
+    const Measure& baseline = baselines.back()[static_cast<int>(c.audio)];
+    const std::string cost = Percent(editor.cpuSeconds - baseline.cpuSeconds, options.seconds);
+    std::printf("%2d %-52s %10s %10s", n, c.name, Percent(editor.cpuSeconds, options.seconds).c_str(),
+                Percent(baseline.cpuSeconds, options.seconds).c_str());
+    if (comparing)
+      std::printf(" %10s",
+                  Percent(editors[0].cpuSeconds - baselines[0][static_cast<int>(c.audio)].cpuSeconds, options.seconds)
+                    .c_str());
+    std::printf(" %10s %10s\n", cost.c_str(), c.goal);
     std::fflush(stdout);
   }
   std::printf("load (1, 5, 15 min) at the end: %s\n", LoadAverage().c_str());
   std::printf("(each run %g s, from %g s after the editor opened; the cost is the editor's run minus the baseline,\n"
-              " the same time without the editor, in CPU time of the host tool's process as a share of one core)\n",
-              options.seconds, options.settle);
+              " the same time without the editor, in CPU time of the host tool's process as a share of one core%s)\n",
+              options.seconds, options.settle, comparing ? "; compared: the same for the compared plug-in" : "");
   return failures == 0 ? 0 : 1;
 }
 
@@ -526,6 +559,11 @@ int main(int argc, char** argv)
   {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  if (!options.statePath.empty() && !options.comparePath.empty())
+  {
+    std::fprintf(stderr, "ui_editor_cpu: --compare measures the cases, not a --state run (--help for the options)\n");
+    return 2;
   }
   if (options.list)
   {
