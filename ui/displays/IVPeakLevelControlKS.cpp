@@ -384,7 +384,9 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawWidget(IGraphics& g)
     DrawScale(g, false);
   if (mTraceLayer)
   {
-    g.PathClipRegion(mPlotBounds);
+    // The layer holds the traces clipped to the plot already: clipped again, the pixels its edge
+    // cuts would show the traces' share of them twice over.
+    g.PathClipRegion();
     g.DrawLayer(*mTraceLayer);
   }
   if (mShowCeilingLineP)

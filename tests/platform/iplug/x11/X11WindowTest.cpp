@@ -291,6 +291,41 @@ TEST_F(X11WindowTest, AfterAClickTheTooltipIsPaintedBeforeItsWindowsEventsAreSer
   XDestroyImage(pImage);
 }
 
+// While its host hides it (unmaps its own window, as Ardour hides a VST2 editor, or the editor's),
+// the window draws nothing however its values change; once it shows again it draws them all.
+TEST_F(X11WindowTest, AHiddenWindowDrawsNothingUntilItShowsAgain)
+{
+  for (bool hideHostsWindow : {true, false})
+  {
+    SCOPED_TRACE(hideHostsWindow ? "the host's window unmapped" : "the editor's window unmapped");
+    const Window host = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 600, 400, 0, 0, 0);
+    XMapWindow(mDisplay, host);
+    XSync(mDisplay, False);
+    IGraphicsLinux* pUI = Open(1.f, host);
+    ASSERT_NE(pUI, nullptr);
+    EXPECT_TRUE(pUI->IsWindowShowing());
+    const Window hidden = hideHostsWindow ? host : static_cast<Window>(mWindow);
+
+    XUnmapWindow(mDisplay, hidden);
+    XSync(mDisplay, False);
+    ASSERT_TRUE(mUser->Pump(500, [&]() { return !pUI->IsWindowShowing(); }));
+    mPlug->SendParameterValueFromDelegate(kSwitch, 1.0, true);
+    mUser->Pump(100); // five ticks of the editor timer
+    const int x = static_cast<int>(kSwitchRECT.MW()), y = static_cast<int>(kSwitchRECT.MH());
+    EXPECT_TRUE(SameColor(pUI->GetPixel(x, y), kColorSwitchOff)) << "drawn while hidden";
+
+    XMapWindow(mDisplay, hidden);
+    XSync(mDisplay, False);
+    ASSERT_TRUE(mUser->Pump(500, [&]() { return pUI->IsWindowShowing(); }));
+    mUser->Pump(60);
+    EXPECT_TRUE(SameColor(mUser->PixelAt(kSwitchRECT.MW(), kSwitchRECT.MH()), kColorSwitchOn));
+
+    mPlug->CloseWindow();
+    XDestroyWindow(mDisplay, host);
+    XSync(mDisplay, False);
+  }
+}
+
 TEST_F(X11WindowTest, TimerTickRunsTheIdleTaskAndShowsTheDelegatesValues)
 {
   IGraphicsLinux* pUI = Open(1.f);
