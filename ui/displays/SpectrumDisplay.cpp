@@ -216,12 +216,19 @@ void IVSpectrumExtControlMBKS<MAXNC, MAXBUF, U0, U1>::OnMsgFromDelegate(int msgT
       continue;
     float* frame = mFFTBuffer[c].v;
     std::copy(mPacket.vals[c].begin(), mPacket.vals[c].end(), frame + MAXBUF);
-    for (int j = 0; j < kFrameSize; ++j)
-      frame[j] *= mWindow[j];
-    frame[kFrameSize] = 0.f;
-    frame[kFrameSize + 1] = 0.f;
-    if (mPlan)
-      fftwf_execute_dft_r2c(mPlan, frame, reinterpret_cast<fftwf_complex*>(frame));
+    // A frame of silence has a spectrum of zeros: no transform needed.
+    const bool silent = std::all_of(frame, frame + kFrameSize, [](float v) { return v == 0.f; });
+    if (silent)
+      std::fill(frame, frame + kFrameSize + 2, 0.f);
+    else
+    {
+      for (int j = 0; j < kFrameSize; ++j)
+        frame[j] *= mWindow[j];
+      frame[kFrameSize] = 0.f;
+      frame[kFrameSize + 1] = 0.f;
+      if (mPlan)
+        fftwf_execute_dft_r2c(mPlan, frame, reinterpret_cast<fftwf_complex*>(frame));
+    }
 
     float* smoothed = mSpectrum.vals[c].data();
     for (int k = 0; k < kNumBins; ++k)

@@ -333,11 +333,13 @@ void IGraphics::MovePixels(std::vector<PixelMove>& moves)
   {
     IControl& c = *mControls[i];
     const float dx = c.mScrollDx;
-    const IRECT area = c.mScrollArea.Intersect(c.GetRECT());
+    if (dx == 0.f)
+      continue;
     c.mScrollDx = 0.f;
     // A control drawn again as a whole, or not on the screen, has nothing to move.
-    if (dx == 0.f || c.IsWhollyDirty() || c.IsHidden() || !c.WasDrawnShown())
+    if (c.IsWhollyDirty() || c.IsHidden() || !c.WasDrawnShown())
       continue;
+    const IRECT area = c.mScrollArea.Intersect(c.GetRECT());
     // The move is exact only in whole pixels along x, with nothing of a prompt's moved along; the
     // rows the area touches move whole.
     PixelMove move;
