@@ -384,6 +384,13 @@ public:
   _cairo_surface* GetBackBuffer() const { return mSurface; }
 
 protected:
+  // Makes the back buffer's surface of w x h pixels: a cairo image surface of the ARGB32 format
+  // (a window may give memory it shares with its display server). Null: cairo's own.
+  using BackBufferMaker = std::function<_cairo_surface*(int w, int h)>;
+  // Makes the back buffer anew with maker, and with it from now on (its pixels are lost: the
+  // next drawing must draw everything). [main-thread]
+  void SetBackBufferMaker(BackBufferMaker maker);
+
   // The delegate's side: a parameter changed, a message for a control. [main-thread]
   virtual void OnParamValueFromDelegate(int paramIdx, double normalizedValue);
   virtual void OnControlValueFromDelegate(int ctrlTag, double normalizedValue);
@@ -456,6 +463,7 @@ private:
   std::map<std::string, ISVG> mSVGCache;
   std::unique_ptr<PictureCache, PictureCacheDeleter> mPictures;
 
+  BackBufferMaker mBackBufferMaker;
   _cairo_surface* mSurface = nullptr;
   _cairo* mContext = nullptr;
   IRECT mClipRECT;

@@ -129,8 +129,17 @@ void IGraphics::CreateBackBuffer()
 {
   ReleaseBackBuffer();
   const int w = std::max(1, WindowWidth()), h = std::max(1, WindowHeight());
-  mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  mSurface = mBackBufferMaker ? mBackBufferMaker(w, h) : nullptr;
+  if (!mSurface)
+    mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   mContext = MakeContext(mSurface);
+}
+
+void IGraphics::SetBackBufferMaker(BackBufferMaker maker)
+{
+  mBackBufferMaker = std::move(maker);
+  CreateBackBuffer();
+  SetAllControlsDirty();
 }
 
 void IGraphics::ReleaseBackBuffer()

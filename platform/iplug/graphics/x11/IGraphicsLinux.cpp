@@ -8,8 +8,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +62,30 @@ private:
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                             KeyReleaseMask | EnterWindowMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
 constexpr unsigned int kButtonMasks = Button1Mask | Button2Mask | Button3Mask;
+
+// A back buffer in memory shared with the server (MIT-SHM): the image that describes it to Xlib,
+// the segment, and the display it is attached to; kept with the back buffer's surface and released
+// with it.
+struct SharedImage
+{
+  Display* pDisplay = nullptr;
+  XImage* pImage = nullptr;
+  XShmSegmentInfo segment = {};
+};
+const cairo_user_data_key_t kSharedImageKey{};
+
+void ReleaseSharedImage(void* p)
+{
+  auto* pShared = static_cast<SharedImage*>(p);
+  // The server detaches after whatever it was still to read from the segment (requests are served
+  // in order); the segment itself goes when both sides have detached.
+  XShmDetach(pShared->pDisplay, &pShared->segment);
+  XFlush(pShared->pDisplay);
+  pShared->pImage->data = nullptr; // not Xlib's to free
+  XDestroyImage(pShared->pImage);
+  shmdt(pShared->segment.shmaddr);
+  delete pShared;
+}
 
 // The XDND version the window speaks, and the most of a dropped list it reads (in 32-bit units).
 constexpr long kXdndVersion = 5;
@@ -169,6 +196,10 @@ void* IGraphicsLinux::OpenWindow(void* pParent)
   XGCValues copyValues = {};
   copyValues.graphics_exposures = True;
   mCopyGC = XCreateGC(mDisplay, mWindow, GCGraphicsExposures, &copyValues);
+  int shmMajor = 0, shmMinor = 0;
+  Bool shmPixmaps = False;
+  if (XShmQueryVersion(mDisplay, &shmMajor, &shmMinor, &shmPixmaps))
+    SetBackBufferMaker([this](int w, int h) { return MakeSharedBackBuffer(w, h); });
   mFirstPaint = true;
   mCloseRequested = false;
   mButtonsDown = 0;
@@ -202,6 +233,8 @@ void IGraphicsLinux::CloseWindow()
     cairo_surface_destroy(mWindowSurface);
   }
   mWindowSurface = nullptr;
+  // A back buffer shared with the server goes while the display is open.
+  SetBackBufferMaker(nullptr);
   if (mCopyGC)
     XFreeGC(mDisplay, static_cast<GC>(mCopyGC));
   mCopyGC = nullptr;
@@ -727,24 +760,94 @@ void IGraphicsLinux::RedrawDirty()
       XFlush(mDisplay);
     return;
   }
+  Upload();
+}
+
+_cairo_surface* IGraphicsLinux::MakeSharedBackBuffer(int w, int h)
+{
+  // Only for the usual visual: 24 bits of depth in 32-bit pixels of cairo's ARGB32 byte order.
+  XWindowAttributes attributes;
+  if (!mWindow || !XGetWindowAttributes(mDisplay, mWindow, &attributes) || attributes.depth != 24
+      || attributes.visual->red_mask != 0xff0000 || attributes.visual->green_mask != 0xff00
+      || attributes.visual->blue_mask != 0xff || ImageByteOrder(mDisplay) != LSBFirst)
+    return nullptr;
+  auto* pShared = new SharedImage();
+  pShared->pDisplay = mDisplay;
+  pShared->pImage = XShmCreateImage(mDisplay, attributes.visual, 24, ZPixmap, nullptr, &pShared->segment,
+                                    static_cast<unsigned>(w), static_cast<unsigned>(h));
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+  if (!pShared->pImage || pShared->pImage->bits_per_pixel != 32 || pShared->pImage->bytes_per_line != stride)
+  {
+    if (pShared->pImage)
+      XDestroyImage(pShared->pImage);
+    delete pShared;
+    return nullptr;
+  }
+  XShmSegmentInfo& segment = pShared->segment;
+  segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(stride) * static_cast<size_t>(h), IPC_CREAT | 0600);
+  segment.shmaddr = segment.shmid >= 0 ? static_cast<char*>(shmat(segment.shmid, nullptr, 0)) : reinterpret_cast<char*>(-1);
+  bool attached = segment.shmaddr != reinterpret_cast<char*>(-1);
+  if (attached)
+  {
+    // A server elsewhere cannot attach the segment.
+    segment.readOnly = False;
+    XErrorTrap trap(mDisplay);
+    attached = XShmAttach(mDisplay, &segment) && !trap.Failed();
+  }
+  if (segment.shmid >= 0)
+    shmctl(segment.shmid, IPC_RMID, nullptr); // gone once both sides have detached
+  if (!attached)
+  {
+    if (segment.shmaddr != reinterpret_cast<char*>(-1))
+      shmdt(segment.shmaddr);
+    XDestroyImage(pShared->pImage);
+    delete pShared;
+    return nullptr;
+  }
+  pShared->pImage->data = segment.shmaddr;
+  cairo_surface_t* pSurface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(segment.shmaddr),
+                                                                  CAIRO_FORMAT_ARGB32, w, h, stride);
+  cairo_surface_set_user_data(pSurface, &kSharedImageKey, pShared, ReleaseSharedImage);
+  return pSurface;
+}
+
+void IGraphicsLinux::Upload()
+{
   cairo_surface_t* pBack = GetBackBuffer();
   if (pBack)
   {
     // The host may destroy its window, and ours with it, before it closes the editor: a failed
-    // copy marks the window gone instead of ending the process.
+    // copy marks the window gone instead of ending the process. The trap's last round trip also
+    // means the server has read every part of a shared back buffer before it changes again.
     XErrorTrap trap(mDisplay);
     cairo_surface_flush(pBack);
-    cairo_t* cr = cairo_create(mWindowSurface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, pBack, 0, 0);
-    // Each part on its own: one fill of several would show their whole extent.
-    for (const DamageRect& r : mDamage.Rects())
+    auto* pShared = static_cast<SharedImage*>(cairo_surface_get_user_data(pBack, &kSharedImageKey));
+    if (pShared)
     {
-      cairo_rectangle(cr, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
-      cairo_fill(cr);
+      // Only what lies inside both the back buffer and the window.
+      const int w = std::min(mWindowW, pShared->pImage->width), h = std::min(mWindowH, pShared->pImage->height);
+      for (const DamageRect& d : mDamage.Rects())
+      {
+        const DamageRect r{std::max(d.x1, 0), std::max(d.y1, 0), std::min(d.x2, w), std::min(d.y2, h)};
+        if (!r.Empty())
+          XShmPutImage(mDisplay, mWindow, static_cast<GC>(mCopyGC), pShared->pImage, r.x1, r.y1, r.x1, r.y1,
+                       static_cast<unsigned>(r.x2 - r.x1), static_cast<unsigned>(r.y2 - r.y1), False);
+      }
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(mWindowSurface);
+    else
+    {
+      cairo_t* cr = cairo_create(mWindowSurface);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_surface(cr, pBack, 0, 0);
+      // Each part on its own: one fill of several would show their whole extent.
+      for (const DamageRect& r : mDamage.Rects())
+      {
+        cairo_rectangle(cr, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+        cairo_fill(cr);
+      }
+      cairo_destroy(cr);
+      cairo_surface_flush(mWindowSurface);
+    }
     if (trap.Failed())
       mWindowLost = true;
   }

@@ -124,6 +124,11 @@ private:
   void UpdateShowing();
   // The back buffer's pixel moves, made in the window too (where its pixels are up to date).
   void MoveWindowPixels(const std::vector<PixelMove>& moves);
+  // With the MIT-SHM extension on a local display, the back buffer lies in memory the server
+  // shares: a part of it is shown with one request and no copy. Null where that cannot be.
+  _cairo_surface* MakeSharedBackBuffer(int w, int h);
+  // Shows the damaged parts of the back buffer in the window.
+  void Upload();
   void UpdateTooltip();
   void ShowTooltip(const char* text);
   void HideTooltip();
