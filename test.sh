@@ -1,34 +1,55 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: an optimised build, and an AddressSanitizer +
-# UndefinedBehaviorSanitizer build; then the threaded tests under ThreadSanitizer, the Windows
-# build's tests under Wine and bounded fuzz runs. Fails if any of them fails.
+# usage: ./test.sh
+#
+# Builds and runs every test: installs the Debian packages the build, the Windows build and the
+# tests need (tools/packages-*.txt; apt-get, as root or through sudo), then builds and runs the
+# tests of an optimised build (build/release, which ./build.sh shares) and of an AddressSanitizer
+# + UndefinedBehaviorSanitizer build (build/asan); the threaded tests under ThreadSanitizer
+# (build/tsan); the Windows build and its tests under Wine (build/win64, build/win32); and bounded
+# fuzz runs where clang's libFuzzer is at hand (build/fuzz). It says which suite runs.
+#
+#   -h, --help  show this text
+#
+# Example:
+#   ./test.sh
+#
+# Exit codes: 0 every test passed; 1 a build or a test failed (the stage is named on the last
+# line); 2 bad usage.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/deps.sh
+. tools/common.sh
+for arg in "$@"; do
+  help_or_unknown "$arg"
+done
+stages_begin
+stage "Installing packages (tools/packages-build.txt, tools/packages-windows.txt, tools/packages-tests.txt)"
+tools/deps.sh build windows tests
 jobs=$(nproc)
 
+# run_suite NAME DIR CMAKE-OPTIONS...: configures and builds DIR, then runs its tests.
 run_suite() {
-  local dir=$1; shift
+  local name=$1 dir=$2; shift 2
+  stage "$name: building ($dir)"
   cmake -S . -B "$dir" "$@" > /dev/null
   cmake --build "$dir" -j"$jobs"
+  stage "$name: running the tests"
   ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
-# Line tables are all a failing test's backtrace needs, and full debug information costs a fifth of
-# the build.
-run_suite build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+run_suite "Release build" build/release "${release_config[@]}" "${full_config[@]}"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DSHEERCUT_SANITIZE=ON -DSHEERCUT_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DSHEERCUT_TEST_CODE_FLAGS=-fno-sanitize=undefined
+  run_suite "AddressSanitizer + UndefinedBehaviorSanitizer build" build/asan -DCMAKE_BUILD_TYPE=Debug \
+    -DSHEERCUT_SANITIZE=ON -DSHEERCUT_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
+    -DSHEERCUT_TEST_CODE_FLAGS=-fno-sanitize=undefined
 
 # The threaded tests under ThreadSanitizer (audio, editor and host threads on one instance; the
 # displays drawn while audio runs; the framework's queues and locks): only those programs and what
 # they link are built. Any race fails.
 tsan_targets=(plugin_thread_tests ui_thread_tests iplug_core_tests platform_os_test)
-cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHEERCUT_TSAN=ON -DSHEERCUT_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" > /dev/null
+stage "ThreadSanitizer build: building the threaded tests (build/tsan)"
+cmake -S . -B build/tsan "${release_config[@]}" -DSHEERCUT_TSAN=ON -DSHEERCUT_BUILD_BENCH=OFF > /dev/null
 cmake --build build/tsan -j"$jobs" --target "${tsan_targets[@]}"
+stage "ThreadSanitizer build: running the threaded tests"
 # Without address-space randomisation: some kernels randomise more than ThreadSanitizer's layout allows.
 norandom=()
 setarch "$(uname -m)" -R true 2> /dev/null && norandom=(setarch "$(uname -m)" -R)
@@ -37,6 +58,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     -j"$jobs" --no-tests=error
 
 # The Windows build, cross-compiled with mingw-w64, and its tests under Wine.
+stage "Windows build and its tests under Wine (tools/windows/test.sh)"
 tools/windows/test.sh "$jobs"
 
 # The fuzz targets, where clang's libFuzzer is at hand: a bounded, repeatable run of each. The
@@ -45,13 +67,16 @@ if command -v clang++ > /dev/null \
   && echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
     | clang++ -x c++ -fsanitize=fuzzer - -o /tmp/sheercut-libfuzzer-probe.$$ 2> /dev/null; then
   rm -f /tmp/sheercut-libfuzzer-probe.$$
+  stage "Fuzzing build: building the fuzz targets (build/fuzz)"
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHEERCUT_FUZZ=ON \
     -DSHEERCUT_BUILD_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" > /dev/null
   cmake --build build/fuzz -j"$jobs" --target state_container_fuzz clip_response_decode_fuzz instance_state_fuzz \
     ab_text_fuzz preset_file_fuzz xml_c_tree_fuzz
+  stage "Fuzzing build: bounded runs of the fuzz targets"
   ctest --test-dir build/fuzz -R '_fuzz$' --output-on-failure -j"$jobs"
 else
-  echo "clang with libFuzzer not found: fuzz targets skipped"
+  stage "Fuzzing build: skipped, clang with libFuzzer not found"
 fi
+stage "Done: every test passed"

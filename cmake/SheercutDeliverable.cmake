@@ -139,18 +139,20 @@ function(sheercut_add_deliverable target)
     endif()
   endif()
 
+  # The export list (a .def file on Windows, a version script elsewhere) is written only when it
+  # changes: a new date would link the module again at every configure.
   if(WIN32)
     # A DLL exports what its .def file names, nothing else; DllMain records the module's handle.
     set(def_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.def)
     list(JOIN D_EXPORTS "\n  " exported)
-    file(WRITE ${def_file} "EXPORTS\n  ${exported}\n")
+    file(CONFIGURE OUTPUT ${def_file} CONTENT "EXPORTS\n  ${exported}\n" @ONLY)
     target_sources(${target} PRIVATE ${def_file} ${PROJECT_SOURCE_DIR}/platform/iplug/win/DllMain.cpp)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${D_OUTPUT_NAME} PREFIX "" SUFFIX ${D_SUFFIX})
     return()
   endif()
   set(version_script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
   list(JOIN D_EXPORTS "; " exported)
-  file(WRITE ${version_script} "{\n  global: ${exported};\n  local: *;\n};\n")
+  file(CONFIGURE OUTPUT ${version_script} CONTENT "{\n  global: ${exported};\n  local: *;\n};\n" @ONLY)
   target_link_options(${target} PRIVATE -Wl,--version-script=${version_script})
   # Never unloaded, once loaded: the editor leaves things in libraries that outlive the module
   # (GObject types librsvg registers, callbacks in cairo's font caches, the font library of the

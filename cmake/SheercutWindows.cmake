@@ -5,10 +5,13 @@
 # test program runs once as one test.
 
 option(SHEERCUT_BUILD_BENCH "Build the Google Benchmark programs" OFF)
-# Benchmarks built for Windows all the same: the render cost that
+# Benchmarks built for Windows with the tests all the same: the render cost that
 # bench/formats/render/compare-windows-linux.sh holds to the Linux build's (Google Benchmark from
 # tools/windows/build-deps.sh).
-set(SHEERCUT_WINDOWS_BENCH_DIRS formats/render)
+set(SHEERCUT_WINDOWS_BENCH_DIRS)
+if(SHEERCUT_BUILD_TESTS)
+  set(SHEERCUT_WINDOWS_BENCH_DIRS formats/render)
+endif()
 
 # Static libraries only: a DLL's import library (libz.dll.a, say) would make the deliverable need
 # that DLL beside it. (Set here, after project(): CMake's own Windows settings replace a
@@ -54,11 +57,13 @@ endif()
 set(SHEERCUT_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "The build's own Wine folder")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.sh)
 
-# GoogleTest from Debian's source (googletest), built with the cross compiler.
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-# (googletest names its targets GTest::gtest, GTest::gmock and GTest::gtest_main itself.)
-# Lightly optimised: its own code runs little next to the tests', and it is the largest unit here.
-foreach(lib gtest gmock gtest_main)
-  target_compile_options(${lib} PRIVATE -w -O1)
-endforeach()
+# GoogleTest from Debian's source (googletest), built with the cross compiler, for the tests.
+if(SHEERCUT_BUILD_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # (googletest names its targets GTest::gtest, GTest::gmock and GTest::gtest_main itself.)
+  # Lightly optimised: its own code runs little next to the tests', and it is the largest unit here.
+  foreach(lib gtest gmock gtest_main)
+    target_compile_options(${lib} PRIVATE -w -O1)
+  endforeach()
+endif()

@@ -47,7 +47,6 @@ void ClipCurve::SetPointSets(const PointSet& positive, const PointSet& negative)
 
 double ClipCurve::Shape(double u, bool negativeSet) const
 {
-  const double t = mTone;
   switch (mMode)
   {
     case kClipCurveTanh:
@@ -56,13 +55,10 @@ double ClipCurve::Shape(double u, bool negativeSet) const
       return std::min(1.0, std::sin(mSinW * u) / mSinNorm);
     case kClipCurveExp:
       return 1.0 - std::pow(1.0 - u, mExpExponent);
-    case kClipCurveClipPro:
-      return SolveBezierForX(u, {0.0, 0.0}, {1.0 - t, 1.0}, {1.0 - t / 2.0, 1.0}, {1.0, 1.0}, mTolerance);
-    default: // kClipCurveClipAdv
+    default: // kClipCurveClipPro, kClipCurveClipAdv
     {
-      const PointSet& p = negativeSet ? mNegativeSet : mPositiveSet;
-      return SolveBezierForX(u, {0.0, 0.0}, {t * p.c, t * p.d}, {t * p.a + 1.0 - t, t * p.b + 1.0 - t},
-                             {1.0, 1.0}, mTolerance);
+      const BezierControls c = Controls(negativeSet);
+      return SolveBezierForX(u, {0.0, 0.0}, c.p1, c.p2, {1.0, 1.0}, mTolerance);
     }
   }
 }
@@ -101,8 +97,8 @@ void ClipCurve::ProcessBlock(const ClipCurve& positive, const ClipCurve& negativ
     pair.power[c] = powers[c];
     pair.ceiling[c] = curve.mCeiling;
     pair.y1[c] = pair.y2[c] = 0.0;
+    pair.straight[c] = false;
     pair.tolerance[c] = curve.mTolerance;
-    const double t = curve.mTone;
     switch (mode)
     {
       case kClipCurveTanh:
@@ -117,25 +113,21 @@ void ClipCurve::ProcessBlock(const ClipCurve& positive, const ClipCurve& negativ
         pair.shape[c] = curve.mExpExponent;
         pair.norm[c] = 0.0;
         break;
-      case kClipCurveClipPro: // the control points as Shape hands them to SolveBezierForX
-        pair.shape[c] = 1.0 - t;
-        pair.y1[c] = 1.0;
-        pair.norm[c] = 1.0 - t / 2.0;
-        pair.y2[c] = 1.0;
-        break;
-      default:
+      default: // the control points as Shape hands them to SolveBezierForX
       {
-        const PointSet& p = c == 1 ? curve.mNegativeSet : curve.mPositiveSet;
-        pair.shape[c] = t * p.c;
-        pair.y1[c] = t * p.d;
-        pair.norm[c] = t * p.a + 1.0 - t;
-        pair.y2[c] = t * p.b + 1.0 - t;
+        const BezierControls controls = curve.Controls(c == 1);
+        pair.shape[c] = controls.p1.x;
+        pair.y1[c] = controls.p1.y;
+        pair.norm[c] = controls.p2.x;
+        pair.y2[c] = controls.p2.y;
+        pair.straight[c] = IsStraight(controls);
         break;
       }
     }
   }
   uint8_t fallback[kMaxBlock];
-  vectorkernels::Get().curves(pair, x, clipped, amount, fallback, n);
+  if (!vectorkernels::Get().curves(pair, x, clipped, amount, fallback, n))
+    return;
   for (int i = 0; i < n; ++i)
   {
     if (!fallback[i])

@@ -1,6 +1,8 @@
 #pragma once
 // The half-wave transfer curve of a clip stage: five soft curves below a ceiling and a hard clip.
 
+#include "dsp/SolveBezierForX.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -103,12 +105,39 @@ private:
       amount = 0.0;
       return sign * mCeiling;
     }
-    const double s = Shape(u, negativeSet);
     clipped = false;
+    if (u < 1.0 && mCeiling > 0.0 && IsBezier() && IsStraight(Controls(negativeSet)))
+    {
+      // The curve is the line y = x: the sample itself (at the ceiling, the ceiling itself).
+      amount = 0.0;
+      return x;
+    }
+    const double s = Shape(u, negativeSet);
     const double deviation = sign * s - b;
     amount = mMode == kClipCurveClipPro ? deviation : std::fabs(deviation);
     return sign * mCeiling * s;
   }
+
+  // The inner control points P1, P2 of "Clip Pro", or of "Clip Adv" with the given point set (the
+  // curve runs from (0, 0) to (1, 1)).
+  struct BezierControls
+  {
+    BezierPoint p1;
+    BezierPoint p2;
+  };
+  bool IsBezier() const { return mMode == kClipCurveClipPro || mMode == kClipCurveClipAdv; }
+  BezierControls Controls(bool negativeSet) const
+  {
+    const double t = mTone;
+    if (mMode == kClipCurveClipPro)
+      return {{1.0 - t, 1.0}, {1.0 - t / 2.0, 1.0}};
+    const PointSet& p = negativeSet ? mNegativeSet : mPositiveSet;
+    return {{t * p.c, t * p.d}, {t * p.a + 1.0 - t, t * p.b + 1.0 - t}};
+  }
+  // With both inner points on the diagonal the curve's y is its x at every parameter: the line
+  // y = x ("Clip Pro" at tone 0, "Clip Adv" at tone 0 or with A = B and C = D), whose bisection
+  // would only come within its tolerance of the input.
+  static bool IsStraight(const BezierControls& c) { return c.p1.x == c.p1.y && c.p2.x == c.p2.y; }
 
   // s(u) for u in [0, 1].
   double Shape(double u, bool negativeSet) const;

@@ -11,8 +11,6 @@ constexpr double kTapeBias = 0.0;
 constexpr double kTapeClamp = 0.5;               // limit of the shaped component
 constexpr double kTapeCompensationDb = -10.42;   // 2^(-10.42 d / 6): about -10.4 dB at full drive
 constexpr double kTapeDriveGainDb = 7.6;         // at full drive
-constexpr double kDcKeep = 0.97;                 // DC tracker: dc := 0.97 dc + 0.03 value
-constexpr double kDcTake = 0.03;
 
 } // namespace
 

@@ -14,8 +14,6 @@ using vectorkernels::kTubeScale1;
 using vectorkernels::kTubeScale2;
 constexpr double kTubeBias = 4.0;
 constexpr double kTubeDriveGainDb = 6.5;        // at full drive
-constexpr double kDcKeep = 0.97;                 // DC tracker: dc := 0.97 dc + 0.03 value
-constexpr double kDcTake = 0.03;
 
 } // namespace
 
@@ -67,10 +65,9 @@ double TubeShaper::Process(double x, double d)
 
 void TubeShaper::ProcessBlock(double* x, double* amount, int n, double d)
 {
-  // The drift ramps and the fed-back input are serial but cheap; the sigmoid's five elementary
-  // functions go a vector at a time; the DC tracker is serial again. Each loop keeps its running
-  // state in locals, with the operations of Process in its order.
-  double e[kMaxBlock];
+  // The drift ramps and the fed-back input are serial but cheap; the sigmoid's elementary
+  // functions, the DC tracker and the output go a vector at a time. The serial loops keep their
+  // running state in locals, with the operations of Process in its order.
   double v[kMaxBlock];
   double l[kMaxBlock];
   double dr[kMaxBlock];
@@ -101,47 +98,37 @@ void TubeShaper::ProcessBlock(double* x, double* amount, int n, double d)
     mDrift.countdown -= run;
     i += run;
   }
-  if (mFeedback == 0.0)
-  {
-    // 0 times a finite state adds nothing: e is the input (flushed alike).
-    for (int i = 0; i < n; ++i)
-      e[i] = FlushTiny(x[i]);
-    mFeedbackState = n > 0 ? e[n - 1] : mFeedbackState;
-  }
-  else
+  // The fed-back input before its floor (the kernel takes values below it as 0, as FlushTiny does).
+  double fedBack[kMaxBlock];
+  const double* e = x; // 0 times a finite state adds nothing: e is the input
+  if (n > 0 && mFeedback != 0.0)
   {
     double feedback = mFeedbackState;
     for (int i = 0; i < n; ++i)
     {
       feedback = FlushTiny(mFeedback * feedback + x[i]);
-      e[i] = feedback;
+      fedBack[i] = feedback;
     }
-    mFeedbackState = feedback;
+    e = fedBack;
   }
+  if (n > 0)
+    mFeedbackState = FlushTiny(e[n - 1]);
 
+  const vectorkernels::Table& kernels = vectorkernels::Get();
   double b[kMaxBlock];
   uint8_t fallback[kMaxBlock];
-  vectorkernels::Get().tube(e, v, l, dr, b, fallback, n);
-  for (int i = 0; i < n; ++i)
-    if (fallback[i])
-      b[i] = Shaped(e[i], v[i], l[i], dr[i]);
+  if (kernels.tube(e, kSaturatorStateFloor, v, l, dr, b, fallback, n))
+    for (int i = 0; i < n; ++i)
+      if (fallback[i])
+        b[i] = Shaped(FlushTiny(e[i]), v[i], l[i], dr[i]);
 
-  // Output, sample by sample as Process gives it, with the drive's gain taken once.
+  // DC tracker and output, with the drive's gain taken once.
   if (d != mGainDrive)
   {
     mGainDrive = d;
     mGain = std::pow(10.0, kTubeDriveGainDb * d / 20.0);
   }
-  const double gain = mGain;
-  double dc = mDc;
-  for (int i = 0; i < n; ++i)
-  {
-    dc = FlushTiny(kDcKeep * dc + kDcTake * b[i]);
-    const double y = (x[i] + d * d * (b[i] - dc - x[i])) * gain;
-    amount[i] = y - x[i];
-    x[i] = y;
-  }
-  mDc = dc;
+  mDc = kernels.tubeOutput(x, b, x, amount, n, mDc, d * d, mGain, kDcKeep, kDcTake, kSaturatorStateFloor);
   if (n > 0)
     mAmount = amount[n - 1];
 }

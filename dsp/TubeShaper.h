@@ -17,8 +17,9 @@ public:
   // [audio-thread] n <= kMaxBlock samples in place at drive d, each sample's amount to amount: what
   // Process gives for each in turn, except that the sigmoid's elementary functions go a vector at a
   // time (VectorKernels.h), the C library's values taken wherever the sigmoid's difference of
-  // exponentials cancels. Each shaped component stays within 1e-12 of Process's relative to its
-  // size, so every output within 1e-12 of Process's relative to the size of its terms.
+  // exponentials cancels, and so does the DC tracker's recursion. Each shaped component stays
+  // within 1e-12 of Process's relative to its size, the tracker within 1e-13 of its size, so every
+  // output within 1e-12 of Process's relative to the size of its terms.
   void ProcessBlock(double* x, double* amount, int n, double d);
 
   // Output minus input of the last sample.

@@ -28,10 +28,14 @@ constexpr double kTubeRange = 3.705064;          // limit of the sigmoid drive r
 constexpr double kTubeInputSlope = 1.6788040181225603;
 constexpr double kTubeScale1 = 2.371373705661655; // output scaling, applied as two factors
 constexpr double kTubeScale2 = 0.48752849010338634;
-// The vector exponentials differ from the C library's by under two units in the last place of
-// each (SLEEF's within one of the exact value, the C library's too), so by under 2^-51 of their
-// sum on the numerator of the tube's sigmoid: under 1e-12 of the numerator, relative, wherever it
-// keeps at least 1/1024 of the sum (2^-51 * 1024 is 4.5e-13; the other terms add parts in 1e-15).
+// The tube's sigmoid numerator is a difference of two exponentials, which the kernel takes times
+// exp(r): exp(x + r) for each argument x. Where the two nearly cancel, x + r lies within 0.75 of
+// 0 (both x are near -1.2 r, |r| < 3.71), so its rounding adds under half a unit in the last place
+// to each; the kernel's exponential (its own where the instruction set has fused products, else
+// SLEEF's or xsimd's) is within one unit of the exact value, the C library's too. The
+// two differ by under 2^-51 of the exponentials' sum, so by under 1e-12 of the numerator,
+// relative, wherever it keeps at least 1/1024 of the sum (2^-51 * 1024 is 4.5e-13; the other
+// terms add parts in 1e-15).
 constexpr double kTubeCancellation = 1024.0;
 
 // out[i] = f(x[i]).
@@ -56,28 +60,46 @@ struct CurvePair
   double norm[2];       // "Tanh": 1 / tanh(k); "Sin": 1 / sin(w); Bezier: P2.x
   double y1[2], y2[2];  // Bezier: P1.y, P2.y
   double tolerance[2];  // Bezier: the bisection's tolerance
+  bool straight[2];     // Bezier: P1 and P2 on the diagonal, the line y = x (ClipCurve::IsStraight)
 };
 
 // The curves over n samples, in place, as ClipCurve::ProcessBlock specifies them: clipped[i] 1
 // or 0, amount[i] the magnitude of the amount. fallback[i] is set to 1 where the elementary
 // function's value must be the C library's (s(u) within 2^-40 of 1; for "Exp" also below 2^-10):
 // such a sample keeps its input, for the caller to compute. The Bezier curves are exact and set no
-// fallback.
-using CurvesFunc = void (*)(const CurvePair& pair, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback,
+// fallback; on a straight one a sample below the ceiling keeps its input, as ClipCurve gives it.
+// Returns whether any fallback[i] was set.
+using CurvesFunc = bool (*)(const CurvePair& pair, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback,
                             int n);
 
 // out[i] = the integer part of x[i] * scale, limited to [0, limit] (a NaN counts as 0) first:
 // std::min(std::max(0.0, x * scale), limit), truncated. limit below 2^63.
 using FixedFunc = void (*)(const double* pX, double scale, double limit, uint64_t* pOut, int n);
 
-// The tube shaper's sigmoid for n samples (see TubeShaper): from the fed-back input e[i] and the
-// bias, level and drift ramps' values v[i], l[i], dr[i], the shaped component b[i] (before the DC
-// tracker), its five elementary functions a vector at a time. fallback[i] is set to 1 where the
-// C library's value must be taken: where the sigmoid's numerator, a difference of two
-// exponentials, keeps less than 1/kTubeCancellation of their sum, and wherever a value is not
-// finite. The caller recomputes those samples.
-using TubeFunc = void (*)(const double* pE, const double* pV, const double* pL, const double* pDr, double* pB,
-                          uint8_t* pFallback, int n);
+// The tube shaper's sigmoid for n samples (see TubeShaper): from the fed-back input e[i] (taken
+// as 0 where its magnitude is below floor) and the bias, level and drift ramps' values v[i], l[i],
+// dr[i], the shaped component b[i] (before the DC tracker), its elementary functions a vector at a
+// time: the tanh and three exponentials, the sigmoid's numerator and denominator both taken times
+// exp(r) (its fourth exponential, exp(-r), becomes 1). An input taken as 0 gives b[i] = 0, as the
+// sigmoid does. fallback[i] is set to 1 where the C library's value must be taken: where the
+// sigmoid's numerator, a difference of two exponentials, keeps less than 1/kTubeCancellation of
+// their sum, and wherever a value is not finite. The caller recomputes those samples. Returns
+// whether any fallback[i] was set.
+using TubeFunc = bool (*)(const double* pE, double floor, const double* pV, const double* pL, const double* pDr,
+                          double* pB, uint8_t* pFallback, int n);
+
+// The tube shaper's DC tracker and output for n samples (see TubeShaper): per sample
+//   dc := keep * dc + take * b[i], set to 0 where its magnitude is below floor,
+//   y[i] = (x[i] + dd * (b[i] - dc - x[i])) * gain,  amount[i] = y[i] - x[i],
+// from dc = the given start; returns the last dc. The tracker goes a vector at a time, as a
+// prefix sum of the vector's take * b[i] with the powers of keep (0 < keep < 1), and so rounds
+// otherwise than the serial recursion: the two differ by a few units in the last place of the
+// tracker's size while it takes input, by some parts in 1e14 after thousands of samples in which
+// it only decays (each rounding of the recursion adds up then). A vector in which the tracker
+// comes below floor (other than to 0) runs serially, the floor applied at each sample as the
+// recursion applies it. The output's arithmetic is the per-sample code's.
+using TubeOutputFunc = double (*)(const double* pX, const double* pB, double* pY, double* pAmount, int n, double dc,
+                                  double dd, double gain, double keep, double take, double floor);
 
 // Both channels' three-band crossovers as lanes of second-order sections (see Crossover3Band):
 // level 1 splits each input at f1 (lanes: low-pass left, high-pass left, low-pass right, high-pass
@@ -138,6 +160,7 @@ struct Table
   CurvesFunc curves;
   FixedFunc toFixed;
   TubeFunc tube;
+  TubeOutputFunc tubeOutput;
   CrossoverFunc crossover;
   StageGainFunc stageGain;
   StageMixFunc stageMix;

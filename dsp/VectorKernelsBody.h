@@ -63,6 +63,15 @@ inline void StoreSome(double* p, int count, V v)
     StorePart(p, count, v);
 }
 
+// Lanes 0 to count - 1.
+inline M LanesBelow(int count)
+{
+  M m = M{};
+  for (int k = 0; k < W; ++k)
+    m[k] = k < count ? -1 : 0;
+  return m;
+}
+
 inline bool Any(M m)
 {
   long long any = 0;
@@ -431,8 +440,8 @@ inline void StoreMask(uint8_t* p, M m, int count)
 
 // W samples of the curves (see VectorKernels.h), the operations of ClipCurve::Evaluate in its
 // order, each sample's curve chosen by its lane.
-void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback,
-                  const double* pParameter, int count)
+M CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback,
+               const double* pParameter, int count)
 {
   const V x = LoadSome(pX, count, 0.0);
   const M negative = p.split ? ~(x > Splat(0.0)) : M{};
@@ -447,6 +456,7 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
 
   V s;
   M fallback = M{};
+  M passes = M{};
   switch (p.mode)
   {
     case 0: // "Tanh"
@@ -469,26 +479,31 @@ void CurvesVector(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAm
       fallback = shaped & (~(s < Splat(kCurveNearOne)) | (s < Splat(kExpCancels)));
       break;
     }
-    default: // Bezier: the parameter was found before (pParameter), for every lane
+    default: // Bezier: the parameter was found before (pParameter, null where no lane bisects)
     {
-      const V parameter = LoadSome(pParameter, count, 0.5);
+      const V parameter = pParameter ? LoadSome(pParameter, count, 0.5) : Splat(0.5);
       const V y = Cubic(parameter, Splat(0.0), pick(p.y1), pick(p.y2), Splat(1.0));
       s = u == Splat(0.0) ? Splat(0.0) : (u == Splat(1.0) ? Splat(1.0) : y);
+      // On the line y = x a sample below the ceiling keeps its input: s(u) = u.
+      passes = (negative ? Lanes(p.straight[1]) : Lanes(p.straight[0])) & (u < Splat(1.0)) & (g > Splat(0.0));
+      s = passes ? u : s;
       break;
     }
   }
 
-  // A sample left to the C library keeps its input for the caller.
-  const V y = Select(on & ~fallback, Select(beyond, sign * g, sign * g * s), x);
+  // A sample left to the C library, or on a straight line below the ceiling, keeps its input.
+  const V y = Select(on & ~fallback & ~passes, Select(beyond, sign * g, sign * g * s), x);
   const V amount = Select(shaped, Abs(sign * s - b), Splat(0.0));
   StoreSome(pX, count, y);
   StoreSome(pAmount, count, amount);
   StoreMask(pClipped, on & beyond, count);
   StoreMask(pFallback, fallback, count);
+  return count == W ? fallback : fallback & LanesBelow(count);
 }
 
 // The Bezier curves' bisection parameter of every sample (0.5 where there is nothing to bisect:
-// a sample that passes, is beyond the ceiling, or sits at 0 or 1), kBisectLanes at a time.
+// a sample that passes, is beyond the ceiling, sits at 0 or 1, or lies on a straight curve),
+// kBisectLanes at a time.
 void BezierParameters(const CurvePair& p, const double* pX, double* pParameter, int n)
 {
   double x[256], x1[256], x2[256], tolerance[256];
@@ -501,7 +516,8 @@ void BezierParameters(const CurvePair& p, const double* pX, double* pParameter, 
     const M on = negative ? Lanes(p.power[1]) : Lanes(p.power[0]);
     const V g = pick(p.ceiling);
     const V u = Abs(Select(g > Splat(0.0), v / g, Splat(0.0)));
-    const M bisects = on & (u > Splat(0.0)) & (u < Splat(1.0));
+    const M straight = negative ? Lanes(p.straight[1]) : Lanes(p.straight[0]);
+    const M bisects = on & ~straight & (u > Splat(0.0)) & (u < Splat(1.0));
     StoreSome(x + i, count, Select(bisects, u, Splat(0.5)));
     StoreSome(x1 + i, count, Select(bisects, pick(p.shape), Splat(1.0 / 3.0)));
     StoreSome(x2 + i, count, Select(bisects, pick(p.norm), Splat(2.0 / 3.0)));
@@ -510,19 +526,56 @@ void BezierParameters(const CurvePair& p, const double* pX, double* pParameter, 
   BezierBisect(x, x1, x2, tolerance, pParameter, n);
 }
 
-void Curves(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback, int n)
+// Samples that pass a straight Bezier curve (or a curve switched off) as they are: those whose
+// magnitude lies below bound[c] for the curve c that takes them, far enough below the ceiling
+// that x / g rounds below 1 (g (1 - 2^-50), rounded, is). A sample of a curve that no bound lets
+// pass (a bent one), a NaN, or one that comes close to its ceiling, is shaped by CurvesVector.
+inline M Passing(const CurvePair& p, V x, const double (&bound)[2])
 {
+  const M negative = p.split ? ~(x > Splat(0.0)) : M{};
+  return Abs(x) < Select(negative, Splat(bound[1]), Splat(bound[0]));
+}
+
+bool Curves(const CurvePair& p, double* pX, uint8_t* pClipped, double* pAmount, uint8_t* pFallback, int n)
+{
+  M any = M{};
   double parameter[256];
-  const bool bezier = p.mode > 2;
+  // Only curves that are applied and not straight need the bisection.
+  const bool bisects = p.mode > 2
+                       && ((p.power[0] && !p.straight[0]) || (p.split && p.power[1] && !p.straight[1]));
+  double bound[2];
+  for (int c = 0; c < 2; ++c)
+    bound[c] = p.mode < 3 || (p.power[c] && !p.straight[c]) ? 0.0
+               : p.power[c] ? p.ceiling[c] * (1.0 - 0x1p-50) : __builtin_inf();
+  const bool passes = bound[0] > 0.0 || bound[1] > 0.0;
   for (int at = 0; at < n; at += 256)
   {
     const int m = n - at < 256 ? n - at : 256;
-    if (bezier)
+    if (bisects)
       BezierParameters(p, pX + at, parameter, m);
+    if (!passes)
+    {
+      for (int i = 0; i < m; i += W)
+        any |= CurvesVector(p, pX + at + i, pClipped + at + i, pAmount + at + i, pFallback + at + i,
+                            bisects ? parameter + i : nullptr, m - i < W ? m - i : W);
+      continue;
+    }
     for (int i = 0; i < m; i += W)
-      CurvesVector(p, pX + at + i, pClipped + at + i, pAmount + at + i, pFallback + at + i, parameter + i,
-                   m - i < W ? m - i : W);
+    {
+      const int count = m - i < W ? m - i : W;
+      if (!Any(~Passing(p, LoadSome(pX + at + i, count, 0.0), bound)))
+      {
+        // The whole vector passes: its input, no clip, no amount.
+        StoreSome(pAmount + at + i, count, Splat(0.0));
+        StoreMask(pClipped + at + i, M{}, count);
+        StoreMask(pFallback + at + i, M{}, count);
+        continue;
+      }
+      any |= CurvesVector(p, pX + at + i, pClipped + at + i, pAmount + at + i, pFallback + at + i,
+                          bisects ? parameter + i : nullptr, count);
+    }
   }
+  return Any(any);
 }
 
 void ToFixed(const double* pX, double scale, double limit, uint64_t* pOut, int n)
@@ -544,34 +597,173 @@ void ToFixed(const double* pX, double scale, double limit, uint64_t* pOut, int n
   }
 }
 
-// The operations of TubeShaper::Process in its order, W samples at a time.
-void TubeVector(const double* pE, const double* pV, const double* pL, const double* pDr, double* pB,
-                uint8_t* pFallback, int count)
+#if VK_WIDTH == 8 || (VK_WIDTH == 4 && defined(__FMA__))
+// a * b + c, rounded once.
+#if VK_WIDTH == 8
+inline V MulAdd(V a, V b, V c) { return (V) _mm512_fmadd_pd((__m512d) a, (__m512d) b, (__m512d) c); }
+#else
+inline V MulAdd(V a, V b, V c) { return (V) _mm256_fmadd_pd((__m256d) a, (__m256d) b, (__m256d) c); }
+#endif
+
+// The tube's exponentials where the instruction set has fused products: inline, so that the
+// sigmoid's three share the registers with the rest of it. For |x| <= kTubeExpRange only (the
+// caller leaves other lanes to the C library): exp(x) = 2^n exp(t) with n = round(x / log 2) and
+// t = x - n log 2 in [-0.35, 0.35]; log 2 in two parts, the first with 11 zero bits below, so that
+// n times it (|n| <= 1010) and x minus that are exact, and t is off by under half a unit of itself.
+// exp(t) by its series to t^13, whose rest is below 2^-57 of it, evaluated from the highest term
+// with one rounding per step: within one unit in the last place of the exact value (the tests
+// hold the sigmoid to its bound). 2^n p is a normal number for every such x: p's exponent moved.
+constexpr double kTubeExpRange = 700.0;
+inline V TubeExp(V x)
 {
-  const V e = LoadSome(pE, count, 0.0);
+  const V shifter = Splat(0x1.8p52); // adding it rounds to an integer, kept in the low bits
+  const V shifted = MulAdd(x, Splat(1.4426950408889634), shifter);
+  const V n = shifted - shifter;
+  const V t = MulAdd(n, Splat(-0x1.ef35793c76730p-45), MulAdd(n, Splat(-0x1.62e42fefa3800p-1), x));
+  V p = Splat(1.0 / 6227020800.0);
+  p = MulAdd(p, t, Splat(1.0 / 479001600.0));
+  p = MulAdd(p, t, Splat(1.0 / 39916800.0));
+  p = MulAdd(p, t, Splat(1.0 / 3628800.0));
+  p = MulAdd(p, t, Splat(1.0 / 362880.0));
+  p = MulAdd(p, t, Splat(1.0 / 40320.0));
+  p = MulAdd(p, t, Splat(1.0 / 5040.0));
+  p = MulAdd(p, t, Splat(1.0 / 720.0));
+  p = MulAdd(p, t, Splat(1.0 / 120.0));
+  p = MulAdd(p, t, Splat(1.0 / 24.0));
+  p = MulAdd(p, t, Splat(1.0 / 6.0));
+  p = MulAdd(p, t, Splat(0.5));
+  p = MulAdd(p, t, Splat(1.0));
+  p = MulAdd(p, t, Splat(1.0));
+  return FromBits(Bits(p) + (Bits(shifted) << 52));
+}
+#define VK_TUBE_EXP(x) TubeExp(x)
+#else
+constexpr double kTubeExpRange = __builtin_inf();
+#define VK_TUBE_EXP(x) ((V) VK_EXP((VK_NATIVE) (x)))
+#endif
+
+// The sigmoid of TubeShaper::Shaped, W samples at a time: its exponentials' arguments computed as
+// it computes them, each exponential then taken of the argument plus r (see kTubeCancellation).
+// Returns the lanes left to the C library.
+M TubeVector(const double* pE, double floor, const double* pV, const double* pL, const double* pDr, double* pB,
+             uint8_t* pFallback, int count)
+{
+  const V input = LoadSome(pE, count, 0.0);
+  const M zero = Abs(input) < Splat(floor);
+  const V e = zero ? Splat(0.0) : input;
   const V v = LoadSome(pV, count, 0.0);
   const V l = LoadSome(pL, count, 0.0);
   const V dr = LoadSome(pDr, count, 0.0);
   const V r = Splat(kTubeRange) * (V) VK_TANH((VK_NATIVE) (Splat(kTubeInputSlope) * e));
-  const V rising = (V) VK_EXP((VK_NATIVE) (Splat(0.25) * r * (v - l)));
-  const V falling = (V) VK_EXP((VK_NATIVE) (Splat(-1.2) * r));
+  const V risingArgument = Splat(0.25) * r * (v - l);
+  const V fallingArgument = Splat(-1.2) * r;
+  // The denominator's exponent with a product in place of the division by 9: a unit in the last
+  // place of the argument, parts in 1e15 of the exponential, where the sigmoid needs parts in 1e13.
+  const V upperArgument = r * (Splat(9.0) - l - dr) * Splat(1.0 / 9.0);
+  const V risingExponent = risingArgument + r;
+  const V fallingExponent = fallingArgument + r;
+  const V upperExponent = upperArgument + r;
+  const M inRange = (Abs(risingExponent) <= Splat(kTubeExpRange)) & (Abs(fallingExponent) <= Splat(kTubeExpRange))
+                    & (Abs(upperExponent) <= Splat(kTubeExpRange));
+  const V rising = VK_TUBE_EXP(risingExponent);
+  const V falling = VK_TUBE_EXP(fallingExponent);
   const V numerator = rising - falling;
-  const V denominator =
-    (V) VK_EXP((VK_NATIVE) (r * (Splat(9.0) - l - dr) / Splat(9.0))) + (V) VK_EXP((VK_NATIVE) (-r));
-  const V a = numerator / denominator / Splat(kTubeRange);
-  const V b = a * Splat(kTubeScale1) * Splat(kTubeScale2);
+  const V denominator = VK_TUBE_EXP(upperExponent) + Splat(1.0);
+  // a = numerator / denominator / kTubeRange, then scaled: one factor for the three.
+  const V b = numerator / denominator * Splat(kTubeScale1 * kTubeScale2 / kTubeRange);
   const V sum = rising + falling;
-  const M kept = (Abs(numerator) * Splat(kTubeCancellation) >= sum) & (sum < Splat(__builtin_inf()))
-                 & (denominator < Splat(__builtin_inf())) & (Abs(b) < Splat(__builtin_inf()));
-  StoreSome(pB, count, b);
+  const M kept = zero
+                 | (inRange & (Abs(numerator) * Splat(kTubeCancellation) >= sum) & (sum < Splat(__builtin_inf()))
+                    & (denominator < Splat(__builtin_inf())) & (Abs(b) < Splat(__builtin_inf())));
+  StoreSome(pB, count, zero ? Splat(0.0) : b);
   StoreMask(pFallback, ~kept, count);
+  return ~kept;
 }
 
-void Tube(const double* pE, const double* pV, const double* pL, const double* pDr, double* pB, uint8_t* pFallback,
-          int n)
+bool Tube(const double* pE, double floor, const double* pV, const double* pL, const double* pDr, double* pB,
+          uint8_t* pFallback, int n)
 {
+  M any = M{};
   for (int i = 0; i < n; i += W)
-    TubeVector(pE + i, pV + i, pL + i, pDr + i, pB + i, pFallback + i, n - i < W ? n - i : W);
+  {
+    const int count = n - i < W ? n - i : W;
+    // Lanes past the end take input 0, which keeps them.
+    any |= TubeVector(pE + i, floor, pV + i, pL + i, pDr + i, pB + i, pFallback + i, count);
+  }
+  return Any(any);
+}
+
+// v's lanes moved up by `by` (lane k takes lane k - by), the lowest `by` lanes 0.
+#if VK_WIDTH == 8
+inline V Up1(V v) { return __builtin_shufflevector(v, V{}, 8, 0, 1, 2, 3, 4, 5, 6); }
+inline V Up2(V v) { return __builtin_shufflevector(v, V{}, 8, 8, 0, 1, 2, 3, 4, 5); }
+inline V Up4(V v) { return __builtin_shufflevector(v, V{}, 8, 8, 8, 8, 0, 1, 2, 3); }
+#elif VK_WIDTH == 4
+inline V Up1(V v) { return __builtin_shufflevector(v, V{}, 4, 0, 1, 2); }
+inline V Up2(V v) { return __builtin_shufflevector(v, V{}, 4, 4, 0, 1); }
+#else
+inline V Up1(V v) { return __builtin_shufflevector(v, V{}, 2, 0); }
+#endif
+
+double TubeOutput(const double* pX, const double* pB, double* pY, double* pAmount, int n, double dc, double dd,
+                  double gain, double keep, double take, double floor)
+{
+  // keep^k for the prefix sums' steps, and keep^(k + 1) in lane k for the carried-in value, each
+  // within half a unit of the exact power (its product in long double: x87's 64 bits where the
+  // compilers in use put it, rounded once).
+  V powers;
+  long double power = keep;
+  for (int k = 0; k < W; ++k)
+  {
+    powers[k] = static_cast<double>(power);
+    power *= keep;
+  }
+  const V keep1 = Splat(powers[0]);
+#if VK_WIDTH >= 4
+  const V keep2 = Splat(powers[1]);
+#endif
+#if VK_WIDTH == 8
+  const V keep4 = Splat(powers[3]);
+#endif
+  for (int i = 0; i < n; i += W)
+  {
+    const int count = n - i < W ? n - i : W;
+    const V x = LoadSome(pX + i, count, 0.0);
+    const V b = LoadSome(pB + i, count, 0.0);
+    // z[k] = sum over j <= k of keep^(k - j) take b[j], in log2(W) steps.
+    V z = Splat(take) * b;
+    z = z + keep1 * Up1(z);
+#if VK_WIDTH >= 4
+    z = z + keep2 * Up2(z);
+#endif
+#if VK_WIDTH == 8
+    z = z + keep4 * Up4(z);
+#endif
+    V tracker = z + powers * Splat(dc);
+    const M belowFloor = (Abs(tracker) < Splat(floor)) & (tracker != Splat(0.0));
+    if (Any(belowFloor))
+    {
+      double lanes[W];
+      for (int k = 0; k < count; ++k)
+      {
+        const double next = keep * dc + take * pB[i + k];
+        dc = (next < 0.0 ? -next : next) < floor ? 0.0 : next;
+        lanes[k] = dc;
+      }
+      tracker = LoadPart(lanes, count, 0.0);
+    }
+    else
+    {
+      // The last lane's value again, in scalars: the carry from vector to vector waits for a
+      // product and a sum only (a 0 may keep its sign here; it makes no difference below).
+      dc = z[count - 1] + powers[count - 1] * dc;
+      tracker = (Abs(tracker) < Splat(floor)) ? Splat(0.0) : tracker; // -0 to +0, as the floor gives it
+    }
+    const V y = (x + Splat(dd) * (b - tracker - x)) * Splat(gain);
+    StoreSome(pY + i, count, y);
+    StoreSome(pAmount + i, count, y - x);
+  }
+  return dc;
 }
 
 typedef double V4 __attribute__((vector_size(32)));
@@ -768,7 +960,7 @@ void StageMix(const double* pMix, const double* pDryL, const double* pDryR, doub
 
 const Table& GetTable()
 {
-  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &Crossover, &StageGain, &StageMix, &LargerMagnitudes, &Maximum};
+  static const Table table = {VK_ISA_NAME, &Tanh, &Sin, &Tan, &Exp, &Pow, &BezierBisect, &Curves, &ToFixed, &Tube, &TubeOutput, &Crossover, &StageGain, &StageMix, &LargerMagnitudes, &Maximum};
   return table;
 }
 

@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
-# Unpacks Debian's own source package of TinyXML (with Debian's patches applied) into the folder
-# given as the first argument, so that a fuzzing build can compile the parser with the sanitizers
-# and coverage instead of linking the uninstrumented system library. Adds a deb-src entry for the
+# usage: tools/tinyxml-source.sh FOLDER
+#
+# Unpacks Debian's own source package of TinyXML (with Debian's patches applied) into FOLDER, so
+# that a fuzzing build can compile the parser with the sanitizers and coverage instead of linking
+# the uninstrumented system library (the fuzzing build runs it). Adds a deb-src entry for the
 # Debian archive when apt has none (needs root, or sudo). Prints the folder that holds tinyxml.cpp.
+#
+#   -h, --help  show this text
+#
+# Example:
+#   tools/tinyxml-source.sh build/fuzz/tinyxml-src
+#
+# Exit codes: 0 unpacked (or there already); 1 apt-get failed or no sources came; 2 bad usage.
 set -euo pipefail
+. "$(dirname "$0")/common.sh"
+case ${1:-} in
+  "") usage_error "no FOLDER given" ;;
+  -*) help_or_unknown "$1" ;;
+esac
+[ $# -eq 1 ] || help_or_unknown "$2"
 dest=$1
 found=$(find "$dest" -maxdepth 2 -name tinyxmlparser.cpp -printf '%h\n' 2>/dev/null | head -n 1 || true)
 if [ -n "$found" ]; then

@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Writes the editor's SVG pictures into this folder (run it after a change; the output is kept).
+"""usage: resources/img/make_pictures.py
+
+Writes the editor's SVG pictures into this folder (run it after a change; the output is kept).
 
 Needs python3-fonttools: letters are written as outlines of DejaVu Sans (the font the editor embeds in
 the place of Verdana), so the pictures look the same whatever fonts the computer has.
@@ -9,9 +11,26 @@ Every two-state picture comes in an "off" and an "on" form:
     accent colour and carries the glyph in the background colour;
   - bare glyphs (menus, arrows, the update icon, the resize grip): grey when off, accent when on.
 Glyphs are drawn on a 100 x 100 grid and placed in the middle of the picture's view box.
+
+  -h, --help  show this text
+
+Example:
+  python3 resources/img/make_pictures.py
+
+Exit codes: 0 written; 1 a font or a file could not be read or written; 2 bad usage.
 """
 
 import os
+import sys
+
+# The usage, before fontTools is needed.
+if __name__ == "__main__" and sys.argv[1:]:
+    if sys.argv[1:] in (["-h"], ["--help"]):
+        print(__doc__, end="")
+        sys.exit(0)
+    kind = "option" if sys.argv[1].startswith("-") else "argument"
+    print(f"make_pictures.py: unexpected {kind} {sys.argv[1]} (see {sys.argv[0]} --help)", file=sys.stderr)
+    sys.exit(2)
 
 from fontTools.pens.svgPathPen import SVGPathPen
 from fontTools.pens.transformPen import TransformPen

@@ -55,6 +55,16 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args, const std::ve
   return run;
 }
 
+// The lines of a program's output.
+inline std::vector<std::string> Lines(const std::string& output)
+{
+  std::vector<std::string> lines;
+  std::istringstream stream(output);
+  for (std::string line; std::getline(stream, line);)
+    lines.push_back(line);
+  return lines;
+}
+
 // The rest of every line of output that starts with key and a blank, in order.
 inline std::vector<std::string> Findings(const std::string& output, const std::string& key)
 {

@@ -1,10 +1,9 @@
-// sheercut-demo: helpers for the demo render of build.sh.
-//   sheercut-demo signal OUT.wav            a generated drum-like loop, 8 s of 48 kHz stereo
-//   sheercut-demo preset NAME OUT.state     the plug-in state of the factory preset NAME
-//   sheercut-demo measure IN.wav OUT.wav    peak and integrated loudness of both files
+// sheercut-demo: helpers for the demo render of build.sh: the demo signal, a factory preset's
+// state and the level report (kCommands).
 
 #include "dsp/LoudnessMeter.h"
 #include "plugin/Sheercut.h"
+#include "tools/CommandLine.h"
 
 #include <sndfile.h>
 
@@ -13,9 +12,35 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
+
+constexpr const char* kProgram = "sheercut-demo";
+
+const commandline::Entry kCommands[] = {
+  {"signal", "OUT.wav", "write a generated drum loop, 8 s of 48 kHz stereo, to OUT.wav"},
+  {"preset", "NAME OUT.state", "write the plug-in state of the factory preset NAME to OUT.state"},
+  {"measure", "IN.wav OUT.wav", "print the peak and integrated loudness of both files"},
+  {"-h, --help", "", "show this text"},
+};
+
+constexpr const char* kUsageBefore =
+  "usage: sheercut-demo COMMAND VALUE...\n"
+  "\n"
+  "The demo render of ./build.sh: a signal, a factory preset's state for sheercut-host\n"
+  "--load-state, and the levels before and after.\n"
+  "\n";
+constexpr const char* kUsageAfter =
+  "\n"
+  "Examples:\n"
+  "  sheercut-demo signal in.wav\n"
+  "  sheercut-demo preset \"Hard Clip +3dB\" hard-clip.state\n"
+  "  sheercut-demo measure in.wav out.wav\n"
+  "\n"
+  "Exit codes: 0 done; 1 a file could not be read or written, or no factory preset has\n"
+  "the name; 2 bad usage.\n";
 
 constexpr int kRate = 48000;
 constexpr double kPi = 3.14159265358979323846;
@@ -118,13 +143,17 @@ int SavePresetState(const char* name, const char* path)
     plug->RecallListedPreset(*presets.Get(i));
     iplug::IByteChunk chunk;
     if (!plug->SerializeState(chunk))
+    {
+      std::fprintf(stderr, "sheercut-demo: the plug-in did not give its state\n");
       return 1;
+    }
     FILE* file = std::fopen(path, "wb");
-    if (!file)
-      return 1;
-    const bool ok = std::fwrite(chunk.GetData(), 1, static_cast<size_t>(chunk.Size()), file)
-                    == static_cast<size_t>(chunk.Size());
-    return std::fclose(file) == 0 && ok ? 0 : 1;
+    bool ok = file && std::fwrite(chunk.GetData(), 1, static_cast<size_t>(chunk.Size()), file)
+                        == static_cast<size_t>(chunk.Size());
+    ok = file && std::fclose(file) == 0 && ok;
+    if (!ok)
+      std::fprintf(stderr, "sheercut-demo: cannot write %s\n", path);
+    return ok ? 0 : 1;
   }
   std::fprintf(stderr, "sheercut-demo: no factory preset named \"%s\"\n", name);
   return 1;
@@ -134,25 +163,46 @@ int SavePresetState(const char* name, const char* path)
 
 int main(int argc, char** argv)
 {
-  if (argc == 3 && std::strcmp(argv[1], "signal") == 0)
-    return WriteWav(argv[2], MakeLoop(8)) ? 0 : 1;
-  if (argc == 4 && std::strcmp(argv[1], "preset") == 0)
-    return SavePresetState(argv[2], argv[3]);
-  if (argc == 4 && std::strcmp(argv[1], "measure") == 0)
+  if (argc < 2)
   {
-    for (int i = 2; i < 4; ++i)
-    {
-      double peakDb = 0.0, loudness = 0.0;
-      if (!Measure(argv[i], peakDb, loudness))
-      {
-        std::fprintf(stderr, "sheercut-demo: cannot read %s\n", argv[i]);
-        return 1;
-      }
-      std::printf("%-6s peak %+6.1f dBFS, integrated loudness %6.1f LUFS  (%s)\n", i == 2 ? "input" : "output",
-                  peakDb, loudness, argv[i]);
-    }
+    commandline::PrintUsage(stderr, kUsageBefore, kCommands, kUsageAfter);
+    return commandline::kBadUsage;
+  }
+  if (commandline::IsHelp(argv[1]))
+  {
+    commandline::PrintUsage(stdout, kUsageBefore, kCommands, kUsageAfter);
     return 0;
   }
-  std::fprintf(stderr, "usage: sheercut-demo signal OUT.wav | preset NAME OUT.state | measure IN.wav OUT.wav\n");
-  return 2;
+  const std::string command = argv[1];
+  const commandline::Entry* pCommand = commandline::Find(kCommands, command);
+  if (!pCommand)
+    return commandline::UsageError(kProgram, (command[0] == '-' ? "unknown option " : "unknown command ") + command);
+  int at = 1;
+  std::vector<std::string> values;
+  if (!commandline::TakeValues(*pCommand, argc, argv, at, values))
+    return commandline::UsageError(kProgram, commandline::MissingValues(*pCommand));
+  if (at + 1 < argc)
+    return commandline::UsageError(kProgram, std::string("unexpected argument ") + argv[at + 1]);
+
+  if (command == "signal")
+  {
+    if (WriteWav(values[0].c_str(), MakeLoop(8)))
+      return 0;
+    std::fprintf(stderr, "sheercut-demo: cannot write %s\n", values[0].c_str());
+    return 1;
+  }
+  if (command == "preset")
+    return SavePresetState(values[0].c_str(), values[1].c_str());
+  for (size_t i = 0; i < 2; ++i)
+  {
+    double peakDb = 0.0, loudness = 0.0;
+    if (!Measure(values[i].c_str(), peakDb, loudness))
+    {
+      std::fprintf(stderr, "sheercut-demo: cannot read %s\n", values[i].c_str());
+      return 1;
+    }
+    std::printf("%-6s peak %+6.1f dBFS, integrated loudness %6.1f LUFS  (%s)\n", i == 0 ? "input" : "output",
+                peakDb, loudness, values[i].c_str());
+  }
+  return 0;
 }

@@ -3,6 +3,7 @@
 // saves and restores its state, reports its latency and shows its editor in an X11 window.
 
 #include "platform/os/FileAccess.h"
+#include "tools/CommandLine.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/WavRenderer.h"
@@ -26,31 +27,51 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-constexpr const char* kUsage =
-  "usage: sheercut-host PLUGIN [options]\n"
-  "  PLUGIN                   a .clap file, a .vst3 bundle or a VST2 .so file\n"
-  "  --load-state FILE        restore a state saved with --save-state (first)\n"
-  "  --set NAME=TEXT          set the parameter NAME from TEXT as its display reads (repeatable;\n"
-  "                           not those a host cannot automate: a state sets those)\n"
-  "  --list                   list the parameters: index, name, range, default, value text\n"
-  "  --render IN OUT          render the mono or stereo file IN into the WAV file OUT\n"
-  "  --block N                block size for rendering (default 512)\n"
-  "  --double                 process in 64-bit floating point\n"
-  "  --offline                tell the plug-in that it renders offline\n"
-  "  --latency                print the latency the plug-in reports\n"
-  "  --editor SECONDS         show the editor in a window for SECONDS (or until it is closed) and\n"
-  "                           print each parameter the editor changes and each gesture it begins\n"
-  "                           and ends; needs an X11 display;\n"
-  "                           repeated, the editor opens again after it closed\n"
-  "  --screenshot FILE        save the window of the --editor before it as a PNG file before it closes\n"
-  "  --hide                   a second after the --editor before it showed, hide its window (as a\n"
-  "                           host hides an editor it keeps) for the rest of its time\n"
-  "  --run SECONDS            run for SECONDS without an editor: --play plays, the plug-in's idle\n"
-  "                           ticks (repeatable, in order with the --editor runs)\n"
-  "  --play FILE              while the editor shows (or a --run runs), play the mono or stereo FILE\n"
-  "                           through the plug-in at the pace of real time, over and over (in\n"
-  "                           --block blocks)\n"
-  "  --save-state FILE        save the state (last)\n";
+constexpr const char* kProgram = "sheercut-host";
+
+// The options, in the order the tool carries them out whatever their order on the command line.
+const commandline::Entry kOptions[] = {
+  {"--load-state", "FILE", "restore a state saved with --save-state"},
+  {"--set", "NAME=TEXT", "set the parameter NAME from TEXT as its display reads (repeatable;\n"
+                         "not those a host cannot automate: a state sets those)"},
+  {"--editor", "SECONDS", "show the editor in a window for SECONDS (or until it is closed)\n"
+                          "and print each parameter the editor changes and each gesture it\n"
+                          "begins and ends; needs an X11 display; repeated, the editor opens\n"
+                          "again after it closed"},
+  {"--screenshot", "FILE", "save the window of the --editor before it as a PNG file before\n"
+                           "it closes"},
+  {"--hide", "", "a second after the --editor before it showed, hide its window (as a\n"
+                 "host hides an editor it keeps) for the rest of its time"},
+  {"--run", "SECONDS", "run for SECONDS without an editor: --play plays, the plug-in's idle\n"
+                       "ticks (repeatable, in order with the --editor runs)"},
+  {"--play", "FILE", "while the editor shows (or a --run runs), play the mono or stereo FILE\n"
+                     "through the plug-in at the pace of real time, over and over"},
+  {"--list", "", "list the parameters: index, name, range, default, value text"},
+  {"--render", "IN OUT", "render the mono or stereo file IN into the WAV file OUT"},
+  {"--block", "N", "block size for --render and --play, 1 to 65536 (default 512)"},
+  {"--double", "", "process in 64-bit floating point"},
+  {"--offline", "", "tell the plug-in that it renders offline"},
+  {"--latency", "", "print the latency the plug-in reports"},
+  {"--save-state", "FILE", "save the state"},
+  {"-h, --help", "", "show this text"},
+};
+
+constexpr const char* kUsageBefore =
+  "usage: sheercut-host PLUGIN [OPTION...]\n"
+  "\n"
+  "Loads a built Sheercut plug-in, PLUGIN: a .clap file, a .vst3 bundle or a VST2 .so file\n"
+  "(.dll on Windows), and does what the options ask, in this order:\n"
+  "\n";
+constexpr const char* kUsageAfter =
+  "\n"
+  "Examples:\n"
+  "  sheercut-host build/release/formats/clap/Sheercut.clap --list\n"
+  "  sheercut-host Sheercut.vst3 --set \"Clip0 input volume=+6\" --render in.wav out.wav --save-state my.state\n"
+  "  sheercut-host Sheercut.so --load-state my.state --latency\n"
+  "  sheercut-host Sheercut.clap --play drums.wav --editor 30\n"
+  "\n"
+  "Exit codes: 0 done; 1 the plug-in or a file could not be loaded, read or written, or the\n"
+  "plug-in refused a request; 2 bad usage.\n";
 
 struct Options
 {
@@ -76,100 +97,130 @@ struct Options
   std::vector<EditorRun> editorRuns;
 };
 
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
+enum class ECommandLine
 {
-  if (argc < 2)
+  kRun,
+  kHelp,
+  kBadUsage // the reason in error
+};
+
+// Applies one option with its values (as many as its entry names); false with the reason in error
+// for a value it cannot take.
+bool ApplyOption(const std::string& name, const std::vector<std::string>& values, Options& options, std::string& error)
+{
+  if (name == "--list")
+    options.list = true;
+  else if (name == "--latency")
+    options.latency = true;
+  else if (name == "--double")
+    options.render.use64Bit = true;
+  else if (name == "--offline")
+    options.render.offline = true;
+  else if (name == "--load-state")
+    options.loadStatePath = values[0];
+  else if (name == "--save-state")
+    options.saveStatePath = values[0];
+  else if (name == "--play")
+    options.playPath = values[0];
+  else if (name == "--render")
   {
-    error = "no plug-in given";
-    return false;
+    options.renderIn = values[0];
+    options.renderOut = values[1];
   }
-  options.pluginPath = argv[1];
-  for (int i = 2; i < argc; ++i)
+  else if (name == "--block")
   {
-    const std::string arg = argv[i];
-    auto next = [&](std::string& value) {
-      if (i + 1 >= argc)
-        return false;
-      value = argv[++i];
-      return true;
-    };
-    std::string value;
-    if (arg == "--list")
-      options.list = true;
-    else if (arg == "--latency")
-      options.latency = true;
-    else if (arg == "--double")
-      options.render.use64Bit = true;
-    else if (arg == "--offline")
-      options.render.offline = true;
-    else if (arg == "--load-state" && next(options.loadStatePath))
-      continue;
-    else if (arg == "--save-state" && next(options.saveStatePath))
-      continue;
-    else if (arg == "--block" && next(value))
+    char* end = nullptr;
+    const long blockSize = std::strtol(values[0].c_str(), &end, 10);
+    if (values[0].empty() || *end || blockSize <= 0 || blockSize > 65536)
     {
-      char* end = nullptr;
-      const long blockSize = std::strtol(value.c_str(), &end, 10);
-      if (*end || blockSize <= 0 || blockSize > 65536)
-      {
-        error = "bad block size: " + value;
-        return false;
-      }
-      options.render.blockSize = static_cast<int>(blockSize);
-    }
-    else if (arg == "--set" && next(value))
-    {
-      const size_t equals = value.find('=');
-      if (equals == std::string::npos || equals == 0)
-      {
-        error = "--set needs NAME=TEXT: " + value;
-        return false;
-      }
-      options.settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
-    }
-    else if (arg == "--play" && next(options.playPath))
-      continue;
-    else if (arg == "--render" && next(options.renderIn) && next(options.renderOut))
-      continue;
-    else if (arg == "--screenshot" && next(value))
-    {
-      if (options.editorRuns.empty() || !options.editorRuns.back().withEditor
-          || !options.editorRuns.back().screenshotPath.empty())
-      {
-        error = "--screenshot needs an --editor before it";
-        return false;
-      }
-      options.editorRuns.back().screenshotPath = value;
-    }
-    else if (arg == "--hide")
-    {
-      if (options.editorRuns.empty() || !options.editorRuns.back().withEditor || options.editorRuns.back().hide)
-      {
-        error = "--hide needs an --editor before it";
-        return false;
-      }
-      options.editorRuns.back().hide = true;
-    }
-    else if ((arg == "--editor" || arg == "--run") && next(value))
-    {
-      char* end = nullptr;
-      Options::EditorRun run;
-      run.withEditor = arg == "--editor";
-      run.seconds = std::strtod(value.c_str(), &end);
-      if (*end || !(run.seconds >= 0.0 && run.seconds <= 86400.0))
-      {
-        error = "bad " + std::string(run.withEditor ? "editor" : "run") + " time: " + value;
-        return false;
-      }
-      options.editorRuns.push_back(run);
-    }
-    else
-    {
-      error = "unknown or incomplete option: " + arg;
+      error = "bad block size: " + values[0];
       return false;
     }
+    options.render.blockSize = static_cast<int>(blockSize);
+  }
+  else if (name == "--set")
+  {
+    const size_t equals = values[0].find('=');
+    if (equals == std::string::npos || equals == 0)
+    {
+      error = "--set needs NAME=TEXT: " + values[0];
+      return false;
+    }
+    options.settings.emplace_back(values[0].substr(0, equals), values[0].substr(equals + 1));
+  }
+  else if (name == "--screenshot")
+  {
+    if (options.editorRuns.empty() || !options.editorRuns.back().withEditor
+        || !options.editorRuns.back().screenshotPath.empty())
+    {
+      error = "--screenshot needs an --editor before it";
+      return false;
+    }
+    options.editorRuns.back().screenshotPath = values[0];
+  }
+  else if (name == "--hide")
+  {
+    if (options.editorRuns.empty() || !options.editorRuns.back().withEditor || options.editorRuns.back().hide)
+    {
+      error = "--hide needs an --editor before it";
+      return false;
+    }
+    options.editorRuns.back().hide = true;
+  }
+  else if (name == "--editor" || name == "--run")
+  {
+    char* end = nullptr;
+    Options::EditorRun run;
+    run.withEditor = name == "--editor";
+    run.seconds = std::strtod(values[0].c_str(), &end);
+    if (values[0].empty() || *end || !(run.seconds >= 0.0 && run.seconds <= 86400.0))
+    {
+      error = "bad " + std::string(run.withEditor ? "editor" : "run") + " time: " + values[0];
+      return false;
+    }
+    options.editorRuns.push_back(run);
   }
   return true;
+}
+
+ECommandLine ParseOptions(int argc, char** argv, Options& options, std::string& error)
+{
+  for (int i = 1; i < argc; ++i)
+  {
+    const std::string arg = argv[i];
+    if (commandline::IsHelp(argv[i]))
+      return ECommandLine::kHelp;
+    if (arg.empty() || arg[0] != '-')
+    {
+      if (!options.pluginPath.empty())
+      {
+        error = "unexpected argument " + arg;
+        return ECommandLine::kBadUsage;
+      }
+      options.pluginPath = arg;
+      continue;
+    }
+    const commandline::Entry* pOption = commandline::Find(kOptions, arg);
+    if (!pOption)
+    {
+      error = "unknown option " + arg;
+      return ECommandLine::kBadUsage;
+    }
+    std::vector<std::string> values;
+    if (!commandline::TakeValues(*pOption, argc, argv, i, values))
+    {
+      error = commandline::MissingValues(*pOption);
+      return ECommandLine::kBadUsage;
+    }
+    if (!ApplyOption(arg, values, options, error))
+      return ECommandLine::kBadUsage;
+  }
+  if (options.pluginPath.empty())
+  {
+    error = "no plug-in given";
+    return ECommandLine::kBadUsage;
+  }
+  return ECommandLine::kRun;
 }
 
 // No state of any plug-in comes near this; a file that claims more is not read.
@@ -231,12 +282,22 @@ int ReportLatency(HostedPlugin& plugin)
 
 int main(int argc, char** argv)
 {
+  if (argc < 2)
+  {
+    commandline::PrintUsage(stderr, kUsageBefore, kOptions, kUsageAfter);
+    return commandline::kBadUsage;
+  }
   Options options;
   std::string error;
-  if (!ParseOptions(argc, argv, options, error))
+  switch (ParseOptions(argc, argv, options, error))
   {
-    std::fprintf(stderr, "sheercut-host: %s\n%s", error.c_str(), kUsage);
-    return 2;
+  case ECommandLine::kHelp:
+    commandline::PrintUsage(stdout, kUsageBefore, kOptions, kUsageAfter);
+    return 0;
+  case ECommandLine::kBadUsage:
+    return commandline::UsageError(kProgram, error);
+  case ECommandLine::kRun:
+    break;
   }
 
   std::unique_ptr<HostedPlugin> pPlugin = LoadHostedPlugin(options.pluginPath, error);

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libraries the Windows build links, from Debian's own source packages, for one
-# mingw-w64 target, and installs them (static libraries, headers, pkg-config files) into a folder:
+# usage: tools/windows/build-deps.sh x86_64-w64-mingw32|i686-w64-mingw32 FOLDER [JOBS]
 #
-#   tools/windows/build-deps.sh <x86_64|i686>-w64-mingw32 <install folder> [jobs]
+# Builds the libraries the Windows build links, from Debian's own source packages, for one
+# mingw-w64 target, and installs them (static libraries, headers, pkg-config files) into FOLDER,
+# with JOBS parallel jobs (default: the number of processors). tools/windows/build.sh runs it.
+#
+#   -h, --help  show this text
+#
+# Example:
+#   tools/windows/build-deps.sh x86_64-w64-mingw32 build/windows-deps/x86_64-w64-mingw32 4
+#
+# Exit codes: 0 built (or up to date); 1 a library failed (its log is shown); 2 bad usage.
 #
 # TinyXML; libcurl with Windows' own TLS (Schannel), HTTP only; cairo (image and Win32 surfaces,
 # FreeType fonts, PNG) with pixman, FreeType and libpng; FFTW in single precision (the spectrum
@@ -19,13 +27,15 @@
 # entry for the system's release is added when none exists (needs root).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../common.sh"
+case ${1:-} in
+  x86_64-w64-mingw32 | i686-w64-mingw32) [ $# -ge 2 ] && [ $# -le 3 ] || usage_error "FOLDER [JOBS] expected after $1" ;;
+  "") usage_error "the target and FOLDER expected" ;;
+  *) help_or_unknown "$1" ;;
+esac
 host=$1
 prefix=$(mkdir -p "$2" && cd "$2" && pwd)
 jobs=${3:-$(nproc)}
-case $host in
-  x86_64-w64-mingw32 | i686-w64-mingw32) ;;
-  *) echo "unknown target $host" >&2; exit 2 ;;
-esac
 work=$prefix/.work
 sources=$(dirname "$prefix")/sources # shared by both targets
 mkdir -p "$work" "$sources" "$prefix/lib/pkgconfig" "$prefix/include" "$prefix/.stamps"

@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# The Windows part of ./test.sh: the Windows deliverables (tools/windows/build.sh), then the
-# Windows tests of <root>/win64 under Wine, in the build's own Wine folder with one wineserver, on a
-# private virtual X display for the editor's windows. The 32-bit AAX is compiled and linked only:
-# Wine here runs 64-bit Windows code only.
+# usage: tools/windows/test.sh [JOBS [ROOT]]
 #
-#   tools/windows/test.sh [jobs] [root]   (root: build by default; after the Linux build in
-#                                          build/release, which the deliverables' test holds them to)
+# The Windows part of ./test.sh: builds the Windows deliverables and tests (tools/windows/build.sh
+# --tests), then runs the tests of ROOT/win64 under Wine, in the build's own Wine folder with one
+# wineserver, on a private virtual X display for the editor's windows. Runs after the Linux build
+# in build/release, which the deliverables' test holds them to. The 32-bit AAX is compiled and
+# linked only: Wine here runs 64-bit Windows code only.
+#
+#   JOBS        parallel compile and test jobs (default: the number of processors)
+#   ROOT        the build folder (default: build)
+#   -h, --help  show this text
+#
+# Example:
+#   tools/windows/test.sh 4
+#
+# Exit codes: 0 every test passed; 1 a build or a test failed (the stage is named on the last
+# line); 2 bad usage.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-jobs=${1:-$(nproc)}
-root=${2:-build}
-tools/windows/build.sh "$jobs" "$root"
+. tools/common.sh
+jobs_and_root "$@"
+stages_begin
+tools/windows/build.sh --tests "$jobs" "$root"
+stage "Building the Windows tests ($root/win64)"
 cmake --build "$root/win64" -j"$jobs"
 
 # A display of our own: the first free number from 90 on.
@@ -31,4 +43,5 @@ for _ in $(seq 100); do
 done
 export DISPLAY=":$display"
 tools/windows/wine-prefix.sh start "$root/win64/wine"
+stage "Running the Windows tests under Wine"
 ctest --test-dir "$root/win64" --output-on-failure -j"$jobs"

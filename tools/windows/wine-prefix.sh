@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
-# Prepares a private Wine folder and keeps one wineserver running for it, so that the many test
-# programs that follow start quickly (each start would otherwise launch and end a wineserver):
+# usage: tools/windows/wine-prefix.sh start|stop FOLDER
 #
-#   tools/windows/wine-prefix.sh start <folder>   # makes the folder on first use, starts the server
-#   tools/windows/wine-prefix.sh stop <folder>    # ends the server
+# Prepares a private Wine folder and keeps one wineserver running for it, so that the many programs
+# that follow start quickly (each start would otherwise launch and end a wineserver).
+#
+#   start FOLDER  make the folder on first use and start its wineserver
+#   stop FOLDER   end the folder's wineserver
+#   -h, --help    show this text
+#
+# Example:
+#   tools/windows/wine-prefix.sh start build/win64/wine
+#
+# Exit codes: 0 done; 1 Wine failed; 2 bad usage.
 set -euo pipefail
+. "$(dirname "$0")/../common.sh"
+case ${1:-} in
+  start | stop) [ $# -eq 2 ] || usage_error "$1 needs FOLDER, and nothing after it" ;;
+  "") usage_error "start or stop, and FOLDER, expected" ;;
+  *) help_or_unknown "$1" ;;
+esac
 action=$1
 export WINEPREFIX=$(mkdir -p "$2" && cd "$2" && pwd)
 export WINEDEBUG=-all WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
@@ -23,5 +37,4 @@ case $action in
   stop)
     /usr/lib/wine/wineserver -k 2> /dev/null || true
     ;;
-  *) echo "usage: $0 start|stop <folder>" >&2; exit 2 ;;
 esac

@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
+# usage: bench/formats/render/compare-windows-linux.sh [ROUNDS [ROOT]]
+#
 # The render cost of the Windows build against the Linux build's, case by case: the Linux build's
 # formats_render_cost_bench natively and the Windows build's under Wine, one after the other for
 # each case and round, so that both see the same load; the medians of the rounds, in CPU time of
 # the processing thread, and their ratio (Windows / Linux: above 1 the Windows build costs more).
+# Needs the Linux build in ROOT/release and the Windows build in ROOT/win64 as ./test.sh configures
+# them (with the benchmarks); the two benchmark programs are brought up to date first.
 #
-#   bench/formats/render/compare-windows-linux.sh [rounds] [root]   (rounds: 5; root: build)
+#   ROUNDS      rounds of every case (default: 5)
+#   ROOT        the build folder (default: build)
+#   -h, --help  show this text
 #
-# Needs the Linux build in <root>/release and the Windows build in <root>/win64 (./build.sh, or
-# ./test.sh, makes both); the two benchmark programs are brought up to date first.
+# Example:
+#   bench/formats/render/compare-windows-linux.sh 3
+#
+# Exit codes: 0 compared; 1 a build or a benchmark failed; 2 bad usage.
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
-rounds=${1:-5}
-root=${2:-build}
+. tools/common.sh
+positional_args 2 "$@"
+rounds=${positional[0]:-5}
+root=${positional[1]:-build}
+positive_number ROUNDS "$rounds"
 cmake --build "$root/release" --target formats_render_cost_bench > /dev/null
 cmake --build "$root/win64" --target formats_render_cost_bench > /dev/null
 linux=$root/release/bench/formats/render/formats_render_cost_bench

@@ -229,6 +229,70 @@ TEST(ClipCurve, ClipAdvWithCentredPointsAtFullToneIsTheStraightLine)
     EXPECT_NEAR(c.Process(i / 100.0, false), i / 100.0, 2 * kTol);
 }
 
+// With both inner control points on the diagonal a Bezier curve is the line y = x: below the
+// ceiling the sample comes back itself (not a bisection's point within the tolerance of it), at
+// the ceiling the ceiling, beyond it the ceiling; a silent ceiling still silences. A curve a step
+// off the diagonal is solved as before.
+TEST(ClipCurve, BezierCurvesOnTheDiagonalGiveBackTheInputItself)
+{
+  struct Straight
+  {
+    const char* name;
+    int mode;
+    double tone;
+    ClipCurve::PointSet points;
+  };
+  const Straight cases[] = {
+    {"Clip Pro at tone 0", kClipCurveClipPro, 0.0, {}},
+    {"Clip Adv at tone 0", kClipCurveClipAdv, 0.0, {0.9, 0.1, 0.8, 0.3}},
+    {"Clip Adv at full tone, A = B, C = D", kClipCurveClipAdv, 100.0, {0.3, 0.3, 0.8, 0.8}},
+    {"Clip Adv at 37 %, A = B, C = D", kClipCurveClipAdv, 37.0, {0.6, 0.6, 0.25, 0.25}},
+  };
+  for (const Straight& sc : cases)
+    for (double ceilingDb : {-6.0, 0.0, 3.0})
+    {
+      SCOPED_TRACE(testing::Message() << sc.name << ", ceiling " << ceilingDb);
+      ClipCurve c = MakeCurve(sc.mode, ceilingDb, sc.tone, sc.points, sc.points);
+      const double g = Db(ceilingDb);
+      std::vector<double> xs = Inputs(g);
+      for (double v : {std::nextafter(g, 0.0), g * (1 - 1e-9), 1e-300, 0.0})
+      {
+        xs.push_back(v);
+        xs.push_back(-v);
+      }
+      for (double x : xs)
+        for (bool negativeSet : {false, true})
+        {
+          const double y = c.Process(x, negativeSet);
+          if (std::fabs(x) < g)
+          {
+            EXPECT_EQ(y, x) << "x " << x;
+            EXPECT_FALSE(c.Clipped());
+          }
+          else
+          {
+            EXPECT_EQ(y, std::copysign(g, x)) << "x " << x;
+          }
+          EXPECT_EQ(c.Amount(), 0.0) << "x " << x;
+        }
+      ClipCurve silent = MakeCurve(sc.mode, -144.0, sc.tone, sc.points, sc.points);
+      EXPECT_EQ(silent.Process(0.5, false), 0.0);
+    }
+
+  const double t = 0.37;
+  const ClipCurve::PointSet offDiagonal{0.6, 0.6, 0.25, 0.26};
+  ClipCurve c = MakeCurve(kClipCurveClipAdv, 0.0, 100 * t, offDiagonal, offDiagonal);
+  int differing = 0;
+  for (int i = 1; i < 300; ++i)
+  {
+    const double u = i / 300.0;
+    const double y = c.Process(u, false);
+    ExpectOnBezier(y, u, {0, 0}, {t * 0.25, t * 0.26}, {t * 0.6 + 1 - t, t * 0.6 + 1 - t}, {1, 1}, "off the diagonal");
+    differing += std::fabs(y - u) > 4 * kTol;
+  }
+  EXPECT_GT(differing, 100);
+}
+
 TEST(ClipCurve, HardClipLimitsToTheCeilingAndPassesSmallerSamples)
 {
   ClipCurve c = MakeCurve(kClipCurveHard, 3.0, 100.0);

@@ -92,6 +92,7 @@ TEST(ClipStageBlock, BlocksGiveWhatSamplesGive)
       cases.push_back({mode, split, true, true, 60.0, 20.0, false, 0, false});
       cases.push_back({mode, split, true, true, 100.0, 0.0, false, 0, false});
       cases.push_back({mode, split, true, true, 0.5, 99.0, false, 0, false});
+      cases.push_back({mode, split, true, true, 0.0, 0.0, false, 0, false}); // Bezier curves straight
     }
   for (int mode : {0, 2, 4})
   {

@@ -254,10 +254,14 @@ TEST(Saturator, LongSilenceLeavesNoDenormals)
 // Blocks against the same saturator sample by sample: the tape (computed alike) bit for bit, the
 // tube (its elementary functions a vector at a time) within 1e-12 relative to the size of its
 // output's terms (input, shaped component and DC tracker, taken from the reference), over blocks
-// of any length, with feedback and without.
+// of any length, with feedback and without; and a loud stretch of one polarity (about +50 dBFS)
+// whose level takes the tube's rising exponential far below the range of the vector exponentials
+// (to an argument of about -800).
 TEST(Saturator, BlocksGiveWhatSamplesGive)
 {
-  const std::vector<double> x = TestSignal(30000);
+  std::vector<double> x = TestSignal(30000);
+  for (double v : testutil::Noise(3000, 100.0, 11))
+    x.push_back(300.0 + v);
   long differing = 0;
   for (int type = 0; type < 6; ++type)
     for (double drivePct : {35.0, 100.0})

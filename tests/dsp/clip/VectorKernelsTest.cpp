@@ -266,7 +266,8 @@ TEST(VectorKernels, TubeSigmoidIsWithin1e12OfTheCLibraryWhereItTakesNoFallback)
           const std::vector<double> vs(n, v), ls(n, l), drs(n, dr);
           std::vector<double> b(n);
           std::vector<uint8_t> fallback(n);
-          table->tube(e.data(), vs.data(), ls.data(), drs.data(), b.data(), fallback.data(), static_cast<int>(n));
+          table->tube(e.data(), 1e-30, vs.data(), ls.data(), drs.data(), b.data(), fallback.data(),
+                      static_cast<int>(n));
           long errors = 0;
           for (size_t i = 0; i < n; ++i)
           {
@@ -278,6 +279,75 @@ TEST(VectorKernels, TubeSigmoidIsWithin1e12OfTheCLibraryWhereItTakesNoFallback)
                             << b[i] << " expected " << expected.b << " fallback " << int(fallback[i]);
           }
         }
+}
+
+// The tube's DC tracker and output against the serial recursion they stand in for: every tracker
+// value within 1e-13 of the recursion's scale (its own size, decaying as the recursion forgets, or
+// the size of what it takes in; the two differ by some parts in 1e15 while it takes input, and
+// their roundings add up over the thousands of samples it only decays in silence), over blocks of
+// any length with the tracker carried between them, loud and quiet stretches, a sign that flips at
+// once; in the silence it reaches the floor where the recursion does and is 0 from there on, never
+// below the floor otherwise.
+TEST(VectorKernels, TubeOutputFollowsTheSerialTrackerAndItsFloor)
+{
+  constexpr double kKeep = 0.97, kTake = 0.03, kFloor = 1e-30;
+  std::vector<double> b;
+  for (double level : {0.5, 1e-3, 7.0})
+    for (double v : Grid(-level, level, 1999))
+      b.push_back(v * v / level - 0.2 * level); // a DC part for the tracker to follow
+  b.insert(b.end(), 300, 4.0);
+  b.insert(b.end(), 300, -4.0);
+  const size_t signal = b.size();
+  b.insert(b.end(), 3000, 0.0);
+  std::vector<double> x = Grid(-1.0, 1.0, static_cast<int>(b.size()));
+  const double dd = 0.36, gain = 1.5;
+
+  // The recursion, sample by sample, and the scale it is held to.
+  std::vector<double> dc(b.size()), scale(b.size()), y(b.size());
+  double state = 0.0, envelope = 0.0;
+  size_t floorReached = 0;
+  for (size_t i = 0; i < b.size(); ++i)
+  {
+    const double next = kKeep * state + kTake * b[i];
+    state = std::fabs(next) < kFloor ? 0.0 : next;
+    if (state == 0.0 && i >= signal && floorReached == 0)
+      floorReached = i;
+    dc[i] = state;
+    envelope = std::max({kKeep * envelope, std::fabs(state), std::fabs(kTake * b[i])});
+    scale[i] = envelope;
+    y[i] = (x[i] + dd * (b[i] - state - x[i])) * gain;
+  }
+  ASSERT_GT(floorReached, signal + 1000);
+
+  for (const auto* table : Tables())
+  {
+    std::vector<double> out = x, amount(x.size());
+    double carried = 0.0;
+    for (size_t at = 0, n = 1; at < x.size(); at += n, n = n % 37 + 1)
+    {
+      n = std::min(n, x.size() - at);
+      carried = table->tubeOutput(out.data() + at, b.data() + at, out.data() + at, amount.data() + at,
+                                  static_cast<int>(n), carried, dd, gain, kKeep, kTake, kFloor);
+      // The tracker's value at the block's end, against the recursion's.
+      const size_t last = at + n - 1;
+      ASSERT_LE(std::fabs(carried - dc[last]), 1e-13 * scale[last]) << table->isa << " sample " << last;
+      ASSERT_TRUE(carried == 0.0 || std::fabs(carried) >= kFloor) << table->isa << " sample " << last;
+      if (last >= floorReached)
+      {
+        ASSERT_EQ(carried, 0.0) << table->isa << " sample " << last;
+      }
+    }
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+      ASSERT_EQ(amount[i], out[i] - x[i]) << table->isa << " sample " << i;
+      ASSERT_LE(std::fabs(out[i] - y[i]), 1e-13 * gain * (std::fabs(x[i]) + dd * (std::fabs(b[i]) + scale[i] + std::fabs(x[i]))))
+        << table->isa << " sample " << i;
+      if (i >= floorReached)
+      {
+        ASSERT_EQ(out[i], y[i]) << table->isa << " sample " << i;
+      }
+    }
+  }
 }
 
 // The conversion to fixed point, against its scalar definition, at and beyond its limits.

@@ -1,6 +1,7 @@
 // The sheercut-host command line on both built deliverables: listing, setting by name, rendering a
 // WAV file, keeping state across processes, reporting latency, and refusing bad requests.
 
+#include "util/Program.h"
 #include "util/Signals.h"
 #include "util/TempFolder.h"
 
@@ -8,7 +9,6 @@
 #include <sndfile.h>
 
 #include <cstdio>
-#include <sstream>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
@@ -60,14 +60,7 @@ RunResult RunHost(const std::vector<std::string>& args)
   return result;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);)
-    lines.push_back(line);
-  return lines;
-}
+using testutil::Lines;
 
 std::string LineOf(const std::string& listing, const std::string& name)
 {

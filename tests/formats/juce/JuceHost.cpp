@@ -1,32 +1,10 @@
 // A small plug-in host built on JUCE's own hosting code (Debian's juce-modules-source-data): it
 // scans a VST3 bundle with JUCE's VST3PluginFormat, creates an instance as JUCE's plug-in host
-// does, and runs the steps given on its command line in order, printing what it finds one to a
-// line. JuceHostTest runs it on the built deliverable.
-//
-//   juce-host BUNDLE STEP...
-//
-//   params                 every parameter as JUCE has it: "param NAME<TAB>STEPS<TAB>DISCRETE<TAB>
-//                          AUTOMATABLE<TAB>TEXTS", the texts of every step joined by '|' for a
-//                          discrete one, the default's text for another
-//   state:NAME=PLAIN       the instance's saved state with NAME at PLAIN (the parameter text in the
-//                          plug-in's state edited, as a user could edit a saved project), restored
-//   activate, deactivate   prepareToPlay at 48 kHz with blocks of 256 samples, releaseResources
-//   latency                "latency N": the latency JUCE holds for the instance
-//   delay                  "delay N": where an impulse comes out, counted from where it went in
-//   set:NAME=NORMALISED    the host sets a parameter as a generic editor does, then one block runs
-//   get:NAME               "value NAME=V": the normalised value JUCE holds
-//   saved:NAME             "saved NAME=V": the value in the state JUCE would save in a project
-//   view                   the plug-in's editor as JUCE's host makes it: "view W H" as JUCE sizes
-//                          it from the plug-in's view (after telling it the screen's scale), then
-//                          "view attached W H" once it shows in a window of its own on the desktop
-//                          (needs an X display)
-//   values                 "value NAME=V" for every parameter
-//   keep, restore          the state JUCE would save in a project, kept; that state restored
-//   randomise:SEED         the host sets every parameter to a random value, as a validator does
-//
-// Messages the plug-in posts to the host (restart requests, edits) are delivered before each step.
-// Exits 1 with a reason when a step fails.
+// does, and runs the steps given on its command line (kSteps) in order, printing what it finds one
+// to a line. JuceHostTest runs it on the built deliverable. Messages the plug-in posts to the host
+// (restart requests, edits) are delivered before each step.
 
+#include "tools/CommandLine.h"
 #include "util/StateText.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -43,6 +21,77 @@ void IgnoreXErrors();
 
 namespace {
 
+constexpr const char* kProgram = "sheercut-juce-host";
+
+// A step that takes a value has it after the colon in its name, in the form the name shows.
+const commandline::Entry kSteps[] = {
+  {"params", "", "every parameter as JUCE has it: \"param NAME<TAB>STEPS<TAB>DISCRETE<TAB>\n"
+                 "AUTOMATABLE<TAB>TEXTS\", the texts of every step joined by '|' for a\n"
+                 "discrete one, the default's text for another"},
+  {"state:NAME=PLAIN", "", "the instance's saved state with NAME at PLAIN (the parameter text in\n"
+                           "the plug-in's state edited, as a user could edit a saved project),\n"
+                           "restored"},
+  {"activate", "", "prepareToPlay at 48 kHz with blocks of 256 samples"},
+  {"deactivate", "", "releaseResources"},
+  {"latency", "", "\"latency N\": the latency JUCE holds for the instance"},
+  {"delay", "", "\"delay N\": where an impulse comes out, counted from where it went in"},
+  {"set:NAME=NORMALISED", "", "the host sets a parameter as a generic editor does, then one block\n"
+                              "runs"},
+  {"get:NAME", "", "\"value NAME=V\": the normalised value JUCE holds"},
+  {"saved:NAME", "", "\"saved NAME=V\": the value in the state JUCE would save in a project"},
+  {"view", "", "the plug-in's editor as JUCE's host makes it: \"view W H\" as JUCE sizes\n"
+               "it from the plug-in's view (after telling it the screen's scale), then\n"
+               "\"view attached W H\" once it shows in a window of its own on the desktop\n"
+               "(needs an X display)"},
+  {"values", "", "\"value NAME=V\" for every parameter"},
+  {"keep", "", "the state JUCE would save in a project, kept"},
+  {"restore", "", "the kept state restored"},
+  {"randomise:SEED", "", "the host sets every parameter to a random value, as a validator does"},
+  {"-h, --help", "", "show this text"},
+};
+
+constexpr const char* kUsageBefore =
+  "usage: sheercut-juce-host BUNDLE STEP...\n"
+  "\n"
+  "Loads the VST3 bundle BUNDLE through JUCE's plug-in hosting and runs the steps in order:\n"
+  "\n";
+constexpr const char* kUsageAfter =
+  "\n"
+  "Example:\n"
+  "  sheercut-juce-host build/release/formats/vst3/Sheercut.vst3 params \"state:OS mode=2\" activate latency delay\n"
+  "\n"
+  "Exit codes: 0 every step done; 1 the bundle or a step failed (the reason is printed);\n"
+  "2 bad usage.\n";
+
+// Whether the command line's step is one of kSteps, with its value where it takes one; the reason
+// in error when not.
+bool CheckStep(const std::string& step, std::string& error)
+{
+  for (const commandline::Entry& entry : kSteps)
+  {
+    const std::string name = entry.name;
+    const size_t colon = name.find(':');
+    if (colon == std::string::npos)
+    {
+      if (step == name)
+        return true;
+      continue;
+    }
+    if (step.compare(0, colon + 1, name, 0, colon + 1) != 0)
+      continue;
+    const size_t equals = step.find('=', colon + 1);
+    const bool assignment = name.find('=') != std::string::npos;
+    if (step.size() == colon + 1 || (assignment && (equals == std::string::npos || equals == colon + 1)))
+    {
+      error = name.substr(0, colon + 1) + " needs " + name.substr(colon + 1);
+      return false;
+    }
+    return true;
+  }
+  error = "unknown step " + step;
+  return false;
+}
+
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 256;
 constexpr int kImpulseAt = 1000;
@@ -50,7 +99,7 @@ constexpr int kDelayLength = 8192;
 
 [[noreturn]] void Fail(const juce::String& reason)
 {
-  std::cerr << "juce-host: " << reason << std::endl;
+  std::cerr << kProgram << ": " << reason << std::endl;
   std::exit(1);
 }
 
@@ -297,8 +346,21 @@ int main(int argc, char* argv[])
 {
   if (argc < 2)
   {
-    std::cerr << "usage: juce-host BUNDLE STEP..." << std::endl;
-    return 2;
+    commandline::PrintUsage(stderr, kUsageBefore, kSteps, kUsageAfter);
+    return commandline::kBadUsage;
+  }
+  for (int i = 1; i < argc; ++i)
+  {
+    std::string error;
+    if (commandline::IsHelp(argv[i]))
+    {
+      commandline::PrintUsage(stdout, kUsageBefore, kSteps, kUsageAfter);
+      return 0;
+    }
+    if (argv[i][0] == '-')
+      return commandline::UsageError(kProgram, std::string("unknown option ") + argv[i]);
+    if (i > 1 && !CheckStep(argv[i], error))
+      return commandline::UsageError(kProgram, error);
   }
   // The calling thread becomes JUCE's message thread, as in a host's application.
   juce::ScopedJuceInitialiser_GUI juce;
