@@ -68,7 +68,6 @@ void WriteMeterLevels(MeterControl& meter, const MeterLevels::Channel* pChannels
     meter.mPeakDb[c] = dark ? kDarkDb : ToDb(pChannels[c].peak);
     meter.mHoldDb[c] = dark ? kDarkDb : ToDb(pChannels[c].hold);
     meter.mMaxPeakDb[c] = dark ? kDarkDb : ToDb(pChannels[c].maxPeak);
-    meter.SetDirty(false);
   }
 }
 
@@ -102,9 +101,13 @@ void SheercutEditor::FeedMeters(IGraphics& g)
         ceiling = std::min(ceiling, ParamValue(mPlug, StageParamIdx(s, kStageCeilingN_dBFS)));
       pIn->mCeilingDb = static_cast<float>(ceiling);
     }
+    pIn->SetDirtyWhereChanged();
   }
   if (MeterControl* pOut = FindControl<MeterControl>(g, kCtrlTagMeterOut))
+  {
     WriteMeterLevels(*pOut, levels.output, dark);
+    pOut->SetDirtyWhereChanged();
+  }
 }
 
 void SheercutEditor::FeedPeakDisplay(IGraphics& g)
@@ -125,10 +128,10 @@ void SheercutEditor::FeedPeakDisplay(IGraphics& g)
     return;
   const float levelP = static_cast<float>(std::pow(10.0, ParamValue(mPlug, StageParamIdx(s, kStageCeiling_dBFS)) / 20.0));
   pPeak->mCeilingLevelP = levelP;
-  pPeak->SetDirty(false);
   pPeak->mCeilingLevelN =
     dual == 1 ? static_cast<float>(std::pow(10.0, ParamValue(mPlug, StageParamIdx(s, kStageCeilingN_dBFS)) / 20.0))
               : levelP;
+  pPeak->SetDirtyWhereChanged();
 }
 
 void SheercutEditor::FeedClipDisplays(IGraphics& g)
@@ -139,7 +142,7 @@ void SheercutEditor::FeedClipDisplays(IGraphics& g)
     if (IVClipDisplayControlKS* pDisplay = FindControl<IVClipDisplayControlKS>(g, tag))
     {
       pDisplay->mInputLevel = level;
-      pDisplay->SetDirty(false);
+      pDisplay->SetDirtyWhereChanged();
     }
   }
 }

@@ -237,6 +237,10 @@ void SheercutEditor::OnIdle()
 
   ServeUpdateChecks();
   ShowUpdateAvailability(g);
+  // While the host keeps the window hidden nothing shows: the displays and readouts wait (the
+  // audio engine's packets in their queues) and follow again at the first tick it shows.
+  if (!g.IsWindowShowing())
+    return;
   DeliverDisplayPackets();
   mPlug.UpdateReadouts();
   FeedMeters(g);

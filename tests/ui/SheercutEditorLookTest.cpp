@@ -148,4 +148,38 @@ TEST_F(SheercutEditorLookTest, TheTicksRedrawsAddUpToAFullRedraw)
   }
 }
 
+// A still editor draws nothing: once music has stopped and the displays have fallen to silence (or
+// with nothing playing at all), a second of ticks leaves no part to draw, in every big view at
+// scales 1 and 2.
+TEST_F(SheercutEditorLookTest, AStillEditorDrawsNothing)
+{
+  for (float scale : {1.f, 2.f})
+    for (int view : {0, 1, 2})
+    {
+      SCOPED_TRACE(testing::Message() << "big view " << view << " at scale " << scale);
+      mPlug = MakePlug();
+      mPlug->HostReset(kRate, kBlock);
+      Set(kGUIScale, scale);
+      Set(kBigView_mode, view);
+      IGraphics& g = Open();
+      // Nothing played: once the first ticks have shown the state, ticks alone change nothing.
+      for (int tick = 0; tick < 50; ++tick)
+        mPlug->HostIdle();
+      g.DrawDirty();
+      for (int tick = 0; tick < 50; ++tick)
+        mPlug->HostIdle();
+      EXPECT_FALSE(g.DrawDirty()) << "with nothing played";
+
+      // Music, then silence long enough for every history and ballistic to reach it.
+      Play();
+      for (int second = 0; second < 12; ++second)
+      {
+        Play(0.0);
+        g.DrawDirty();
+      }
+      Play(0.0);
+      EXPECT_FALSE(g.DrawDirty()) << "with silence playing";
+    }
+}
+
 } // namespace looktest

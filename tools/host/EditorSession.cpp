@@ -9,8 +9,38 @@
 
 namespace sheercut_host {
 
+namespace {
+
+constexpr int kIdlePeriodMs = 20;
+// A hidden editor's window shows this long first.
+constexpr int kShowBeforeHideMs = 1000;
+
+std::chrono::milliseconds SessionTime(const EditorSession& session)
+{
+  return std::chrono::milliseconds(static_cast<long long>(session.seconds * 1000.0));
+}
+
+// The session's time without an editor: the file plays, the plug-in's idle ticks.
+bool RunWithoutEditor(HostedPlugin& plugin, const EditorSession& session, std::string& error)
+{
+  HostRunLoop loop;
+  FilePlayer player;
+  if (!session.playPath.empty() && !player.Start(plugin, session.playPath, session.blockSize, error))
+    return false;
+  loop.AddTimer(kIdlePeriodMs, [&plugin]() { plugin.Idle(); });
+  std::printf("run: %g s\n", session.seconds);
+  std::fflush(stdout);
+  loop.Run(SessionTime(session));
+  player.Stop();
+  return true;
+}
+
+} // namespace
+
 bool ShowEditor(HostedPlugin& plugin, const EditorSession& session, std::string& error)
 {
+  if (!session.openEditor)
+    return RunWithoutEditor(plugin, session, error);
   if (!plugin.HasEditor())
   {
     error = "the plug-in has no editor";
@@ -62,8 +92,17 @@ bool ShowEditor(HostedPlugin& plugin, const EditorSession& session, std::string&
   std::printf("editor: open %d x %d\n", window.Width(), window.Height());
   std::fflush(stdout);
   loop.AddFD(window.GetEventFD(), [&window]() { window.ProcessEvents(); });
-  loop.Run(std::chrono::milliseconds(static_cast<long long>(session.seconds * 1000.0)),
-           [&window]() { return !window.IsCloseRequested(); });
+  int hideTimer = 0;
+  if (session.hide)
+  {
+    hideTimer = loop.AddTimer(kShowBeforeHideMs, [&loop, &window, &hideTimer]() {
+      loop.Remove(hideTimer);
+      window.Hide();
+      std::printf("editor: hidden\n");
+      std::fflush(stdout);
+    });
+  }
+  loop.Run(SessionTime(session), [&window]() { return !window.IsCloseRequested(); });
 
   bool ok = true;
   if (!session.screenshotPath.empty() && !window.SaveAsPNG(session.screenshotPath))

@@ -53,6 +53,14 @@ void HostEditorWindow::Show()
   while (event.type != MapNotify);
 }
 
+void HostEditorWindow::Hide()
+{
+  if (!mDisplay)
+    return;
+  XUnmapWindow(mDisplay, mWindow);
+  XFlush(mDisplay);
+}
+
 bool HostEditorWindow::Resize(int w, int h)
 {
   if (!mDisplay || w <= 0 || h <= 0)

@@ -28,6 +28,8 @@ public:
   bool Create(const std::string& title, int w, int h, std::string& error);
   // Shows the window and waits until the server has mapped it.
   void Show();
+  // Hides the window (unmaps it) with the editor inside, as a host that keeps a hidden editor does.
+  void Hide();
   // The editor asked for another size (pixels).
   bool Resize(int w, int h);
 

@@ -86,6 +86,12 @@ void HostEditorWindow::Show()
   UpdateWindow(reinterpret_cast<HWND>(mWindow));
 }
 
+void HostEditorWindow::Hide()
+{
+  if (mWindow)
+    ShowWindow(reinterpret_cast<HWND>(mWindow), SW_HIDE);
+}
+
 bool HostEditorWindow::Resize(int w, int h)
 {
   if (!mWindow || w <= 0 || h <= 0)

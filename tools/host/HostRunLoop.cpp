@@ -10,6 +10,17 @@
 
 namespace sheercut_host {
 
+namespace {
+
+// How long to wait for a due time, in whole milliseconds rounded up: rounded down, the loop would
+// wake before the time and spin through the last millisecond.
+long long WaitMs(HostRunLoop::Clock::duration left)
+{
+  return std::chrono::ceil<std::chrono::milliseconds>(left).count();
+}
+
+} // namespace
+
 void DispatchThreadMessages()
 {
 #if defined(_WIN32)
@@ -114,7 +125,8 @@ void HostRunLoop::Run(std::chrono::milliseconds duration, const std::function<bo
     for (const Entry& entry : mEntries)
       if (entry.fd < 0)
         wake = std::min(wake, entry.due);
-    const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
+    const auto waitMs = WaitMs(wake - now);
+    ++mWaits;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::max<long long>(0, waitMs)), QS_ALLINPUT);
     DispatchThreadMessages();
 #else
@@ -130,7 +142,8 @@ void HostRunLoop::Run(std::chrono::milliseconds duration, const std::function<bo
       else
         wake = std::min(wake, entry.due);
     }
-    const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
+    const auto waitMs = WaitMs(wake - now);
+    ++mWaits;
     const int result = poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(0, waitMs)));
     if (result < 0 && errno != EINTR)
       break;

@@ -30,6 +30,8 @@ public:
   bool Has(int id) const;
   int NFDs() const;
   int NTimers() const;
+  // How many times Run has waited (for a descriptor, a timer or the end), for tests and checks.
+  long NWaits() const { return mWaits; }
 
   // Serves descriptors and timers until the duration has passed, Stop was called or
   // keepRunning (when given) says false.
@@ -53,6 +55,7 @@ private:
   std::vector<Entry> mEntries;
   int mNextId = 1;
   bool mStopped = false;
+  long mWaits = 0;
 };
 
 } // namespace sheercut_host

@@ -40,8 +40,12 @@ const commandline::Entry kOptions[] = {
                           "again after it closed"},
   {"--screenshot", "FILE", "save the window of the --editor before it as a PNG file before\n"
                            "it closes"},
-  {"--play", "FILE", "while the editor shows, play the mono or stereo FILE through the\n"
-                     "plug-in at the pace of real time, over and over"},
+  {"--hide", "", "a second after the --editor before it showed, hide its window (as a\n"
+                 "host hides an editor it keeps) for the rest of its time"},
+  {"--run", "SECONDS", "run for SECONDS without an editor: --play plays, the plug-in's idle\n"
+                       "ticks (repeatable, in order with the --editor runs)"},
+  {"--play", "FILE", "while the editor shows (or a --run runs), play the mono or stereo FILE\n"
+                     "through the plug-in at the pace of real time, over and over"},
   {"--list", "", "list the parameters: index, name, range, default, value text"},
   {"--render", "IN OUT", "render the mono or stereo file IN into the WAV file OUT"},
   {"--block", "N", "block size for --render and --play, 1 to 65536 (default 512)"},
@@ -81,11 +85,14 @@ struct Options
   std::string renderIn;
   std::string renderOut;
   RenderOptions render;
-  // Each time the editor opens: for how long, and where its screenshot goes ("" for none).
+  // Each time the editor opens: for how long, where its screenshot goes ("" for none), whether
+  // its window hides; or a run of that time without the editor.
   struct EditorRun
   {
     double seconds = 0.0;
     std::string screenshotPath;
+    bool hide = false;
+    bool withEditor = true;
   };
   std::vector<EditorRun> editorRuns;
 };
@@ -143,21 +150,32 @@ bool ApplyOption(const std::string& name, const std::vector<std::string>& values
   }
   else if (name == "--screenshot")
   {
-    if (options.editorRuns.empty() || !options.editorRuns.back().screenshotPath.empty())
+    if (options.editorRuns.empty() || !options.editorRuns.back().withEditor
+        || !options.editorRuns.back().screenshotPath.empty())
     {
       error = "--screenshot needs an --editor before it";
       return false;
     }
     options.editorRuns.back().screenshotPath = values[0];
   }
-  else if (name == "--editor")
+  else if (name == "--hide")
+  {
+    if (options.editorRuns.empty() || !options.editorRuns.back().withEditor || options.editorRuns.back().hide)
+    {
+      error = "--hide needs an --editor before it";
+      return false;
+    }
+    options.editorRuns.back().hide = true;
+  }
+  else if (name == "--editor" || name == "--run")
   {
     char* end = nullptr;
     Options::EditorRun run;
+    run.withEditor = name == "--editor";
     run.seconds = std::strtod(values[0].c_str(), &end);
     if (values[0].empty() || *end || !(run.seconds >= 0.0 && run.seconds <= 86400.0))
     {
-      error = "bad editor time: " + values[0];
+      error = "bad " + std::string(run.withEditor ? "editor" : "run") + " time: " + values[0];
       return false;
     }
     options.editorRuns.push_back(run);
@@ -339,6 +357,8 @@ int main(int argc, char** argv)
     session.screenshotPath = run.screenshotPath;
     session.playPath = options.playPath;
     session.blockSize = options.render.blockSize;
+    session.openEditor = run.withEditor;
+    session.hide = run.hide;
     if (!ShowEditor(*pPlugin, session, error))
     {
       std::fprintf(stderr, "sheercut-host: %s\n", error.c_str());

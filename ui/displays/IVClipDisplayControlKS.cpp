@@ -108,6 +108,36 @@ void IVClipDisplayControlKS::OnResize()
 
 // Drawing -----------------------------------------------------------------------------------------
 
+void IVClipDisplayControlKS::GetMarkerDots(float level, float (&dots)[4]) const
+{
+  const float u = std::min(level, kMarkerLimit);
+  dots[0] = XOfLevel(u);
+  dots[1] = YOfLevel(Curve(u));
+  dots[2] = XOfLevel(-u);
+  dots[3] = YOfLevel(Curve(-u));
+}
+
+void IVClipDisplayControlKS::SetDirtyWhereChanged()
+{
+  if (!mDrawn)
+  {
+    SetDirty(false);
+    return;
+  }
+  // A hidden display shows no dots; it is drawn whole when it shows again.
+  if (IsHidden() || IsWhollyDirty())
+    return;
+  float dots[4] = {-1.f, -1.f, -1.f, -1.f};
+  if (mShowInputMarker && !IsDisabled())
+    GetMarkerDots(mInputLevel, dots);
+  if (std::equal(std::begin(dots), std::end(dots), std::begin(mDrawnDots)))
+    return;
+  const float reach = kMarkerRadius + 1.f;
+  for (const float* d : {mDrawnDots, mDrawnDots + 2, dots, dots + 2})
+    if (d[0] >= 0.f)
+      SetDirtyPart(IRECT(d[0] - reach, d[1] - reach, d[0] + reach, d[1] + reach).Intersect(mPlotBounds));
+}
+
 void IVClipDisplayControlKS::Draw(IGraphics& g)
 {
   DrawBackground(g, mRECT);
@@ -134,8 +164,13 @@ void IVClipDisplayControlKS::Draw(IGraphics& g)
   DrawCurve(g);
   if (mShowHandles)
     DrawHandles(g);
+  std::fill(std::begin(mDrawnDots), std::end(mDrawnDots), -1.f);
   if (mShowInputMarker && !IsDisabled())
+  {
     DrawInputMarker(g, mInputLevel);
+    GetMarkerDots(mInputLevel, mDrawnDots);
+  }
+  mDrawn = true;
   g.PathClipRegion();
 }
 
@@ -184,15 +219,19 @@ void IVClipDisplayControlKS::DrawCurve(IGraphics& g)
   const IRECT& p = mPlotBounds;
   g.PathClipRegion(p);
   Curve(0.f, kClipCurveSweepBegins);
-  // One point per pixel of the plot's width, both ends included.
+  // One point per pixel of the plot's width, both ends included; only those whose pixels reach
+  // into the part being drawn (the path ends beyond it, where that changes no pixel of it).
   const float w = p.W();
   const int n = w > 0.f ? static_cast<int>(w) : 0;
-  for (int i = 0; i <= n; ++i)
+  const IRECT& area = g.GetDrawingArea();
+  const int first = std::clamp(static_cast<int>(std::floor(area.L - CurveReach() - p.L)), 0, n);
+  const int last = std::clamp(static_cast<int>(std::ceil(area.R + CurveReach() - p.L)), 0, n);
+  for (int i = first; i <= last; ++i)
   {
     const float t = w > 0.f ? static_cast<float>(i) / w : 0.f;
     const float x = p.L + w * t;
     const float y = YOfLevel(Curve(2.f * kRange * t - kRange));
-    if (i == 0)
+    if (i == first)
       g.PathMoveTo(x, y);
     else
       g.PathLineTo(x, y);
@@ -250,10 +289,17 @@ void IVClipDisplayControlKS::OnMouseDblClick(float x, float y, const IMouseMod& 
 void IVClipDisplayControlKS::OnMouseOver(float x, float y, const IMouseMod& mod)
 {
   IControl::OnMouseOver(x, y, mod);
+  // Drawn again only when a handle's highlight comes or goes.
   const int candidates = NumActiveHandles();
+  bool changed = false;
   for (int h = 0; h < kNumHandles; ++h)
-    mHovered[h] = h < candidates && mHitBoxes[h].Contains(x, y);
-  SetDirty(false);
+  {
+    const bool hovered = h < candidates && mHitBoxes[h].Contains(x, y);
+    changed = changed || hovered != mHovered[h];
+    mHovered[h] = hovered;
+  }
+  if (changed)
+    SetDirty(false);
 }
 
 void IVClipDisplayControlKS::OnMouseOut()

@@ -8,7 +8,8 @@
 // it maps an input level to the output level. The display is bound to the 18 stage parameters from
 // the curve mode to the last negative point (ESlot) and follows them; a handle drag reports only
 // the slots it changed. The GUI update writes the three drawing switches, the idle task the input
-// level. Everything runs on the editor thread.
+// level (then SetDirtyWhereChanged: only the marker's dots are drawn again, where they moved).
+// Everything runs on the editor thread.
 
 #include "platform/iplug/graphics/IControl.h"
 #include "platform/iplug/graphics/IVectorBase.h"
@@ -105,6 +106,12 @@ public:
   static int HandleYSlot(int handle) { return kHandleYSlots[handle]; }
   // A slot's plain value.
   double PlainValue(int slot) const;
+  // The input level was written: the marker's dots are drawn again where they moved.
+  void SetDirtyWhereChanged();
+
+  // How far the curve's pixels reach along x from a point of its sweep: the stroke's miter joins
+  // (ten times half the line's width) and the antialiased edge.
+  float CurveReach() const { return 5.f * mLineWidth + 1.f; }
 
   bool mShowInputMarker = false;
   float mInputLevel = 0.f;
@@ -141,6 +148,8 @@ private:
   void DrawCurve(iplug::igraphics::IGraphics& g);
   void DrawHandles(iplug::igraphics::IGraphics& g);
   void DrawInputMarker(iplug::igraphics::IGraphics& g, float level);
+  // Where the marker's two dots stand for a level: x and y of the positive, then of the negative.
+  void GetMarkerDots(float level, float (&dots)[4]) const;
 
   iplug::igraphics::IRECT mPlotBounds;
   float mLineWidth;
@@ -153,4 +162,7 @@ private:
   // False until the points were worked out for the current plot.
   bool mPointsValid = false;
   iplug::igraphics::IRECT mHitBoxes[kNumHandles];
+  // The marker's dots at the last drawing (all -1 when it showed none).
+  float mDrawnDots[4] = {-1.f, -1.f, -1.f, -1.f};
+  bool mDrawn = false;
 };

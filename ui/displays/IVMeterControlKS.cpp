@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 using namespace iplug;
 using namespace iplug::igraphics;
@@ -17,6 +18,16 @@ namespace {
 constexpr int kScaleBrighten = 76;
 // The marker rows are searched this far below a bar's bottom.
 constexpr float kMarkerSearchBelow = 8.f;
+// How far a segment's or marker's pixels reach from its row (half its width, and the edge's
+// antialiasing).
+constexpr float kRowReach = IVMeterControlKS<2>::kSegmentWidth / 2.f + 1.f;
+
+// True when the rows from top to bottom reach into the part being drawn.
+bool RowsBeingDrawn(const IGraphics& g, float top, float bottom)
+{
+  const IRECT& area = g.GetDrawingArea();
+  return bottom + kRowReach > area.T && top - kRowReach < area.B;
+}
 
 } // namespace
 
@@ -131,6 +142,84 @@ float IVMeterControlKS<MAXNC>::MarkerRow(float t, float b, float offset)
 }
 
 template <int MAXNC>
+float IVMeterControlKS<MAXNC>::FirstLitRow(const IRECT& bar, float level)
+{
+  // The rows as the bar's drawing walks them.
+  for (float y = bar.T + kFirstSegment; y < bar.B; y += kSegmentPitch)
+    if (y > level)
+      return y;
+  return bar.B;
+}
+
+template <int MAXNC>
+typename IVMeterControlKS<MAXNC>::LevelsLook IVMeterControlKS<MAXNC>::GetLevelsLook() const
+{
+  LevelsLook look{};
+  for (int c = 0; c < MAXNC; ++c)
+  {
+    const IRECT& bar = mBarBounds[c];
+    look.litRow[c] = FirstLitRow(bar, bar.B - DbToOffset(mPeakDb[c], bar.H()));
+    look.holdRow[c] = MarkerRow(bar.T, bar.B, DbToOffset(mHoldDb[c], bar.H()));
+    look.loudnessLitRow[c] = FirstLitRow(bar, bar.B - DbToOffset(mLoudnessDb[c], bar.H()));
+    look.loudnessHoldRow[c] = MarkerRow(bar.T, bar.B, DbToOffset(mLoudnessHoldDb[c], bar.H()));
+    look.ceilingRow[c] = MarkerRow(bar.T, bar.B, DbToOffset(mCeilingDb, bar.H()));
+  }
+  float v = mMaxPeakDb[0];
+  for (int c = 1; c < MAXNC; ++c)
+    v = std::max(v, mMaxPeakDb[c]);
+  MaxPeakText(v, look.readout);
+  return look;
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::SetRowsDirty(const IRECT& bar, float a, float b)
+{
+  SetDirtyPart(IRECT(bar.L, std::min(a, b) - kRowReach, bar.R, std::max(a, b) + kRowReach));
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::SetDirtyWhereChanged()
+{
+  if (!mDrawn)
+  {
+    SetDirty(false);
+    return;
+  }
+  const LevelsLook now = GetLevelsLook();
+  const LevelsLook& was = mDrawnLook;
+  for (int c = 0; c < MAXNC; ++c)
+  {
+    const IRECT& bar = mBarBounds[c];
+    if (!mBarVisible[c] && !mShowCeiling)
+      continue;
+    // The segments between the old and the new first lit row change; a marker leaves one row for
+    // another.
+    auto changed = [this, &bar](float before, float after, bool range) {
+      if (before == after)
+        return;
+      if (range)
+        SetRowsDirty(bar, before, after);
+      else
+      {
+        SetRowsDirty(bar, before, before);
+        SetRowsDirty(bar, after, after);
+      }
+    };
+    if (mBarVisible[c])
+    {
+      changed(was.litRow[c], now.litRow[c], true);
+      changed(was.holdRow[c], now.holdRow[c], false);
+      changed(was.loudnessLitRow[c], now.loudnessLitRow[c], true);
+      changed(was.loudnessHoldRow[c], now.loudnessHoldRow[c], false);
+    }
+    if (mShowCeiling)
+      changed(was.ceilingRow[c], now.ceilingRow[c], false);
+  }
+  if (std::strcmp(was.readout, now.readout) != 0)
+    SetDirtyPart(mValueBounds);
+}
+
+template <int MAXNC>
 void IVMeterControlKS<MAXNC>::Draw(IGraphics& g)
 {
   if (mDrawBackground)
@@ -140,6 +229,9 @@ void IVMeterControlKS<MAXNC>::Draw(IGraphics& g)
   DrawLabel(g);
   DrawWidget(g);
   DrawValue(g, false);
+  // The screen shows these levels now (a drawing of a part: the rest showed them already).
+  mDrawnLook = GetLevelsLook();
+  mDrawn = true;
 }
 
 template <int MAXNC>
@@ -161,8 +253,10 @@ void IVMeterControlKS<MAXNC>::DrawWidget(IGraphics& g)
     for (int c = 0; c < MAXNC; ++c)
     {
       const IRECT& bar = mBarBounds[c];
-      g.PathClipRegion(bar);
       const float y = MarkerRow(bar.T, bar.B, DbToOffset(mCeilingDb, bar.H()));
+      if (!RowsBeingDrawn(g, y, y))
+        continue;
+      g.PathClipRegion(bar);
       g.DrawLine(mCeilingColor, bar.L, y, bar.R, y, &mBlend, kSegmentWidth);
     }
     g.PathClipRegion();
@@ -176,7 +270,7 @@ void IVMeterControlKS<MAXNC>::StrokeSegmentsBelow(IGraphics& g, const IRECT& bar
   bool any = false;
   for (float y = bar.T + kFirstSegment; y < bar.B; y += kSegmentPitch)
   {
-    if (!(y > level))
+    if (!(y > level) || !RowsBeingDrawn(g, y, y))
       continue;
     g.PathMoveTo(bar.L, y);
     g.PathLineTo(bar.R, y);
@@ -192,7 +286,8 @@ template <int MAXNC>
 void IVMeterControlKS<MAXNC>::DrawMarker(IGraphics& g, const IRECT& bar, float dB, const IColor& color)
 {
   const float y = MarkerRow(bar.T, bar.B, DbToOffset(dB, bar.H()));
-  g.DrawLine(color, bar.L, y, bar.R, y, &mBlend, kSegmentWidth);
+  if (RowsBeingDrawn(g, y, y))
+    g.DrawLine(color, bar.L, y, bar.R, y, &mBlend, kSegmentWidth);
 }
 
 template <int MAXNC>
@@ -238,6 +333,8 @@ void IVMeterControlKS<MAXNC>::DrawScale(IGraphics& g, bool ticks, bool labels)
         continue;
       const float f = std::clamp(ScaleFraction(mark.dB, mScaleBottomDb, top, mSquareLawScale), 0.f, 1.f);
       const float y = m.B - h * f;
+      if (!RowsBeingDrawn(g, y, y))
+        continue;
       const IColor color = mark.dB == 0.f ? GetColor(kFG).WithAddedRGB(kScaleBrighten) : GetColor(kFG);
       g.DrawHorizontalLine(color, y, m.L, m.L + tickW, &mBlend, mStyle.frameThickness);
       g.DrawHorizontalLine(color, y, m.R - tickW, m.R, &mBlend, mStyle.frameThickness);
@@ -255,6 +352,9 @@ void IVMeterControlKS<MAXNC>::DrawScale(IGraphics& g, bool ticks, bool labels)
       std::snprintf(str, sizeof(str), "%.0f", mark.dB);
       const float l = m.MW() - box.W() / 2.f;
       const float t = y - box.H() / 2.f;
+      // A number's glyphs may reach a little beyond its box.
+      if (!RowsBeingDrawn(g, t - box.H() / 2.f, t + 1.5f * box.H()))
+        continue;
       g.DrawText(text, str, IRECT(l, t, l + box.W(), t + box.H()), &mBlend);
     }
   }
@@ -274,7 +374,7 @@ template <int MAXNC>
 void IVMeterControlKS<MAXNC>::DrawValue(IGraphics& g, bool mouseOver)
 {
   (void) mouseOver;
-  if (!mStyle.showValue)
+  if (!mStyle.showValue || !mValueBounds.Intersects(g.GetDrawingArea()))
     return;
   if (mValueStr.GetLength() > 0)
     g.DrawText(mStyle.valueText, mValueStr.Get(), mValueBounds, &mBlend);

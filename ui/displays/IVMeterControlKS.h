@@ -4,8 +4,9 @@
 // numbers of the scale; below them the highest peak since the last measurement reset followed by
 // " dBFS". MAXNC is the number of channels (bars).
 //
-// The idle task writes the levels straight into the public members and asks for a redraw; the GUI
-// update writes the look (colours, switches, scale top). The meter is bound to the scale-mode
+// The idle task writes the levels straight into the public members and asks for the redraw of
+// what they change on the screen (SetDirtyWhereChanged); the GUI update writes the look (colours,
+// switches, scale top) and asks for a whole redraw. The meter is bound to the scale-mode
 // parameter, which the wheel steps and which the meter follows whenever it draws; a click sends
 // the action code it was given (the measurement reset). Everything runs on the editor thread.
 
@@ -45,6 +46,10 @@ public:
 
   // Scale mode 0..6 (any other value shows mode 0's range); the range follows mScaleTopDb.
   void SetScaleMode(int mode);
+  // The levels (and the ceiling) were written: the rows of the bars whose segments or markers
+  // they light differently, and the readout when its text changes, are marked for redrawing;
+  // nothing when the meter looks the same.
+  void SetDirtyWhereChanged();
   // The meter and bar rectangles from the widget rectangle.
   void LayoutRects();
   // Height above the bottom of a rectangle of the given height at which a level stands.
@@ -91,6 +96,24 @@ public:
   int mClickAction;
 
 private:
+  // What the levels show: per bar the row of its first lit segment (the bar's bottom when none
+  // is), the same for the loudness, the rows of the three markers; the highest peak's readout.
+  struct LevelsLook
+  {
+    float litRow[MAXNC];
+    float holdRow[MAXNC];
+    float loudnessLitRow[MAXNC];
+    float loudnessHoldRow[MAXNC];
+    float ceilingRow[MAXNC];
+    char readout[kReadoutChars];
+  };
+  LevelsLook GetLevelsLook() const;
+  // The row of the first segment of a bar lit by a level at row level (the bar's bottom when none
+  // is).
+  static float FirstLitRow(const iplug::igraphics::IRECT& bar, float level);
+  // Marks the rows from a to b (segment rows or marker rows) of a bar for redrawing.
+  void SetRowsDirty(const iplug::igraphics::IRECT& bar, float a, float b);
+
   void DrawScale(iplug::igraphics::IGraphics& g, bool ticks, bool labels);
   void DrawBar(iplug::igraphics::IGraphics& g, int channel);
   // Strokes, in one path, the segments of the bar whose rows lie below the row level.
@@ -98,6 +121,10 @@ private:
                            const iplug::igraphics::IPattern& pattern);
   void DrawMarker(iplug::igraphics::IGraphics& g, const iplug::igraphics::IRECT& bar, float dB,
                   const iplug::igraphics::IColor& color);
+
+  // What the levels showed at the last drawing.
+  LevelsLook mDrawnLook{};
+  bool mDrawn = false;
 };
 
 extern template class IVMeterControlKS<2>;

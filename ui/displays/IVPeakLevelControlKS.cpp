@@ -38,6 +38,8 @@ const TraceLook kTraceLooks[5] = {
 constexpr int kFillAlphaLess = 128;
 // The far end of the gradient strokes.
 const IColor kStrokeFade(127, 26, 22, 49);
+// A number's glyphs may reach this far beyond its box (and their antialiased edges).
+constexpr float kNumberReach = 2.f;
 // The drawing order: trace 0 over trace 1.
 constexpr int kDrawOrder[5] = {1, 0, 2, 3, 4};
 // 20 / ln 10: dB of a magnitude from its natural logarithm.
@@ -86,18 +88,34 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnResize()
   {
     mHistoryLength = length;
     for (int k = 0; k < MAXNC; ++k)
+    {
       mHistory[k].assign(length, k == kReductionTrace ? 1.f : 0.f);
+      mSameRun[k] = length;
+    }
     // The fill count stays: the next packet halves a history it overfills.
   }
+  mTracesChanged = true;
   SetDirty(false);
 }
 
 template <int MAXNC, int MAXBUF>
 void IVPeakLevelControlKS<MAXNC, MAXBUF>::ResetHistory()
 {
+  bool empty = mFillCount == 0;
+  for (int k = 0; k < MAXNC; ++k)
+  {
+    const float reset = k == kReductionTrace ? 1.f : 0.f;
+    empty = empty && std::all_of(mHistory[k].begin(), mHistory[k].end(), [reset](float v) { return v == reset; });
+  }
+  if (empty)
+    return;
   mFillCount = 0;
   for (int k = 0; k < MAXNC; ++k)
+  {
     std::fill(mHistory[k].begin(), mHistory[k].end(), k == kReductionTrace ? 1.f : 0.f);
+    mSameRun[k] = mHistoryLength;
+  }
+  mTracesChanged = true;
   SetDirty(false);
 }
 
@@ -129,26 +147,143 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::OnMsgFromDelegate(int msgTag, int data
     return;
   }
   const size_t n = mHistoryLength;
+  if (n > 0 && !mAccumulate)
+  {
+    // Unchanged when every shown trace was one value all along and the packet brings it again.
+    bool unchanged = true;
+    for (int k = 0; k < MAXNC; ++k)
+    {
+      std::vector<float>& h = mHistory[k];
+      const float v = mPacket.vals[static_cast<size_t>(k)][0];
+      const bool same = h[n - 1] == v;
+      unchanged = unchanged && (!mTraceVisible[k] || (same && mSameRun[k] >= n));
+      std::copy(h.begin() + 1, h.end(), h.begin());
+      h[n - 1] = v;
+      mSameRun[k] = same ? std::min(mSameRun[k] + 1, n) : 1;
+    }
+    ScrollPicture(unchanged);
+    return;
+  }
   if (n > 0)
   {
-    if (!mAccumulate)
+    const size_t i = mFillCount >= n ? HalveHistory() : mFillCount;
+    for (int k = 0; k < MAXNC; ++k)
+      mHistory[k][i] = mPacket.vals[static_cast<size_t>(k)][0];
+    mFillCount = i + 1;
+  }
+  mTracesChanged = true;
+  SetDirty(false);
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::ScrollPicture(bool unchanged)
+{
+  if (unchanged)
+    return;
+  const IRECT& p = mPlotBounds;
+  if (mHistoryLength < 2)
+  {
+    mTracesChanged = true;
+    SetDirty(false);
+    return;
+  }
+  const float dx = p.W() / static_cast<float>(mHistoryLength);
+  mLayerMoved += dx;
+  // The readout's boxes do not move with the traces.
+  if (IsWhollyDirty() || mShowCursorReadout)
+  {
+    SetDirty(false);
+    return;
+  }
+  ScrollPixels(p, -dx);
+  // Shown again: at the right the newest points (as many as the moves since the last drawing
+  // brought in), the old end of the traces, whose cap and closing edge are now inside, and the
+  // scale's numbers, which lie on the traces, with the copies the moves made of them; at the left
+  // the oldest point, whose end the move made of a middle.
+  IRECT numbers;
+  if (mDrawScale && p.H() > kMinHeightForNumbers && GetUI())
+    GetUI()->MeasureText(mStyle.labelText, "-99", numbers);
+  // The numbers lie against the plot's right edge, and cairo may ink a glyph's edge a pixel past a
+  // clip that cuts rows: the part reaches as far beyond the plot, where the move left the pixels.
+  IRECT right = p.GetFromRight(-GetScrollDx() + dx + kPointReach + numbers.W() + kNumberReach);
+  if (numbers.W() > 0.f)
+    right.R += kNumberReach;
+  SetDirtyPart(right);
+  SetDirtyPart(p.GetFromLeft(dx + kPointReach));
+}
+
+template <int MAXNC, int MAXBUF>
+bool IVPeakLevelControlKS<MAXNC, MAXBUF>::TraceLayerLook::operator==(const TraceLayerLook& o) const
+{
+  if (!(plot == o.plot) || bottomDb != o.bottomDb || rangeDb != o.rangeDb || squareLaw != o.squareLaw
+      || count != o.count || blend != o.blend)
+    return false;
+  for (int k = 0; k < MAXNC; ++k)
+    if (color[k] != o.color[k] || fill[k] != o.fill[k] || visible[k] != o.visible[k] || filled[k] != o.filled[k])
+      return false;
+  return true;
+}
+
+template <int MAXNC, int MAXBUF>
+typename IVPeakLevelControlKS<MAXNC, MAXBUF>::TraceLayerLook IVPeakLevelControlKS<MAXNC, MAXBUF>::GetTraceLayerLook() const
+{
+  TraceLayerLook look;
+  look.plot = mPlotBounds;
+  look.bottomDb = mScaleBottomDb;
+  look.rangeDb = mScaleRangeDb;
+  look.squareLaw = mSquareLawScale;
+  look.count = GetPointCount();
+  look.blend = mBlend.mWeight;
+  for (int k = 0; k < MAXNC; ++k)
+  {
+    look.color[k] = mTraceColor[k];
+    look.fill[k] = mTraceFillColor[k];
+    look.visible[k] = mTraceVisible[k];
+    look.filled[k] = mTraceFilled[k];
+  }
+  return look;
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::UpdateTraceLayer(IGraphics& g)
+{
+  const IRECT& p = mPlotBounds;
+  if (p.IsVoid())
+    return;
+  const TraceLayerLook look = GetTraceLayerLook();
+  const bool whole = !mTraceLayer || mTraceLayer->GetScale() != g.GetDrawScale() || mTracesChanged
+                     || !(look == mLayerLook);
+  if (!whole && mLayerMoved == 0.f)
+    return;
+  const float dx = mHistoryLength > 0 ? p.W() / static_cast<float>(mHistoryLength) : 0.f;
+  if (!whole && g.ScrollLayer(*mTraceLayer, -mLayerMoved))
+  {
+    // The newest points and the old end of the traces; the oldest point.
+    for (const IRECT& part : {p.GetFromRight(mLayerMoved + dx + kPointReach), p.GetFromLeft(dx + kPointReach)})
     {
-      for (int k = 0; k < MAXNC; ++k)
-      {
-        std::vector<float>& h = mHistory[k];
-        std::copy(h.begin() + 1, h.end(), h.begin());
-        h[n - 1] = mPacket.vals[static_cast<size_t>(k)][0];
-      }
-    }
-    else
-    {
-      const size_t i = mFillCount >= n ? HalveHistory() : mFillCount;
-      for (int k = 0; k < MAXNC; ++k)
-        mHistory[k][i] = mPacket.vals[static_cast<size_t>(k)][0];
-      mFillCount = i + 1;
+      g.StartLayer(mTraceLayer, p, part);
+      DrawTraces(g);
+      g.EndLayer();
     }
   }
-  SetDirty(false);
+  else
+  {
+    g.StartLayer(mTraceLayer, p);
+    DrawTraces(g);
+    g.EndLayer();
+    mLayerLook = look;
+    mTracesChanged = false;
+  }
+  mLayerMoved = 0.f;
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawTraces(IGraphics& g)
+{
+  const size_t count = GetPointCount();
+  for (int k : kDrawOrder)
+    if (k < MAXNC && mTraceVisible[k])
+      DrawTrace(g, k, count);
 }
 
 template <int MAXNC, int MAXBUF>
@@ -179,14 +314,67 @@ size_t IVPeakLevelControlKS<MAXNC, MAXBUF>::GetPointCount() const
 }
 
 template <int MAXNC, int MAXBUF>
+const ScaleMark* IVPeakLevelControlKS<MAXNC, MAXBUF>::CurrentMarks() const
+{
+  return mScaleMode >= 0 && mScaleMode < kNumScaleModes ? mScaleMarks[mScaleMode] : mScaleMarks[0];
+}
+
+template <int MAXNC, int MAXBUF>
+IRECT IVPeakLevelControlKS<MAXNC, MAXBUF>::NumberBox(const ScaleMark& mark, const IRECT& size) const
+{
+  const IRECT& p = mPlotBounds;
+  const float y = p.B - p.H() * ScaleFraction(mark.dB, mScaleBottomDb, mScaleBottomDb + mScaleRangeDb, mSquareLawScale);
+  return IRECT(p.R - size.W(), y - size.H() / 2.f, p.R, y + size.H() / 2.f);
+}
+
+template <int MAXNC, int MAXBUF>
+float IVPeakLevelControlKS<MAXNC, MAXBUF>::CeilingRow(float level) const
+{
+  return mPlotBounds.B - DbToOffset(LevelToDb(level), mPlotBounds.H());
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::SetLineDirty(float y)
+{
+  const float reach = mCeilingLineWidth / 2.f + 1.f;
+  SetDirtyPart(IRECT(mPlotBounds.L, y - reach, mPlotBounds.R, y + reach));
+}
+
+template <int MAXNC, int MAXBUF>
+void IVPeakLevelControlKS<MAXNC, MAXBUF>::SetDirtyWhereChanged()
+{
+  if (!mDrawn)
+  {
+    SetDirty(false);
+    return;
+  }
+  const float rows[2] = {CeilingRow(mCeilingLevelP), CeilingRow(mCeilingLevelN)};
+  const float drawn[2] = {mDrawnCeilingRowP, mDrawnCeilingRowN};
+  const bool shown[2] = {mShowCeilingLineP, mShowCeilingLineN};
+  for (int i = 0; i < 2; ++i)
+  {
+    if (shown[i] && rows[i] != drawn[i])
+    {
+      SetLineDirty(drawn[i]);
+      SetLineDirty(rows[i]);
+    }
+  }
+}
+
+template <int MAXNC, int MAXBUF>
 void IVPeakLevelControlKS<MAXNC, MAXBUF>::Draw(IGraphics& g)
 {
+  UpdateTraceLayer(g);
   if (mDrawBackground)
     DrawBackground(g, mRECT);
   DrawWidget(g);
   DrawLabel(g);
   if (mStyle.drawFrame)
     g.DrawRect(GetColor(kFR), mWidgetBounds, &mBlend, mStyle.frameThickness);
+  // The screen shows these lines now (a drawing of a part: the rest showed them already).
+  mDrawnCeilingRowP = CeilingRow(mCeilingLevelP);
+  mDrawnCeilingRowN = CeilingRow(mCeilingLevelN);
+  mDrawn = true;
 }
 
 template <int MAXNC, int MAXBUF>
@@ -194,10 +382,13 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawWidget(IGraphics& g)
 {
   if (mDrawScale)
     DrawScale(g, false);
-  const size_t count = GetPointCount();
-  for (int k : kDrawOrder)
-    if (k < MAXNC && mTraceVisible[k])
-      DrawTrace(g, k, count);
+  if (mTraceLayer)
+  {
+    // The layer holds the traces clipped to the plot already: clipped again, the pixels its edge
+    // cuts would show the traces' share of them twice over.
+    g.PathClipRegion();
+    g.DrawLayer(*mTraceLayer);
+  }
   if (mShowCeilingLineP)
     DrawLevelLine(g, mCeilingLineColorP, mCeilingLevelP);
   if (mShowCeilingLineN)
@@ -213,6 +404,7 @@ template <int MAXNC, int MAXBUF>
 void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawScale(IGraphics& g, bool labelsPass)
 {
   const IRECT& p = mPlotBounds;
+  const IRECT& area = g.GetDrawingArea();
   const float h = p.H();
   if (labelsPass && !(h > kMinHeightForNumbers))
     return;
@@ -220,7 +412,7 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawScale(IGraphics& g, bool labelsPas
   const IText& text = mStyle.labelText;
   IRECT box;
   g.MeasureText(text, "-99", box);
-  const ScaleMark* pMarks = mScaleMode >= 0 && mScaleMode < kNumScaleModes ? mScaleMarks[mScaleMode] : mScaleMarks[0];
+  const ScaleMark* pMarks = CurrentMarks();
   const float top = mScaleBottomDb + mScaleRangeDb;
   char str[16];
   for (int i = 0; i < kMaxScaleMarks; ++i)
@@ -232,14 +424,18 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawScale(IGraphics& g, bool labelsPas
     if (!labelsPass && mark.line)
     {
       const float y = p.B - h * std::clamp(f, 0.f, 1.f);
+      if (!area.Intersects(IRECT(p.L, y - mStyle.frameThickness, p.R, y + mStyle.frameThickness)))
+        continue;
       const IColor color = mark.dB == 0.f ? GetColor(kFG).WithAddedRGB(kScaleBrighten) : GetColor(kFG);
       g.DrawHorizontalLine(color, y, p.L, p.R, &mBlend, mStyle.frameThickness);
     }
     else if (labelsPass && mark.label)
     {
-      const float y = p.B - h * f;
+      const IRECT numberBox = NumberBox(mark, box);
+      if (!area.Intersects(numberBox.GetPadded(kNumberReach)))
+        continue;
       std::snprintf(str, sizeof(str), "%.f", mark.dB);
-      g.DrawText(text, str, IRECT(p.R - box.W(), y - box.H() / 2.f, p.R, y + box.H() / 2.f), &mBlend);
+      g.DrawText(text, str, numberBox, &mBlend);
     }
   }
 }
@@ -254,12 +450,22 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawTrace(IGraphics& g, int k, size_t 
   const std::vector<float>& h = mHistory[k];
   const float dx = p.W() / static_cast<float>(count);
   const bool hanging = kTraceLooks[k].hanging;
+  // Only the points whose pixels reach into the part being drawn; the path ends (and the fill
+  // closes) at least kPointReach beyond it, where that changes no pixel of it.
+  const IRECT& area = g.GetDrawingArea();
+  const float firstX = std::floor((area.L - kPointReach - p.L) / dx);
+  const float lastX = std::ceil((area.R + kPointReach - p.L) / dx);
+  const size_t first = firstX > 0.f ? std::min(static_cast<size_t>(firstX), count - 1) : 0;
+  const size_t last = lastX > 0.f ? std::min(static_cast<size_t>(lastX), count - 1) : 0;
+  if (last <= first)
+    return;
+  auto pointX = [&](size_t i) { return p.L + static_cast<float>(i) * dx; };
   auto pointPath = [&]() {
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = first; i <= last; ++i)
     {
-      const float x = p.L + static_cast<float>(i) * dx;
+      const float x = pointX(i);
       const float y = p.B - DbToOffset(LevelToDb(h[i]), p.H());
-      if (i == 0)
+      if (i == first)
         g.PathMoveTo(x, y);
       else
         g.PathLineTo(x, y);
@@ -275,8 +481,8 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawTrace(IGraphics& g, int k, size_t 
     fill.AddStop(hanging ? faint : full, 1.f);
     pointPath();
     const float edge = hanging ? p.T - 1.f : p.B + 1.f;
-    g.PathLineTo(p.R, edge);
-    g.PathLineTo(p.L, edge);
+    g.PathLineTo(last == count - 1 ? p.R : pointX(last), edge);
+    g.PathLineTo(first == 0 ? p.L : pointX(first), edge);
     g.PathFill(fill, IFillOptions(), &mBlend);
   }
 
@@ -304,8 +510,10 @@ template <int MAXNC, int MAXBUF>
 void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawLevelLine(IGraphics& g, const IColor& color, float level)
 {
   const IRECT& p = mPlotBounds;
-  g.PathClipRegion(p);
   const float y = p.B - DbToOffset(LevelToDb(level), p.H());
+  if (!g.GetDrawingArea().Intersects(IRECT(p.L, y - mCeilingLineWidth, p.R, y + mCeilingLineWidth)))
+    return;
+  g.PathClipRegion(p);
   g.DrawLine(color, p.L, y, p.R, y, &mBlend, mCeilingLineWidth);
 }
 

@@ -10,9 +10,16 @@
 // MAXNC traces (at most five: the traces' strokes and directions are fixed per index), MAXBUF
 // values per trace in a packet (one). The GUI update writes the look into the public members, the
 // idle task the ceiling levels. Everything runs on the editor thread.
+//
+// The traces are drawn into a layer of their own (ILayer), which the display shows over its scale.
+// Scrolling, a packet moves the layer and the picture one point to the left as pixels
+// (IGraphics::ScrollLayer, IControl::ScrollPixels): only the traces' ends are drawn into the layer
+// again, and only the picture's ends and the scale's numbers are shown again; a history that stays
+// the same all along (silence) draws nothing at all.
 
 #include "platform/iplug/ISender.h"
 #include "platform/iplug/graphics/IControl.h"
+#include "platform/iplug/graphics/ILayer.h"
 #include "platform/iplug/graphics/IVectorBase.h"
 #include "ui/displays/ScaleMarks.h"
 
@@ -55,8 +62,11 @@ public:
 
   // Scale mode 0..6 (any other value shows mode 0's range); the range follows mScaleTopDb.
   void SetScaleMode(int mode);
-  // Empties the history: every entry 0, the reduction trace's 1.0.
+  // Empties the history: every entry 0, the reduction trace's 1.0 (nothing to redraw when it was
+  // empty).
   void ResetHistory();
+  // The ceiling levels were written: the lines are drawn again where they moved.
+  void SetDirtyWhereChanged();
   // Height above the plot's bottom of a level in dB, for a plot of the given height.
   float DbToOffset(float dB, float height) const;
   // The plot's level of a linear magnitude, in dB (non-positive magnitudes far below any scale).
@@ -96,8 +106,39 @@ public:
   bool mShowCursorReadout = false;
   bool mSquareLawScale = true;
 
+  // How far along x the pixels that a trace's point changes reach: its segments to the points
+  // beside it (whose sharp joins point up or down, never far along x) and the antialiased edge.
+  static constexpr float kPointReach = 2.f;
+
 private:
   void LayoutRects();
+  // After a packet has moved the history along: the picture moves a point to the left, and what
+  // the move does not bring into place is marked for redrawing (nothing when the history is the
+  // same value all along, before and after).
+  void ScrollPicture(bool unchanged);
+  // What the trace layer's pixels depend on besides the history.
+  struct TraceLayerLook
+  {
+    iplug::igraphics::IRECT plot;
+    float bottomDb = 0.f, rangeDb = 0.f;
+    bool squareLaw = false;
+    size_t count = 0;
+    float blend = 0.f;
+    iplug::igraphics::IColor color[MAXNC], fill[MAXNC];
+    bool visible[MAXNC] = {}, filled[MAXNC] = {};
+    bool operator==(const TraceLayerLook& o) const;
+  };
+  TraceLayerLook GetTraceLayerLook() const;
+  // Brings the trace layer up to date: after packets moved the history it moves and its ends are
+  // drawn again; after anything else changed the traces it is drawn whole.
+  void UpdateTraceLayer(iplug::igraphics::IGraphics& g);
+  void DrawTraces(iplug::igraphics::IGraphics& g);
+  // The rows of the ceiling line at a level.
+  float CeilingRow(float level) const;
+  // The current scale mode's marks; the box of a mark's number, for the size of "-99".
+  const ScaleMark* CurrentMarks() const;
+  iplug::igraphics::IRECT NumberBox(const ScaleMark& mark, const iplug::igraphics::IRECT& size) const;
+  void SetLineDirty(float y);
   // Merges pairs of entries into the first half; returns the new fill count.
   size_t HalveHistory();
   void DrawScale(iplug::igraphics::IGraphics& g, bool labelsPass);
@@ -115,7 +156,19 @@ private:
   size_t mHistoryLength = 0;
   std::vector<float> mHistory[MAXNC];
   size_t mFillCount = 0;
+  // Per trace: how many of the newest entries have the newest value.
+  size_t mSameRun[MAXNC] = {};
+  // The traces as last drawn, what they were drawn with, how far the history moved since, and
+  // whether it changed otherwise.
+  iplug::igraphics::ILayerPtr mTraceLayer;
+  TraceLayerLook mLayerLook;
+  float mLayerMoved = 0.f;
+  bool mTracesChanged = true;
   float mTraceThickness = 1.f;
+  // The ceiling lines' rows at the last drawing.
+  float mDrawnCeilingRowP = 0.f;
+  float mDrawnCeilingRowN = 0.f;
+  bool mDrawn = false;
 };
 
 extern template class IVPeakLevelControlKS<5, 1>;

@@ -32,6 +32,12 @@ public:
   using Packet = iplug::ISenderData<MAXNC, MAXBUF>;
   static constexpr int kFrameSize = 2 * MAXBUF;
   static constexpr int kNumBins = MAXBUF;
+  // The axes' ends: the frequencies at the plot's left and right, the level at its bottom (0 dB
+  // at the top), and the span of the band-level axis (-24 dB at the bottom, +24 at the top).
+  static constexpr float kMinHz = 10.f;
+  static constexpr float kMaxHz = 20000.f;
+  static constexpr float kBottomDb = -96.f;
+  static constexpr float kBandRangeDb = 48.f;
 
   // The value slots, in the order of the parameter list the layout passes.
   enum ESlot

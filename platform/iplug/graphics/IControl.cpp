@@ -116,6 +116,34 @@ void IControl::SetDirty(bool triggerAction, int valIdx)
     mActionFunc(this);
 }
 
+void IControl::SetDirtyPart(const IRECT& part)
+{
+  if (mDirty)
+    return;
+  const IRECT clipped = part.Intersect(mRECT);
+  if (clipped.Empty())
+    return;
+  // Parts inside one already marked add nothing.
+  for (const IRECT& marked : mDirtyParts)
+    if (marked.Contains(clipped))
+      return;
+  mDirtyParts.push_back(clipped);
+}
+
+void IControl::ScrollPixels(const IRECT& area, float dx)
+{
+  if (mDirty || dx == 0.f)
+    return;
+  if (mScrollDx != 0.f && !(area == mScrollArea))
+  {
+    // Two areas at once are not moved: the whole control is drawn again.
+    SetDirty(false);
+    return;
+  }
+  mScrollArea = area;
+  mScrollDx += dx;
+}
+
 void IControl::Hide(bool hide)
 {
   if (mHide == hide)

@@ -84,8 +84,33 @@ public:
   // function runs. While the control holds the mouse, a parameter sent here joins the host
   // gesture of the press when the press did not begin it (see GetValIdxForPos).
   virtual void SetDirty(bool triggerAction = true, int valIdx = kNoValIdx);
-  virtual void SetClean() { mDirty = false; }
-  virtual bool IsDirty() const { return mDirty; }
+  // Marks only part of the control for redrawing (in editor units, clipped to its rectangle): the
+  // rest of it still shows what it shows. A SetDirty covers every part.
+  void SetDirtyPart(const IRECT& part);
+  // Asks that the pixels of area (inside the control's rectangle) move dx editor units along x at
+  // the next redraw, before anything dirty is drawn; several asks before a redraw add up. The
+  // control marks as dirty parts whatever the move does not bring into place (the strip it
+  // uncovers, what else changed) in the places they have after the move. It promises that in
+  // area, and in the rest of the pixel rows the area touches, everything under it and all it draws
+  // there but what moves looks the same all along x. Where the move cannot be made exactly (its
+  // left and right edges or dx not on whole pixels, a prompt open), the whole control is redrawn
+  // instead.
+  void ScrollPixels(const IRECT& area, float dx);
+  virtual void SetClean()
+  {
+    mDirty = false;
+    mDirtyParts.clear();
+    mScrollDx = 0.f;
+  }
+  // Dirty as a whole or in parts.
+  virtual bool IsDirty() const { return mDirty || !mDirtyParts.empty(); }
+  // Dirty as a whole (SetDirty, or a move that could not be made).
+  bool IsWhollyDirty() const { return mDirty; }
+  // The parts to redraw while the control is not dirty as a whole.
+  const std::vector<IRECT>& GetDirtyParts() const { return mDirtyParts; }
+  // The move asked for since the last redraw: its area and how far (0: none).
+  const IRECT& GetScrollArea() const { return mScrollArea; }
+  float GetScrollDx() const { return mScrollDx; }
   // Whether the control was shown when its area was last drawn: a hidden control's redraw
   // requests matter only while it may still be on the screen.
   bool WasDrawnShown() const { return mDrawnShown; }
@@ -185,6 +210,9 @@ protected:
   std::string mGroup;
   int mTag = kNoTag;
   bool mDirty = true;
+  std::vector<IRECT> mDirtyParts;
+  IRECT mScrollArea;
+  float mScrollDx = 0.f;
   bool mDrawnShown = false;
   bool mHide = false;
   bool mDisabled = false;

@@ -13,6 +13,7 @@
 #include "platform/iplug/graphics/IColor.h"
 #include "platform/iplug/graphics/IControl.h"
 #include "platform/iplug/graphics/IGraphicsTypes.h"
+#include "platform/iplug/graphics/ILayer.h"
 #include "platform/iplug/graphics/IPattern.h"
 #include "platform/iplug/graphics/IPlatformPrompts.h"
 #include "platform/iplug/graphics/IRECT.h"
@@ -65,6 +66,9 @@ public:
   virtual int GetEventFD() const { return -1; }
   // Handles the events that wait. [main-thread]
   virtual void ProcessEvents() {}
+  // True while the editor can be seen: its window is viewable (a host may keep it hidden). Nothing
+  // needs drawing while it is not, nor feeding displays. Headless: always.
+  virtual bool IsWindowShowing() const { return true; }
   // One 20 ms tick of the editor timer: tooltips, then the redraw of what became dirty.
   // [main-thread]
   virtual void OnTimerTick() {}
@@ -232,16 +236,32 @@ public:
   IBitmap LoadBitmap(const char* fileNameOrResID, int nStates = 1, bool framesAreHorizontal = false);
 
   // Rendering into the back buffer.
-  // The union of the dirty controls' rectangles (hidden ones included, so that hiding clears
-  // their area); false when nothing is dirty.
+  // A move of back-buffer pixels (ScrollPixels): the pixels of the area x, y, w, h (device
+  // pixels) moved dx pixels along x; what the move uncovered is left to the dirty regions.
+  struct PixelMove
+  {
+    int x = 0, y = 0, w = 0, h = 0;
+    int dx = 0;
+  };
+  // Makes in the back buffer the moves that controls asked for since the last redraw, and lists
+  // them for the window, which repeats them on its side; a move that cannot be made exactly
+  // leaves its control dirty as a whole instead. Call before DirtyRegions. [main-thread]
+  void MovePixels(std::vector<PixelMove>& moves);
+  // The union of the dirty controls' rectangles and dirty parts (hidden ones included, so that
+  // hiding clears their area); false when nothing is dirty.
   bool IsDirty(IRECT& area);
-  // The dirty controls' rectangles (as IsDirty) joined where they meet into separate regions, so
-  // that controls far apart redraw without what lies between them; false when nothing is dirty.
+  // The dirty controls' rectangles and parts (as IsDirty) joined where they meet into separate
+  // regions, so that what lies far apart redraws without what lies between; false when nothing
+  // is dirty.
   bool DirtyRegions(std::vector<IRECT>& regions);
   // Redraws area: every visible control that meets it, in list order, each clipped to its
   // rectangle, then the resizer and the open prompts. The drawn controls become clean.
   void Draw(const IRECT& area);
-  // Redraws what is dirty, region by region; true when anything was drawn.
+  // The part of the control being drawn now (its rectangle, or the dirty part of it that a
+  // redraw covers), in editor units: a control may leave out what lies wholly outside it.
+  const IRECT& GetDrawingArea() const { return mClipRECT; }
+  // Makes the moves asked for, then redraws what is dirty, region by region; true when anything
+  // was drawn.
   bool DrawDirty();
   // Redraws the whole editor.
   void DrawAll();
@@ -287,7 +307,8 @@ public:
                           float thickness = 1.f);
   void DrawVerticalLine(const IColor& color, float xi, float yLo, float yHi, const IBlend* pBlend = nullptr,
                         float thickness = 1.f);
-  // The picture scaled to fit bounds, keeping its aspect, centred.
+  // The picture scaled to fit bounds, keeping its aspect, centred. A picture drawn again at the
+  // same size and place within a pixel is copied from its first drawing.
   void DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* pBlend = nullptr);
   // Frame (1-based) of the bitmap scaled into bounds.
   void DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame = 1, const IBlend* pBlend = nullptr);
@@ -299,6 +320,19 @@ public:
   void DrawText(const IText& text, const char* str, float x, float y, const IBlend* pBlend = nullptr);
   // The width of str in text; bounds becomes the box the text takes when aligned inside bounds.
   float MeasureText(const IText& text, const char* str, IRECT& bounds) const;
+
+  // Layers (ILayer): pictures a control keeps between drawings. Drawing goes into the layer from
+  // StartLayer to EndLayer (no layer inside another): a layer is made anew when layer is null or
+  // was made for another area or draw scale, and all of it is drawn; else part of it (all of it
+  // when part is empty) is cleared and drawing is clipped to that part (GetDrawingArea tells it).
+  // True when the layer was made anew. [main-thread]
+  bool StartLayer(ILayerPtr& layer, const IRECT& area, const IRECT& part = IRECT());
+  void EndLayer();
+  // Shows a layer where it lies, clipped as drawing is.
+  void DrawLayer(const ILayer& layer, const IBlend* pBlend = nullptr);
+  // Moves a layer's pixels dx editor units along x; what the move uncovers is left clear. False,
+  // with nothing moved, unless dx is a whole number of pixels less than the layer's width.
+  bool ScrollLayer(ILayer& layer, float dx);
 
   // A look at every text drawn, for a check of what the editor shows: the control drawing it (null
   // outside a control's drawing), the style and the text, the box it was aligned in, the box it
@@ -350,6 +384,13 @@ public:
   _cairo_surface* GetBackBuffer() const { return mSurface; }
 
 protected:
+  // Makes the back buffer's surface of w x h pixels: a cairo image surface of the ARGB32 format
+  // (a window may give memory it shares with its display server). Null: cairo's own.
+  using BackBufferMaker = std::function<_cairo_surface*(int w, int h)>;
+  // Makes the back buffer anew with maker, and with it from now on (its pixels are lost: the
+  // next drawing must draw everything). [main-thread]
+  void SetBackBufferMaker(BackBufferMaker maker);
+
   // The delegate's side: a parameter changed, a message for a control. [main-thread]
   virtual void OnParamValueFromDelegate(int paramIdx, double normalizedValue);
   virtual void OnControlValueFromDelegate(int ctrlTag, double normalizedValue);
@@ -363,9 +404,17 @@ private:
   {
     void operator()(FontCache* p) const;
   };
+  // Pictures as they were drawn, in device pixels, by picture, size and place within a pixel.
+  struct PictureCache;
+  struct PictureCacheDeleter
+  {
+    void operator()(PictureCache* p) const;
+  };
 
   void CreateBackBuffer();
   void ReleaseBackBuffer();
+  // A drawing context as the editor's drawing expects it (text advances that scale exactly).
+  static _cairo* MakeContext(_cairo_surface* pSurface);
   void DrawControl(IControl& control, const IRECT& area);
   IControl* GetModalControl() const;
   void ReleaseMouseOver(IControl* pControl);
@@ -412,10 +461,16 @@ private:
   std::vector<std::string> mResourcePaths;
   std::unique_ptr<FontCache, FontCacheDeleter> mFonts;
   std::map<std::string, ISVG> mSVGCache;
+  std::unique_ptr<PictureCache, PictureCacheDeleter> mPictures;
 
+  BackBufferMaker mBackBufferMaker;
   _cairo_surface* mSurface = nullptr;
   _cairo* mContext = nullptr;
   IRECT mClipRECT;
+  // While drawing goes into a layer: the back buffer's context and clips, put back by EndLayer.
+  _cairo* mOuterContext = nullptr;
+  IRECT mOuterClipRECT;
+  IRECT mOuterDrawClip;
   // What a text observer hears: the control being drawn and the area drawing is clipped to.
   const IControl* mDrawingControl = nullptr;
   IRECT mDrawClip;

@@ -12,6 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <tuple>
 
 namespace iplug {
 namespace igraphics {
@@ -76,24 +80,73 @@ void EllipsePath(cairo_t* cr, const IRECT& r)
 
 } // namespace
 
+// Pictures ------------------------------------------------------------------------------------------
+
+struct IGraphics::PictureCache
+{
+  // A picture's drawing: the picture, the device transform that drew it (its integer
+  // translation taken out) and its place in user units.
+  struct Key
+  {
+    const void* picture;
+    double xx, yy, x0, y0;
+    double x, y, w, h;
+    bool operator<(const Key& o) const
+    {
+      return std::tie(picture, xx, yy, x0, y0, x, y, w, h) < std::tie(o.picture, o.xx, o.yy, o.x0, o.y0, o.x, o.y, o.w, o.h);
+    }
+  };
+  // A layout shows a few dozen pictures at a time; more than this many drawings start it afresh.
+  static constexpr size_t kMaxPictures = 512;
+
+  ~PictureCache() { Clear(); }
+  void Clear()
+  {
+    for (auto& entry : drawings)
+      cairo_surface_destroy(entry.second);
+    drawings.clear();
+  }
+  std::map<Key, cairo_surface_t*> drawings;
+};
+
+void IGraphics::PictureCacheDeleter::operator()(PictureCache* p) const { delete p; }
+
 // Back buffer --------------------------------------------------------------------------------------
+
+cairo_t* IGraphics::MakeContext(cairo_surface_t* pSurface)
+{
+  cairo_t* cr = cairo_create(pSurface);
+  // Text advances that scale exactly with the draw scale, so a layout measures the same at every
+  // scale.
+  cairo_font_options_t* pOptions = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(pOptions, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, pOptions);
+  cairo_font_options_destroy(pOptions);
+  return cr;
+}
 
 void IGraphics::CreateBackBuffer()
 {
   ReleaseBackBuffer();
   const int w = std::max(1, WindowWidth()), h = std::max(1, WindowHeight());
-  mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  mContext = cairo_create(mSurface);
-  // Text advances that scale exactly with the draw scale, so a layout measures the same at every
-  // scale.
-  cairo_font_options_t* pOptions = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(pOptions, CAIRO_HINT_METRICS_OFF);
-  cairo_set_font_options(mContext, pOptions);
-  cairo_font_options_destroy(pOptions);
+  mSurface = mBackBufferMaker ? mBackBufferMaker(w, h) : nullptr;
+  if (!mSurface)
+    mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  mContext = MakeContext(mSurface);
+}
+
+void IGraphics::SetBackBufferMaker(BackBufferMaker maker)
+{
+  mBackBufferMaker = std::move(maker);
+  CreateBackBuffer();
+  SetAllControlsDirty();
 }
 
 void IGraphics::ReleaseBackBuffer()
 {
+  // Pictures drawn at the old scale are not drawn again.
+  if (mPictures)
+    mPictures->Clear();
   if (mContext)
     cairo_destroy(mContext);
   if (mSurface)
@@ -147,12 +200,20 @@ bool IGraphics::DirtyRegions(std::vector<IRECT>& regions)
     regions.push_back(merged);
   };
   // A hidden control counts while it was shown at its last drawing (its area must be cleared); one
-  // that was hidden then too has nothing on the screen to change.
+  // that was hidden then too has nothing on the screen to change. A control dirty in parts only
+  // adds its parts.
+  auto addControl = [&add](const IControl& c) {
+    if (c.IsWhollyDirty() || c.IsHidden())
+      add(c.GetRECT());
+    else
+      for (const IRECT& part : c.GetDirtyParts())
+        add(part);
+  };
   for (auto& p : mControls)
     if (p->IsDirty() && (!p->IsHidden() || p->WasDrawnShown()))
-      add(p->GetRECT());
+      addControl(*p);
   if (mCornerResizer && mCornerResizer->IsDirty())
-    add(mCornerResizer->GetRECT());
+    addControl(*mCornerResizer);
   if (mPopupControl && mPopupControl->IsDirty())
   {
     for (int i = 0; i < mPopupControl->NPanels(); ++i)
@@ -259,8 +320,83 @@ void IGraphics::Draw(const IRECT& requested)
   cairo_surface_flush(mSurface);
 }
 
+namespace {
+
+// value as a whole number when it is one (within rounding), else false.
+bool WholeNumber(float value, int& whole)
+{
+  const float rounded = std::round(value);
+  if (std::fabs(value - rounded) > 1e-3f)
+    return false;
+  whole = static_cast<int>(rounded);
+  return true;
+}
+
+} // namespace
+
+void IGraphics::MovePixels(std::vector<PixelMove>& moves)
+{
+  moves.clear();
+  const bool promptOpen = IsPopupMenuOpen() || IsTextEntryOpen() || IsMessageBoxOpen();
+  for (size_t i = 0; i < mControls.size(); ++i)
+  {
+    IControl& c = *mControls[i];
+    const float dx = c.mScrollDx;
+    if (dx == 0.f)
+      continue;
+    c.mScrollDx = 0.f;
+    // A control drawn again as a whole, or not on the screen, has nothing to move.
+    if (c.IsWhollyDirty() || c.IsHidden() || !c.WasDrawnShown())
+      continue;
+    const IRECT area = c.mScrollArea.Intersect(c.GetRECT());
+    // The move is exact only in whole pixels along x, with nothing of a prompt's moved along; the
+    // rows the area touches move whole.
+    PixelMove move;
+    const IRECT pixels = area.GetScaled(mDrawScale);
+    int r = 0;
+    move.y = static_cast<int>(std::floor(pixels.T));
+    const int b = static_cast<int>(std::ceil(pixels.B));
+    if (promptOpen || area.Empty() || !WholeNumber(pixels.L, move.x) || !WholeNumber(pixels.R, r)
+        || !WholeNumber(dx * mDrawScale, move.dx) || move.dx == 0 || std::abs(move.dx) >= r - move.x || b <= move.y)
+    {
+      c.SetDirty(false);
+      continue;
+    }
+    move.w = r - move.x;
+    move.h = b - move.y;
+
+    cairo_surface_flush(mSurface);
+    unsigned char* pData = cairo_image_surface_get_data(mSurface);
+    const int stride = cairo_image_surface_get_stride(mSurface);
+    const size_t bytes = static_cast<size_t>(move.w - std::abs(move.dx)) * 4u;
+    const int from = move.dx < 0 ? move.x - move.dx : move.x;
+    const int to = move.dx < 0 ? move.x : move.x + move.dx;
+    for (int y = move.y; y < b; ++y)
+    {
+      unsigned char* pRow = pData + static_cast<size_t>(y) * static_cast<size_t>(stride);
+      std::memmove(pRow + static_cast<size_t>(to) * 4u, pRow + static_cast<size_t>(from) * 4u, bytes);
+    }
+    cairo_surface_mark_dirty_rectangle(mSurface, move.x, move.y, move.w, move.h);
+    moves.push_back(move);
+
+    // What the move leaves to draw: the strip it uncovered, and whatever lies over the area
+    // (drawn after the control), where it is and where the move took its pixels.
+    c.SetDirtyPart(dx < 0.f ? area.GetFromRight(-dx) : area.GetFromLeft(dx));
+    auto overlay = [&c, &area, dx](const IControl& over) {
+      if ((!over.IsHidden() || over.WasDrawnShown()) && over.GetRECT().Intersects(area))
+        c.SetDirtyPart(over.GetRECT().Union(over.GetRECT().GetHShifted(dx)).Intersect(area));
+    };
+    for (size_t j = i + 1; j < mControls.size(); ++j)
+      overlay(*mControls[j]);
+    if (mCornerResizer)
+      overlay(*mCornerResizer);
+  }
+}
+
 bool IGraphics::DrawDirty()
 {
+  std::vector<PixelMove> moves;
+  MovePixels(moves);
   std::vector<IRECT> regions;
   if (!DirtyRegions(regions))
     return false;
@@ -283,6 +419,105 @@ bool IGraphics::SaveAsPNG(const char* path)
     return false;
   DrawAll();
   return cairo_surface_write_to_png(mSurface, path) == CAIRO_STATUS_SUCCESS;
+}
+
+// Layers -------------------------------------------------------------------------------------------
+
+ILayer::~ILayer()
+{
+  if (mSurface)
+    cairo_surface_destroy(mSurface);
+}
+
+bool IGraphics::StartLayer(ILayerPtr& layer, const IRECT& area, const IRECT& part)
+{
+  if (mOuterContext || area.IsVoid())
+    return false;
+  const IRECT pixels = area.GetScaled(mDrawScale);
+  const int x = static_cast<int>(std::floor(pixels.L)), y = static_cast<int>(std::floor(pixels.T));
+  const int w = static_cast<int>(std::ceil(pixels.R)) - x, h = static_cast<int>(std::ceil(pixels.B)) - y;
+  const bool made = !layer || !(layer->GetArea() == area) || layer->GetScale() != mDrawScale;
+  if (made)
+    layer.reset(new ILayer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, w), std::max(1, h)), area,
+                           mDrawScale, x, y));
+  mOuterContext = mContext;
+  mOuterClipRECT = mClipRECT;
+  mOuterDrawClip = mDrawClip;
+  mContext = MakeContext(layer->mSurface);
+  cairo_translate(mContext, -x, -y);
+  cairo_scale(mContext, mDrawScale, mDrawScale);
+  // The part widened to whole pixels is cleared, and drawing may reach all of them (but not beyond
+  // the area): a pixel the part cuts is drawn again whole, as when the whole layer is drawn.
+  const IRECT pixelPart = (made || part.Empty() ? area : part.Intersect(area)).GetPixelAligned(mDrawScale);
+  if (!made)
+  {
+    RectPath(mContext, pixelPart);
+    cairo_clip(mContext);
+    cairo_set_operator(mContext, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(mContext);
+    cairo_set_operator(mContext, CAIRO_OPERATOR_OVER);
+    cairo_reset_clip(mContext);
+  }
+  mClipRECT = pixelPart.Intersect(area);
+  mDrawClip = mClipRECT;
+  RectPath(mContext, mClipRECT);
+  cairo_clip(mContext);
+  cairo_new_path(mContext);
+  return made;
+}
+
+void IGraphics::EndLayer()
+{
+  if (!mOuterContext)
+    return;
+  cairo_surface_t* pSurface = cairo_get_target(mContext);
+  cairo_destroy(mContext);
+  cairo_surface_flush(pSurface);
+  mContext = mOuterContext;
+  mClipRECT = mOuterClipRECT;
+  mDrawClip = mOuterDrawClip;
+  mOuterContext = nullptr;
+}
+
+void IGraphics::DrawLayer(const ILayer& layer, const IBlend* pBlend)
+{
+  cairo_save(mContext);
+  cairo_identity_matrix(mContext);
+  cairo_set_source_surface(mContext, layer.mSurface, layer.mX, layer.mY);
+  cairo_set_operator(mContext, ToCairoOperator(pBlend));
+  cairo_paint_with_alpha(mContext, BlendWeight(pBlend));
+  cairo_restore(mContext);
+}
+
+bool IGraphics::ScrollLayer(ILayer& layer, float dx)
+{
+  int shift = 0;
+  const int w = cairo_image_surface_get_width(layer.mSurface), h = cairo_image_surface_get_height(layer.mSurface);
+  if (!WholeNumber(dx * layer.mScale, shift) || std::abs(shift) >= w)
+    return false;
+  if (shift == 0)
+    return true;
+  cairo_surface_flush(layer.mSurface);
+  unsigned char* pData = cairo_image_surface_get_data(layer.mSurface);
+  const int stride = cairo_image_surface_get_stride(layer.mSurface);
+  const size_t kept = static_cast<size_t>(w - std::abs(shift)) * 4u;
+  const size_t cleared = static_cast<size_t>(std::abs(shift)) * 4u;
+  for (int y = 0; y < h; ++y)
+  {
+    unsigned char* pRow = pData + static_cast<size_t>(y) * static_cast<size_t>(stride);
+    if (shift < 0)
+    {
+      std::memmove(pRow, pRow + cleared, kept);
+      std::memset(pRow + kept, 0, cleared);
+    }
+    else
+    {
+      std::memmove(pRow + cleared, pRow, kept);
+      std::memset(pRow, 0, cleared);
+    }
+  }
+  cairo_surface_mark_dirty(layer.mSurface);
+  return true;
 }
 
 // Sources and strokes ------------------------------------------------------------------------------
@@ -599,15 +834,54 @@ void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* pBle
   const float scale = std::min(bounds.W() / svg.W(), bounds.H() / svg.H());
   const float w = svg.W() * scale, h = svg.H() * scale;
   const double x = bounds.MW() - w / 2.0, y = bounds.MH() - h / 2.0;
-  // The group is only as large as the picture: a picture drawn inside a large control must not
-  // pay for a group the size of that control's clip.
   cairo_save(mContext);
   cairo_new_path(mContext);
   cairo_rectangle(mContext, x, y, w, h);
   cairo_clip(mContext);
-  cairo_push_group(mContext);
-  svg.Render(mContext, x, y, w, h);
-  cairo_pop_group_to_source(mContext);
+  cairo_matrix_t m;
+  cairo_get_matrix(mContext, &m);
+  if (m.xy != 0.0 || m.yx != 0.0)
+  {
+    // Turned: drawn through a group only as large as the picture (a picture inside a large
+    // control must not pay for a group the size of that control's clip).
+    cairo_push_group(mContext);
+    svg.Render(mContext, x, y, w, h);
+    cairo_pop_group_to_source(mContext);
+  }
+  else
+  {
+    // The picture's first drawing at this size and place within a pixel is kept: drawn with the
+    // same transform but for a whole-pixel shift, then copied at that shift, it gives the pixels
+    // the group would.
+    double left = x, top = y;
+    cairo_user_to_device(mContext, &left, &top);
+    const double shiftX = std::floor(left), shiftY = std::floor(top);
+    const PictureCache::Key key{svg.Id(), m.xx, m.yy, m.x0 - shiftX, m.y0 - shiftY, x, y, w, h};
+    if (!mPictures)
+      mPictures.reset(new PictureCache());
+    auto found = mPictures->drawings.find(key);
+    if (found == mPictures->drawings.end())
+    {
+      if (mPictures->drawings.size() >= PictureCache::kMaxPictures)
+        mPictures->Clear();
+      const int pw = static_cast<int>(std::ceil(left - shiftX + w * m.xx)) + 1;
+      const int ph = static_cast<int>(std::ceil(top - shiftY + h * m.yy)) + 1;
+      cairo_surface_t* pDrawing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, pw), std::max(1, ph));
+      cairo_t* cr = cairo_create(pDrawing);
+      cairo_matrix_t shifted = m;
+      shifted.x0 -= shiftX;
+      shifted.y0 -= shiftY;
+      cairo_set_matrix(cr, &shifted);
+      cairo_rectangle(cr, x, y, w, h);
+      cairo_clip(cr);
+      svg.Render(cr, x, y, w, h);
+      cairo_destroy(cr);
+      cairo_surface_flush(pDrawing);
+      found = mPictures->drawings.emplace(key, pDrawing).first;
+    }
+    cairo_identity_matrix(mContext);
+    cairo_set_source_surface(mContext, found->second, shiftX, shiftY);
+  }
   cairo_set_operator(mContext, ToCairoOperator(pBlend));
   cairo_paint_with_alpha(mContext, BlendWeight(pBlend));
   cairo_restore(mContext);

@@ -22,6 +22,8 @@ public:
   static ISVG FromFile(const char* path, float dpi = 72.f);
 
   bool IsValid() const { return mDoc != nullptr; }
+  // The same for every copy of one loaded picture.
+  const void* Id() const { return mDoc.get(); }
   // The same loaded picture (copies of one load, or the picture cache's).
   bool operator==(const ISVG& other) const { return mDoc == other.mDoc; }
   explicit operator bool() const { return IsValid(); }

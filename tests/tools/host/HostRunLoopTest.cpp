@@ -48,6 +48,19 @@ TEST(HostRunLoop, TimersFireAtTheirPeriodForTheRunsDuration)
   EXPECT_GE(ticks, 5);
 }
 
+TEST(HostRunLoop, WaitsForATimerWithoutSpinning)
+{
+  // Between ticks the loop sleeps until the next one is due: a wait rounded down to whole
+  // milliseconds would wake early and spin, waiting again and again, through up to a millisecond
+  // of every period.
+  HostRunLoop loop;
+  int ticks = 0;
+  loop.AddTimer(20, [&]() { ++ticks; });
+  loop.Run(milliseconds(300));
+  EXPECT_GE(ticks, 5);
+  EXPECT_LE(loop.NWaits(), 2L * ticks + 2) << ticks << " ticks";
+}
+
 TEST(HostRunLoop, ADescriptorIsServedOnlyWhileReadable)
 {
   HostRunLoop loop;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 
 namespace editortest {
 namespace peak_display_test {
@@ -250,6 +251,77 @@ TEST_F(PeakDisplayTest, AHistoryOfNoLengthOrAShortenedOneIsNeverReadOrWrittenPas
   EXPECT_EQ(peak.GetFillCount(), 6u);
   EXPECT_EQ(Trace(peak, 0)[5], 0.9f);
   mPlug->GetUI()->DrawAll();
+}
+
+// A packet moves the trace layer and the picture a point to the left as pixels and only their ends
+// are drawn again: what the ticks show adds up to the traces drawn anew, over a vertical gradient
+// and under a control lying on the plot, at scales where a point is a whole number of pixels and
+// where it is not (a part of a path drawn alone may differ from the whole path's drawing by cairo's
+// rounding, a few steps of a colour; a point missing or drawn twice differs by far more). A
+// history that stays one value all along draws nothing.
+TEST_F(PeakDisplayTest, MovedPicturesAddUpToTheTracesDrawnAnewAndSilenceDrawsNothing)
+{
+  constexpr int kRounding = 3;
+  for (float scale : {1.f, 1.5f, 2.f, 1.25f})
+  {
+    mPlug = MakePlug();
+    Set(kGUIScale, scale);
+    IGraphics& g = OpenBare();
+    IPattern gradient = IPattern::CreateLinearGradient(0.f, 0.f, 0.f, 720.f);
+    gradient.AddStop(IColor(255, 60, 62, 64), 0.f);
+    gradient.AddStop(IColor(255, 20, 22, 24), 1.f);
+    g.AttachControl(new IPanelControl(g.GetBounds(), gradient));
+    // Where the layout places it, with the scale, the numbers and the ceiling lines the GUI update
+    // turns on, and a control over its bottom.
+    PeakControl& peak = AttachPeak(IRECT(300.f, 85.6f, 844.f, 461.07f));
+    g.AttachControl(new IPanelControl(IRECT(420.f, 420.f, 470.5f, 450.f), IPattern(IColor(255, 200, 30, 30))));
+    Editor().UpdateGUI();
+    peak.mCeilingLevelP = 0.5f;
+    peak.mCeilingLevelN = 0.25f;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> dB(-50.f, 3.f);
+    auto send = [&](int n) {
+      for (int i = 0; i < n; ++i)
+      {
+        const float level = std::pow(10.f, dB(random) / 20.f);
+        Send(peak, level, level * 1.5f);
+      }
+    };
+    send(600);
+    g.DrawAll();
+    const IRECT area = peak.GetRECT().GetPadded(2.f);
+    auto pixels = [&]() {
+      std::vector<IColor> out;
+      for (int y = static_cast<int>(area.T * scale); y < static_cast<int>(area.B * scale); ++y)
+        for (int x = static_cast<int>(area.L * scale); x < static_cast<int>(area.R * scale); ++x)
+          out.push_back(g.GetPixel(x, y));
+      return out;
+    };
+    for (int tick = 0; tick < 12; ++tick)
+    {
+      send(1 + tick % 3);
+      g.DrawDirty();
+      const std::vector<IColor> ticked = pixels();
+      // The traces drawn anew, not moved.
+      peak.OnResize();
+      g.DrawAll();
+      const std::vector<IColor> anew = pixels();
+      int worst = 0;
+      for (size_t i = 0; i < anew.size(); ++i)
+        worst = std::max({worst, std::abs(ticked[i].A - anew[i].A), std::abs(ticked[i].R - anew[i].R),
+                          std::abs(ticked[i].G - anew[i].G), std::abs(ticked[i].B - anew[i].B)});
+      ASSERT_LE(worst, kRounding) << "scale " << scale << ", tick " << tick;
+    }
+
+    // Silence all along: once the history is silent, packets of it leave nothing to draw.
+    Send(peak, 0.f, 0.f, true);
+    g.DrawAll();
+    for (int i = 0; i < 5; ++i)
+      Send(peak, 0.f, 0.f);
+    EXPECT_FALSE(peak.IsDirty()) << "scale " << scale;
+    Send(peak, 0.1f, 0.f);
+    EXPECT_TRUE(peak.IsDirty());
+  }
 }
 
 } // namespace peak_display_test

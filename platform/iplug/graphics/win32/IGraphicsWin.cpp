@@ -193,9 +193,15 @@ void IGraphicsWin::CloseWindow()
   }
 }
 
+bool IGraphicsWin::IsWindowShowing() const
+{
+  HWND window = Hwnd(mWindow);
+  return window && IsWindowVisible(window) && !IsIconic(GetAncestor(window, GA_ROOT));
+}
+
 void IGraphicsWin::OnTimerTick()
 {
-  if (!mWindow)
+  if (!mWindow || !IsWindowShowing())
     return;
   UpdateTooltip();
   RedrawDirty();
@@ -232,21 +238,40 @@ void IGraphicsWin::RedrawDirty()
 {
   if (!mWindow)
     return;
+  // Nothing is drawn while hidden; the first redraw that sees the window again draws everything.
+  const bool showing = IsWindowShowing();
+  if (showing && !mShowing)
+    mFirstPaint = true;
+  mShowing = showing;
+  if (!showing)
+    return;
   SyncWindowSize();
-  IRECT area;
   if (mFirstPaint)
   {
     DrawAll();
     mFirstPaint = false;
     InvalidateRect(Hwnd(mWindow), nullptr, FALSE);
   }
-  else if (IsDirty(area))
+  else
   {
-    Draw(area);
+    // The moved areas are shown whole from the back buffer; the dirty regions one by one.
+    std::vector<PixelMove> moves;
+    MovePixels(moves);
+    for (const PixelMove& move : moves)
+    {
+      RECT pixels = {move.x, move.y, move.x + move.w, move.y + move.h};
+      InvalidateRect(Hwnd(mWindow), &pixels, FALSE);
+    }
+    std::vector<IRECT> regions;
+    DirtyRegions(regions);
     const float s = GetDrawScale();
-    RECT pixels = {static_cast<LONG>(std::floor(area.L * s)) - 1, static_cast<LONG>(std::floor(area.T * s)) - 1,
-                   static_cast<LONG>(std::ceil(area.R * s)) + 1, static_cast<LONG>(std::ceil(area.B * s)) + 1};
-    InvalidateRect(Hwnd(mWindow), &pixels, FALSE);
+    for (const IRECT& area : regions)
+    {
+      Draw(area);
+      RECT pixels = {static_cast<LONG>(std::floor(area.L * s)) - 1, static_cast<LONG>(std::floor(area.T * s)) - 1,
+                     static_cast<LONG>(std::ceil(area.R * s)) + 1, static_cast<LONG>(std::ceil(area.B * s)) + 1};
+      InvalidateRect(Hwnd(mWindow), &pixels, FALSE);
+    }
   }
   UpdateWindow(Hwnd(mWindow));
 }

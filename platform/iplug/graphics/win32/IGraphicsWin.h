@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // (Windows' handles as opaque pointers: <windows.h> and its macros, DrawText among them, stay out
 // of every file that includes this one.)
@@ -44,6 +45,9 @@ public:
   // Destroys the window; safe when none is open. [main-thread]
   void CloseWindow() override;
   bool IsWindowOpen() const { return mWindow != nullptr; }
+  // True while the window and every window it lies in are visible and its top-level window is not
+  // minimised; the editor draws nothing otherwise, and everything once when it shows again.
+  bool IsWindowShowing() const override;
   // The window's HWND (null while closed).
   void* GetWindow() const { return mWindow; }
 
@@ -80,6 +84,7 @@ private:
   bool mTopLevel = false;
   bool mCloseRequested = false;
   bool mFirstPaint = true;
+  bool mShowing = false;
   int mWindowW = 0, mWindowH = 0;
   std::wstring mClassName;
 

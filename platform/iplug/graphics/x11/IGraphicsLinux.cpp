@@ -8,8 +8,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -60,25 +63,60 @@ constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                             KeyReleaseMask | EnterWindowMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
 constexpr unsigned int kButtonMasks = Button1Mask | Button2Mask | Button3Mask;
 
+// A back buffer in memory shared with the server (MIT-SHM): the image that describes it to Xlib,
+// the segment, and the display it is attached to; kept with the back buffer's surface and released
+// with it.
+struct SharedImage
+{
+  Display* pDisplay = nullptr;
+  XImage* pImage = nullptr;
+  XShmSegmentInfo segment = {};
+};
+const cairo_user_data_key_t kSharedImageKey{};
+
+void ReleaseSharedImage(void* p)
+{
+  auto* pShared = static_cast<SharedImage*>(p);
+  // The server detaches after whatever it was still to read from the segment (requests are served
+  // in order); the segment itself goes when both sides have detached.
+  XShmDetach(pShared->pDisplay, &pShared->segment);
+  XFlush(pShared->pDisplay);
+  pShared->pImage->data = nullptr; // not Xlib's to free
+  XDestroyImage(pShared->pImage);
+  shmdt(pShared->segment.shmaddr);
+  delete pShared;
+}
+
 // The XDND version the window speaks, and the most of a dropped list it reads (in 32-bit units).
 constexpr long kXdndVersion = 5;
 constexpr long kMaxDropDataLongs = 64 * 1024;
 
 } // namespace
 
-void IGraphicsLinux::DamageRect::Add(int x, int y, int w, int h)
+void IGraphicsLinux::Damage::Add(int x, int y, int w, int h)
 {
   if (w <= 0 || h <= 0)
     return;
-  if (Empty())
+  DamageRect added{x, y, x + w, y + h};
+  // The new rectangle swallows those it overlaps (and they each other as it grows).
+  for (size_t i = 0; i < mRects.size();)
   {
-    x1 = x; y1 = y; x2 = x + w; y2 = y + h;
-    return;
+    const DamageRect& r = mRects[i];
+    if (r.Overlaps(added))
+    {
+      added = {std::min(added.x1, r.x1), std::min(added.y1, r.y1), std::max(added.x2, r.x2), std::max(added.y2, r.y2)};
+      mRects.erase(mRects.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;
+    }
+    else
+      ++i;
   }
-  x1 = std::min(x1, x);
-  y1 = std::min(y1, y);
-  x2 = std::max(x2, x + w);
-  y2 = std::max(y2, y + h);
+  mRects.push_back(added);
+}
+
+bool IGraphicsLinux::Damage::Overlaps(const DamageRect& r) const
+{
+  return std::any_of(mRects.begin(), mRects.end(), [&r](const DamageRect& d) { return d.Overlaps(r); });
 }
 
 IGraphicsLinux::IGraphicsLinux(IGEditorDelegate& dlg, int w, int h, float scale) : IGraphics(dlg, w, h, scale) {}
@@ -153,12 +191,22 @@ void* IGraphicsLinux::OpenWindow(void* pParent)
   XFreePixmap(mDisplay, blank);
 
   mWindowSurface = cairo_xlib_surface_create(mDisplay, mWindow, DefaultVisual(mDisplay, screen), mWindowW, mWindowH);
+  // The window's own copies of the back buffer's moves; a part the server cannot copy (covered by
+  // another window) comes back as an exposure.
+  XGCValues copyValues = {};
+  copyValues.graphics_exposures = True;
+  mCopyGC = XCreateGC(mDisplay, mWindow, GCGraphicsExposures, &copyValues);
+  int shmMajor = 0, shmMinor = 0;
+  Bool shmPixmaps = False;
+  if (XShmQueryVersion(mDisplay, &shmMajor, &shmMinor, &shmPixmaps))
+    SetBackBufferMaker([this](int w, int h) { return MakeSharedBackBuffer(w, h); });
   mFirstPaint = true;
   mCloseRequested = false;
   mButtonsDown = 0;
   mDoubleClick.Reset();
   XMapWindow(mDisplay, mWindow);
-  XFlush(mDisplay);
+  WatchAncestors();
+  UpdateShowing();
 
   if (dynamic_cast<IHeadlessPrompts*>(&GetPlatformPrompts()))
     SetPlatformPrompts(std::make_unique<IDesktopPrompts>([this]() { ServeWhileModal(); }));
@@ -185,6 +233,13 @@ void IGraphicsLinux::CloseWindow()
     cairo_surface_destroy(mWindowSurface);
   }
   mWindowSurface = nullptr;
+  // A back buffer shared with the server goes while the display is open.
+  SetBackBufferMaker(nullptr);
+  if (mCopyGC)
+    XFreeGC(mDisplay, static_cast<GC>(mCopyGC));
+  mCopyGC = nullptr;
+  mAncestors.clear();
+  mShowing = mShowingKnown = false;
   if (mBlankCursor)
     XFreeCursor(mDisplay, mBlankCursor);
   mBlankCursor = 0;
@@ -201,7 +256,7 @@ void IGraphicsLinux::CloseWindow()
   mDisplay = nullptr;
   mCursorIsHidden = mCursorIsLocked = false;
   mPointerInside = false;
-  mDamage = DamageRect();
+  mDamage.Clear();
 }
 
 int IGraphicsLinux::GetEventFD() const { return mDisplay ? ConnectionNumber(mDisplay) : -1; }
@@ -218,12 +273,18 @@ void IGraphicsLinux::ProcessEvents()
     // A dialog opened by this event may have kept back a release.
     DeliverPendingRelease();
   }
+  if (!mShowingKnown)
+    UpdateShowing();
   RedrawDirty();
 }
 
 void IGraphicsLinux::OnTimerTick()
 {
   if (!mDisplay)
+    return;
+  // Hidden, the tick only looks for the events that may show the window again (a host that
+  // does not watch the descriptor hands them over here).
+  if (!mShowing && XEventsQueued(mDisplay, QueuedAfterReading) == 0)
     return;
   ProcessEvents();
   UpdateTooltip();
@@ -246,6 +307,18 @@ void IGraphicsLinux::HandleEvent(XEvent& event)
       DrawTooltip();
     return;
   }
+  if (event.type == MapNotify || event.type == UnmapNotify || event.type == ReparentNotify)
+  {
+    // The window or one it lies in was mapped, unmapped or moved into another.
+    if (event.xany.window == mWindow
+        || std::find(mAncestors.begin(), mAncestors.end(), event.xany.window) != mAncestors.end())
+    {
+      mShowingKnown = false;
+      if (event.type == ReparentNotify)
+        WatchAncestors();
+    }
+    return;
+  }
   if (event.xany.window != mWindow || mWindowLost)
     return;
 
@@ -253,6 +326,10 @@ void IGraphicsLinux::HandleEvent(XEvent& event)
   {
     case Expose:
       mDamage.Add(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+      break;
+    case GraphicsExpose:
+      mDamage.Add(event.xgraphicsexpose.x, event.xgraphicsexpose.y, event.xgraphicsexpose.width,
+                  event.xgraphicsexpose.height);
       break;
     case ConfigureNotify:
       break;
@@ -585,49 +662,196 @@ void IGraphicsLinux::SyncWindowSize()
   mFirstPaint = true;
 }
 
+void IGraphicsLinux::WatchAncestors()
+{
+  // Each window up to the root's child, the editor's own first: StructureNotifyMask brings their
+  // maps, unmaps and reparentings (the editor's own window has it already).
+  mAncestors.clear();
+  XErrorTrap trap(mDisplay);
+  Window window = mWindow;
+  for (;;)
+  {
+    Window root = 0, parent = 0;
+    Window* pChildren = nullptr;
+    unsigned int nChildren = 0;
+    if (!XQueryTree(mDisplay, window, &root, &parent, &pChildren, &nChildren))
+      break;
+    if (pChildren)
+      XFree(pChildren);
+    if (parent == 0 || parent == root)
+      break;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(mDisplay, parent, &attributes))
+      XSelectInput(mDisplay, parent, attributes.your_event_mask | StructureNotifyMask);
+    mAncestors.push_back(parent);
+    window = parent;
+  }
+  trap.Failed();
+  mShowingKnown = false;
+}
+
+void IGraphicsLinux::UpdateShowing()
+{
+  XWindowAttributes attributes;
+  bool showing = false;
+  {
+    XErrorTrap trap(mDisplay);
+    showing = XGetWindowAttributes(mDisplay, mWindow, &attributes) && attributes.map_state == IsViewable;
+    if (trap.Failed())
+      showing = false;
+  }
+  mShowingKnown = true;
+  // Nothing was drawn while hidden: the first drawing after it draws everything.
+  if (showing && !mShowing)
+    mFirstPaint = true;
+  mShowing = showing;
+}
+
+void IGraphicsLinux::MoveWindowPixels(const std::vector<PixelMove>& moves)
+{
+  for (const PixelMove& move : moves)
+  {
+    // Where the window waits for pixels of the back buffer in the area, the moved ones would be
+    // stale: the whole area is shown from the back buffer instead.
+    if (mDamage.Overlaps({move.x, move.y, move.x + move.w, move.y + move.h}))
+    {
+      mDamage.Add(move.x, move.y, move.w, move.h);
+      continue;
+    }
+    const int width = move.w - std::abs(move.dx);
+    const int from = move.dx < 0 ? move.x - move.dx : move.x;
+    const int to = move.dx < 0 ? move.x : move.x + move.dx;
+    XCopyArea(mDisplay, mWindow, mWindow, static_cast<GC>(mCopyGC), from, move.y, static_cast<unsigned>(width),
+              static_cast<unsigned>(move.h), to, move.y);
+  }
+}
+
 void IGraphicsLinux::RedrawDirty()
 {
-  if (!mWindow || !mWindowSurface || mWindowLost)
+  if (!mWindow || !mWindowSurface || mWindowLost || !mShowing)
     return;
   SyncWindowSize();
-  std::vector<IRECT> regions;
   if (mFirstPaint)
   {
     DrawAll();
     mFirstPaint = false;
+    mDamage.Clear();
     mDamage.Add(0, 0, mWindowW, mWindowH);
   }
-  else if (DirtyRegions(regions))
+  else
   {
-    const float s = GetDrawScale();
-    for (const IRECT& area : regions)
+    MovePixels(mMoves);
+    MoveWindowPixels(mMoves);
+    if (DirtyRegions(mRegions))
     {
-      Draw(area);
-      const int x1 = static_cast<int>(std::floor(area.L * s)) - 1, y1 = static_cast<int>(std::floor(area.T * s)) - 1;
-      const int x2 = static_cast<int>(std::ceil(area.R * s)) + 1, y2 = static_cast<int>(std::ceil(area.B * s)) + 1;
-      mDamage.Add(x1, y1, x2 - x1, y2 - y1);
+      const float s = GetDrawScale();
+      for (const IRECT& area : mRegions)
+      {
+        Draw(area);
+        const int x1 = static_cast<int>(std::floor(area.L * s)) - 1, y1 = static_cast<int>(std::floor(area.T * s)) - 1;
+        const int x2 = static_cast<int>(std::ceil(area.R * s)) + 1, y2 = static_cast<int>(std::ceil(area.B * s)) + 1;
+        mDamage.Add(x1, y1, x2 - x1, y2 - y1);
+      }
     }
   }
   if (mDamage.Empty())
+  {
+    if (!mMoves.empty())
+      XFlush(mDisplay);
     return;
+  }
+  Upload();
+}
+
+_cairo_surface* IGraphicsLinux::MakeSharedBackBuffer(int w, int h)
+{
+  // Only for the usual visual: 24 bits of depth in 32-bit pixels of cairo's ARGB32 byte order.
+  XWindowAttributes attributes;
+  if (!mWindow || !XGetWindowAttributes(mDisplay, mWindow, &attributes) || attributes.depth != 24
+      || attributes.visual->red_mask != 0xff0000 || attributes.visual->green_mask != 0xff00
+      || attributes.visual->blue_mask != 0xff || ImageByteOrder(mDisplay) != LSBFirst)
+    return nullptr;
+  auto* pShared = new SharedImage();
+  pShared->pDisplay = mDisplay;
+  pShared->pImage = XShmCreateImage(mDisplay, attributes.visual, 24, ZPixmap, nullptr, &pShared->segment,
+                                    static_cast<unsigned>(w), static_cast<unsigned>(h));
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+  if (!pShared->pImage || pShared->pImage->bits_per_pixel != 32 || pShared->pImage->bytes_per_line != stride)
+  {
+    if (pShared->pImage)
+      XDestroyImage(pShared->pImage);
+    delete pShared;
+    return nullptr;
+  }
+  XShmSegmentInfo& segment = pShared->segment;
+  segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(stride) * static_cast<size_t>(h), IPC_CREAT | 0600);
+  segment.shmaddr = segment.shmid >= 0 ? static_cast<char*>(shmat(segment.shmid, nullptr, 0)) : reinterpret_cast<char*>(-1);
+  bool attached = segment.shmaddr != reinterpret_cast<char*>(-1);
+  if (attached)
+  {
+    // A server elsewhere cannot attach the segment.
+    segment.readOnly = False;
+    XErrorTrap trap(mDisplay);
+    attached = XShmAttach(mDisplay, &segment) && !trap.Failed();
+  }
+  if (segment.shmid >= 0)
+    shmctl(segment.shmid, IPC_RMID, nullptr); // gone once both sides have detached
+  if (!attached)
+  {
+    if (segment.shmaddr != reinterpret_cast<char*>(-1))
+      shmdt(segment.shmaddr);
+    XDestroyImage(pShared->pImage);
+    delete pShared;
+    return nullptr;
+  }
+  pShared->pImage->data = segment.shmaddr;
+  cairo_surface_t* pSurface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(segment.shmaddr),
+                                                                  CAIRO_FORMAT_ARGB32, w, h, stride);
+  cairo_surface_set_user_data(pSurface, &kSharedImageKey, pShared, ReleaseSharedImage);
+  return pSurface;
+}
+
+void IGraphicsLinux::Upload()
+{
   cairo_surface_t* pBack = GetBackBuffer();
   if (pBack)
   {
     // The host may destroy its window, and ours with it, before it closes the editor: a failed
-    // copy marks the window gone instead of ending the process.
+    // copy marks the window gone instead of ending the process. The trap's last round trip also
+    // means the server has read every part of a shared back buffer before it changes again.
     XErrorTrap trap(mDisplay);
     cairo_surface_flush(pBack);
-    cairo_t* cr = cairo_create(mWindowSurface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, pBack, 0, 0);
-    cairo_rectangle(cr, mDamage.x1, mDamage.y1, mDamage.x2 - mDamage.x1, mDamage.y2 - mDamage.y1);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(mWindowSurface);
+    auto* pShared = static_cast<SharedImage*>(cairo_surface_get_user_data(pBack, &kSharedImageKey));
+    if (pShared)
+    {
+      // Only what lies inside both the back buffer and the window.
+      const int w = std::min(mWindowW, pShared->pImage->width), h = std::min(mWindowH, pShared->pImage->height);
+      for (const DamageRect& d : mDamage.Rects())
+      {
+        const DamageRect r{std::max(d.x1, 0), std::max(d.y1, 0), std::min(d.x2, w), std::min(d.y2, h)};
+        if (!r.Empty())
+          XShmPutImage(mDisplay, mWindow, static_cast<GC>(mCopyGC), pShared->pImage, r.x1, r.y1, r.x1, r.y1,
+                       static_cast<unsigned>(r.x2 - r.x1), static_cast<unsigned>(r.y2 - r.y1), False);
+      }
+    }
+    else
+    {
+      cairo_t* cr = cairo_create(mWindowSurface);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_surface(cr, pBack, 0, 0);
+      // Each part on its own: one fill of several would show their whole extent.
+      for (const DamageRect& r : mDamage.Rects())
+      {
+        cairo_rectangle(cr, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+        cairo_fill(cr);
+      }
+      cairo_destroy(cr);
+      cairo_surface_flush(mWindowSurface);
+    }
     if (trap.Failed())
       mWindowLost = true;
   }
-  mDamage = DamageRect();
+  mDamage.Clear();
   XFlush(mDisplay);
 }
 

@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 union _XEvent;
@@ -54,6 +55,10 @@ public:
 
   // True from a successful OpenWindow until CloseWindow, unless the host destroyed the window.
   bool IsWindowOpen() const { return mWindow != 0 && !mWindowLost; }
+  // True while the window is viewable: it and every window it lies in are mapped. A host that
+  // hides its window, or a desktop that minimises it, unmaps one of them; the editor then draws
+  // nothing until it shows again, and then draws everything once.
+  bool IsWindowShowing() const override { return IsWindowOpen() && mShowing; }
   unsigned long GetWindowID() const { return mWindow; }
   // The X connection's file descriptor (-1 while closed): readable when events wait.
   int GetEventFD() const override;
@@ -82,7 +87,20 @@ private:
   {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool Empty() const { return x2 <= x1 || y2 <= y1; }
+    bool Overlaps(const DamageRect& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
+  };
+  // The parts of the window to show from the back buffer: rectangles that overlap are joined.
+  class Damage
+  {
+  public:
     void Add(int x, int y, int w, int h);
+    bool Overlaps(const DamageRect& r) const;
+    bool Empty() const { return mRects.empty(); }
+    const std::vector<DamageRect>& Rects() const { return mRects; }
+    void Clear() { mRects.clear(); }
+
+  private:
+    std::vector<DamageRect> mRects;
   };
 
   void HandleEvent(_XEvent& event);
@@ -100,6 +118,17 @@ private:
   void DeliverPendingRelease();
   void SyncCursor();
   void SyncWindowSize();
+  // Listens for the mapping of every window the editor's lies in (they change as the host
+  // reparents or hides them); the showing state is checked anew after such an event.
+  void WatchAncestors();
+  void UpdateShowing();
+  // The back buffer's pixel moves, made in the window too (where its pixels are up to date).
+  void MoveWindowPixels(const std::vector<PixelMove>& moves);
+  // With the MIT-SHM extension on a local display, the back buffer lies in memory the server
+  // shares: a part of it is shown with one request and no copy. Null where that cannot be.
+  _cairo_surface* MakeSharedBackBuffer(int w, int h);
+  // Shows the damaged parts of the back buffer in the window.
+  void Upload();
   void UpdateTooltip();
   void ShowTooltip(const char* text);
   void HideTooltip();
@@ -117,7 +146,13 @@ private:
   bool mFirstPaint = true;
   bool mCloseRequested = false;
   bool mWindowLost = false;
-  DamageRect mDamage;
+  bool mShowing = false;
+  bool mShowingKnown = false;
+  std::vector<unsigned long> mAncestors;
+  void* mCopyGC = nullptr;
+  Damage mDamage;
+  std::vector<IRECT> mRegions;
+  std::vector<PixelMove> mMoves;
 
   // Mouse.
   IDoubleClickDetector mDoubleClick;

@@ -291,6 +291,117 @@ TEST_F(X11WindowTest, AfterAClickTheTooltipIsPaintedBeforeItsWindowsEventsAreSer
   XDestroyImage(pImage);
 }
 
+namespace {
+// Stripes of three colours that slide a unit to the left at each Advance: the control asks for
+// its pixels to move and the window repeats the move, drawing only the strip it uncovers.
+class SlidingStripes : public IControl
+{
+public:
+  explicit SlidingStripes(const IRECT& bounds) : IControl(bounds) { mIgnoreMouse = true; }
+  void Draw(IGraphics& g) override
+  {
+    static const IColor colors[3] = {IColor(255, 220, 40, 40), IColor(255, 40, 200, 60),
+                                     IColor(255, 50, 60, 230)};
+    for (int k = -1; k <= static_cast<int>(mRECT.W() / kStripe) + 1; ++k)
+    {
+      const float left = mRECT.L + static_cast<float>(k) * kStripe - static_cast<float>(mOffset % kStripes);
+      const int color = ((k + mOffset / kStripes) % 3 + 3) % 3;
+      g.FillRect(colors[color], IRECT(left, mRECT.T, left + kStripe, mRECT.B).Intersect(mRECT));
+    }
+  }
+  void Advance()
+  {
+    ++mOffset;
+    ScrollPixels(mRECT, -1.f);
+  }
+
+private:
+  static constexpr float kStripe = 7.f;
+  static constexpr int kStripes = 7; // units per stripe
+  int mOffset = 0;
+};
+} // namespace
+
+// Pixels a control moves are moved in the window too, and only the strip the move uncovers is
+// drawn: after many moves, with other parts of the window redrawn between them, the window shows
+// exactly what a full redraw of the editor gives.
+TEST_F(X11WindowTest, MovedPixelsInTheWindowAddUpToAFullRedraw)
+{
+  for (float scale : {1.f, 2.f})
+  {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    IGraphicsLinux* pUI = Open(scale);
+    ASSERT_NE(pUI, nullptr);
+    const IRECT stripesRECT(150.f, 110.f, 250.f, 160.f);
+    auto* pStripes = new SlidingStripes(stripesRECT);
+    pUI->AttachControl(pStripes);
+    mUser->Pump(60);
+    for (int tick = 0; tick < 30; ++tick)
+    {
+      pStripes->Advance();
+      if (tick % 4 == 0)
+        mPlug->SendParameterValueFromDelegate(kSwitch, tick % 8 == 0 ? 1.0 : 0.0, true);
+      mPlug->OnTimer();
+    }
+    mUser->Pump(60);
+    pUI->DrawAll();
+    const int x = static_cast<int>(stripesRECT.L * scale), y = static_cast<int>(kSwitchRECT.T * scale);
+    const int w = static_cast<int>(stripesRECT.W() * scale);
+    const int h = static_cast<int>((stripesRECT.B - kSwitchRECT.T) * scale);
+    XSync(mDisplay, False);
+    XImage* pImage =
+      XGetImage(mDisplay, mWindow, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    ASSERT_NE(pImage, nullptr);
+    int differing = 0;
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i)
+      {
+        const unsigned long p = XGetPixel(pImage, i, j);
+        const IColor shown(255, static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                           static_cast<int>(p & 0xFF));
+        differing += SameColor(shown, pUI->GetPixel(x + i, y + j)) ? 0 : 1;
+      }
+    XDestroyImage(pImage);
+    EXPECT_EQ(differing, 0);
+    mPlug->CloseWindow();
+  }
+}
+
+// While its host hides it (unmaps its own window, as Ardour hides a VST2 editor, or the editor's),
+// the window draws nothing however its values change; once it shows again it draws them all.
+TEST_F(X11WindowTest, AHiddenWindowDrawsNothingUntilItShowsAgain)
+{
+  for (bool hideHostsWindow : {true, false})
+  {
+    SCOPED_TRACE(hideHostsWindow ? "the host's window unmapped" : "the editor's window unmapped");
+    const Window host = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 600, 400, 0, 0, 0);
+    XMapWindow(mDisplay, host);
+    XSync(mDisplay, False);
+    IGraphicsLinux* pUI = Open(1.f, host);
+    ASSERT_NE(pUI, nullptr);
+    EXPECT_TRUE(pUI->IsWindowShowing());
+    const Window hidden = hideHostsWindow ? host : static_cast<Window>(mWindow);
+
+    XUnmapWindow(mDisplay, hidden);
+    XSync(mDisplay, False);
+    ASSERT_TRUE(mUser->Pump(500, [&]() { return !pUI->IsWindowShowing(); }));
+    mPlug->SendParameterValueFromDelegate(kSwitch, 1.0, true);
+    mUser->Pump(100); // five ticks of the editor timer
+    const int x = static_cast<int>(kSwitchRECT.MW()), y = static_cast<int>(kSwitchRECT.MH());
+    EXPECT_TRUE(SameColor(pUI->GetPixel(x, y), kColorSwitchOff)) << "drawn while hidden";
+
+    XMapWindow(mDisplay, hidden);
+    XSync(mDisplay, False);
+    ASSERT_TRUE(mUser->Pump(500, [&]() { return pUI->IsWindowShowing(); }));
+    mUser->Pump(60);
+    EXPECT_TRUE(SameColor(mUser->PixelAt(kSwitchRECT.MW(), kSwitchRECT.MH()), kColorSwitchOn));
+
+    mPlug->CloseWindow();
+    XDestroyWindow(mDisplay, host);
+    XSync(mDisplay, False);
+  }
+}
+
 TEST_F(X11WindowTest, TimerTickRunsTheIdleTaskAndShowsTheDelegatesValues)
 {
   IGraphicsLinux* pUI = Open(1.f);
