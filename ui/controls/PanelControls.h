@@ -19,6 +19,9 @@ public:
   void Draw(iplug::igraphics::IGraphics& g) override;
 
 private:
+  // Whether the frame puts any pixel into area.
+  bool FrameMeets(const iplug::igraphics::IRECT& area) const;
+
   iplug::igraphics::IPattern mFill;
   bool mDrawFrame;
   float mRoundness;
