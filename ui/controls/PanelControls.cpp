@@ -46,8 +46,21 @@ bool IVPanelControlKS::FrameMeets(const IRECT& area) const
 void IVPanelControlKS::Draw(IGraphics& g)
 {
   g.PathClear();
+  if (mFill.mType != EPatternType::Solid && mRoundness <= 0.f && !mRECT.IsVoid())
+  {
+    // A gradient costs far more per pixel than a copy: it is drawn into a layer once per size and
+    // scale, and the layer shown (the same pixels: the layer lies on the back buffer's pixels).
+    if (!mFillLayer || mFillLayer->GetScale() != g.GetDrawScale() || !(mFillLayer->GetArea() == mRECT))
+    {
+      g.StartLayer(mFillLayer, mRECT);
+      g.PathRect(mRECT);
+      g.PathFill(mFill);
+      g.EndLayer();
+    }
+    g.DrawLayer(*mFillLayer);
+  }
   // A clear fill changes no pixel.
-  if (!mFill.AllStopsHaveAlpha(0))
+  else if (!mFill.AllStopsHaveAlpha(0))
   {
     if (mRoundness > 0.f)
       g.PathRoundRect(mRECT, mRoundness);
