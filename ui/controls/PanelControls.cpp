@@ -3,6 +3,9 @@
 #include "platform/iplug/IEditorDelegate.h"
 #include "platform/iplug/graphics/IGraphics.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace iplug;
 using namespace iplug::igraphics;
 
@@ -22,17 +25,50 @@ IVPanelControlKS::IVPanelControlKS(const IRECT& bounds, const IPattern& fill, bo
 , mFrameColor(frameColor)
 {
   mIgnoreMouse = true;
+  // A square panel with an opaque fill hides whatever lies under it.
+  SetOpaque(roundness <= 0.f && fill.IsOpaque());
+}
+
+bool IVPanelControlKS::FrameMeets(const IRECT& area) const
+{
+  // The frame's stroke and its antialiased edge lie within reach of the panel's edges, and its
+  // round corners within the corner squares.
+  const float reach = mThickness / 2.f + 1.f, corner = std::max(mRoundness, 0.f) + reach;
+  if (!mRECT.GetPadded(-reach).Contains(area))
+    return true;
+  const IRECT corners[4] = {IRECT(mRECT.L, mRECT.T, mRECT.L + corner, mRECT.T + corner),
+                            IRECT(mRECT.R - corner, mRECT.T, mRECT.R, mRECT.T + corner),
+                            IRECT(mRECT.L, mRECT.B - corner, mRECT.L + corner, mRECT.B),
+                            IRECT(mRECT.R - corner, mRECT.B - corner, mRECT.R, mRECT.B)};
+  return std::any_of(std::begin(corners), std::end(corners), [&area](const IRECT& c) { return c.Intersects(area); });
 }
 
 void IVPanelControlKS::Draw(IGraphics& g)
 {
   g.PathClear();
-  if (mRoundness > 0.f)
-    g.PathRoundRect(mRECT, mRoundness);
-  else
-    g.PathRect(mRECT);
-  g.PathFill(mFill);
-  if (!mDrawFrame)
+  if (mFill.mType != EPatternType::Solid && mRoundness <= 0.f && !mRECT.IsVoid())
+  {
+    // A gradient costs far more per pixel than a copy: it is drawn into a layer once per size and
+    // scale, and the layer shown (the same pixels: the layer lies on the back buffer's pixels).
+    if (!mFillLayer || mFillLayer->GetScale() != g.GetDrawScale() || !(mFillLayer->GetArea() == mRECT))
+    {
+      g.StartLayer(mFillLayer, mRECT);
+      g.PathRect(mRECT);
+      g.PathFill(mFill);
+      g.EndLayer();
+    }
+    g.DrawLayer(*mFillLayer);
+  }
+  // A clear fill changes no pixel.
+  else if (!mFill.AllStopsHaveAlpha(0))
+  {
+    if (mRoundness > 0.f)
+      g.PathRoundRect(mRECT, mRoundness);
+    else
+      g.PathRect(mRECT);
+    g.PathFill(mFill);
+  }
+  if (!mDrawFrame || !FrameMeets(g.GetDrawingArea()))
     return;
   if (mRoundness > 0.f)
     g.DrawRoundRect(mFrameColor, mRECT, mRoundness, &mBlend, mThickness);

@@ -3,6 +3,7 @@
 
 #include "platform/iplug/graphics/ICornerResizerControl.h"
 #include "platform/iplug/graphics/IControl.h"
+#include "platform/iplug/graphics/ILayer.h"
 #include "platform/iplug/graphics/IPattern.h"
 #include "platform/iplug/graphics/ISVG.h"
 
@@ -19,7 +20,12 @@ public:
   void Draw(iplug::igraphics::IGraphics& g) override;
 
 private:
+  // Whether the frame puts any pixel into area.
+  bool FrameMeets(const iplug::igraphics::IRECT& area) const;
+
   iplug::igraphics::IPattern mFill;
+  // A gradient fill as last drawn.
+  iplug::igraphics::ILayerPtr mFillLayer;
   bool mDrawFrame;
   float mRoundness;
   float mThickness;

@@ -261,20 +261,26 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::UpdateTraceLayer(IGraphics& g)
     // The newest points and the old end of the traces; the oldest point.
     for (const IRECT& part : {p.GetFromRight(mLayerMoved + dx + kPointReach), p.GetFromLeft(dx + kPointReach)})
     {
-      g.StartLayer(mTraceLayer, p, part);
+      g.StartLayer(mTraceLayer, PlotClip(g), part);
       DrawTraces(g);
       g.EndLayer();
     }
   }
   else
   {
-    g.StartLayer(mTraceLayer, p);
+    g.StartLayer(mTraceLayer, PlotClip(g));
     DrawTraces(g);
     g.EndLayer();
     mLayerLook = look;
     mTracesChanged = false;
   }
   mLayerMoved = 0.f;
+}
+
+template <int MAXNC, int MAXBUF>
+IRECT IVPeakLevelControlKS<MAXNC, MAXBUF>::PlotClip(const IGraphics& g) const
+{
+  return mPlotBounds.GetPixelRounded(g.GetDrawScale());
 }
 
 template <int MAXNC, int MAXBUF>
@@ -408,7 +414,7 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawScale(IGraphics& g, bool labelsPas
   const float h = p.H();
   if (labelsPass && !(h > kMinHeightForNumbers))
     return;
-  g.PathClipRegion(p);
+  g.PathClipRegion(PlotClip(g));
   const IText& text = mStyle.labelText;
   IRECT box;
   g.MeasureText(text, "-99", box);
@@ -446,7 +452,7 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawTrace(IGraphics& g, int k, size_t 
   if (count < 2)
     return;
   const IRECT& p = mPlotBounds;
-  g.PathClipRegion(p);
+  g.PathClipRegion(PlotClip(g));
   const std::vector<float>& h = mHistory[k];
   const float dx = p.W() / static_cast<float>(count);
   const bool hanging = kTraceLooks[k].hanging;
@@ -513,7 +519,7 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawLevelLine(IGraphics& g, const ICol
   const float y = p.B - DbToOffset(LevelToDb(level), p.H());
   if (!g.GetDrawingArea().Intersects(IRECT(p.L, y - mCeilingLineWidth, p.R, y + mCeilingLineWidth)))
     return;
-  g.PathClipRegion(p);
+  g.PathClipRegion(PlotClip(g));
   g.DrawLine(color, p.L, y, p.R, y, &mBlend, mCeilingLineWidth);
 }
 
@@ -531,7 +537,7 @@ template <int MAXNC, int MAXBUF>
 void IVPeakLevelControlKS<MAXNC, MAXBUF>::DrawCursorReadout(IGraphics& g)
 {
   const IRECT& p = mPlotBounds;
-  g.PathClipRegion(p);
+  g.PathClipRegion(PlotClip(g));
   const IText text = mStyle.labelText.WithAlign(EAlign::Center).WithFGColor(GetColor(kHL));
   IRECT levelBox, timeBox;
   GetReadoutBoxes(levelBox, timeBox);

@@ -133,6 +133,9 @@ private:
   // drawn again; after anything else changed the traces it is drawn whole.
   void UpdateTraceLayer(iplug::igraphics::IGraphics& g);
   void DrawTraces(iplug::igraphics::IGraphics& g);
+  // What the plot's drawing is clipped to (and the trace layer covers): the plot with its edges
+  // on whole pixels, which cairo clips to without a mask.
+  iplug::igraphics::IRECT PlotClip(const iplug::igraphics::IGraphics& g) const;
   // The rows of the ceiling line at a level.
   float CeilingRow(float level) const;
   // The current scale mode's marks; the box of a mark's number, for the size of "-99".

@@ -266,12 +266,8 @@ void IGraphics::Draw(const IRECT& requested)
   cairo_save(mContext);
   cairo_identity_matrix(mContext);
   cairo_scale(mContext, mDrawScale, mDrawScale);
-  // Start from transparent black, so a frame depends only on what is drawn into it.
   RectPath(mContext, area);
   cairo_clip(mContext);
-  cairo_set_operator(mContext, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(mContext);
-  cairo_set_operator(mContext, CAIRO_OPERATOR_OVER);
 
   // The topmost opaque control that covers whole pixels of the area paints over everything
   // under them: a control before it that lies wholly under those pixels need not be drawn.
@@ -288,6 +284,14 @@ void IGraphics::Draw(const IRECT& requested)
       firstOnTop = i;
       break;
     }
+  }
+  // Start from transparent black, so a frame depends only on what is drawn into it (unless an
+  // opaque control paints every pixel of it first).
+  if (!covered.Contains(area))
+  {
+    cairo_set_operator(mContext, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(mContext);
+    cairo_set_operator(mContext, CAIRO_OPERATOR_OVER);
   }
 
   for (size_t i = 0; i < mControls.size(); ++i)

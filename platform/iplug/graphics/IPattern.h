@@ -50,6 +50,18 @@ struct IPattern
   // The colour of a solid pattern (the first stop; black when there is none).
   IColor GetColor() const { return mNStops > 0 ? mStops[0].mColor : COLOR_BLACK; }
 
+  // True when every stop's colour has the given alpha (and there is a stop).
+  bool AllStopsHaveAlpha(int alpha) const
+  {
+    for (int i = 0; i < mNStops; ++i)
+      if (mStops[static_cast<size_t>(i)].mColor.A != alpha)
+        return false;
+    return mNStops > 0;
+  }
+  // A fill with it covers every pixel of its path wholly: no transparency in any stop, and a
+  // gradient padded beyond its ends.
+  bool IsOpaque() const { return AllStopsHaveAlpha(255) && (mType == EPatternType::Solid || mExtend == EPatternExtend::Pad); }
+
   // Adds a stop; stops beyond kMaxStops are dropped. A solid pattern keeps a single colour.
   void AddStop(const IColor& color, float offset)
   {

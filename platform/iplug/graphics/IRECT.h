@@ -145,6 +145,12 @@ struct IRECT
   // Edges rounded outwards to whole units (a pixel-aligned area covering this one).
   IRECT GetPixelAligned() const { return IRECT(std::floor(L), std::floor(T), std::ceil(R), std::ceil(B)); }
   IRECT GetPixelAligned(float scale) const { return GetScaled(scale).GetPixelAligned().GetScaled(1.f / scale); }
+  // Each edge moved to the nearest pixel edge (at a draw scale): a clip to it cuts no pixel.
+  IRECT GetPixelRounded(float scale) const
+  {
+    const IRECT r = GetScaled(scale);
+    return IRECT(std::round(r.L), std::round(r.T), std::round(r.R), std::round(r.B)).GetScaled(1.f / scale);
+  }
   // The whole pixels inside (at a draw scale): void when no pixel lies wholly inside.
   IRECT GetPixelAlignedInward(float scale) const
   {

@@ -28,35 +28,63 @@ namespace {
 
 // Xlib reports a request's failure through one process-wide handler whose default ends the
 // process. Around the calls that may fail (a parent id from the host that names no window) a
-// handler that only records the failure stands in, and the host's own comes back afterwards.
-bool gXErrorSeen = false;
-
-int RecordXError(Display*, XErrorEvent*)
+// handler that records the failures of the requests made since it was set stands in, and the
+// host's own comes back afterwards. Failures of earlier requests, or of another connection (a
+// host's, read on its own thread), still go to the host's handler: the trap needs no round trip
+// of its own to keep them apart, only the one that collects its requests' replies.
+struct XErrorTrapState
 {
-  gXErrorSeen = true;
-  return 0;
+  Display* pDisplay = nullptr;
+  unsigned long firstSerial = 0;
+  XErrorHandler previous = nullptr;
+  bool seen = false;
+};
+XErrorTrapState gXErrorTrap;
+
+int RecordXError(Display* pDisplay, XErrorEvent* pError)
+{
+  // Serials wrap around: compared as a signed distance.
+  if (pDisplay == gXErrorTrap.pDisplay && static_cast<long>(pError->serial - gXErrorTrap.firstSerial) >= 0)
+  {
+    gXErrorTrap.seen = true;
+    return 0;
+  }
+  return gXErrorTrap.previous ? gXErrorTrap.previous(pDisplay, pError) : 0;
 }
 
 class XErrorTrap
 {
 public:
-  explicit XErrorTrap(Display* pDisplay) : mDisplay(pDisplay)
+  // A trap set while another is set is that one: it reports the failures of every request since
+  // the first was set.
+  explicit XErrorTrap(Display* pDisplay) : mDisplay(pDisplay), mNested(gXErrorTrap.pDisplay != nullptr)
   {
-    XSync(mDisplay, False);
-    gXErrorSeen = false;
-    mPrevious = XSetErrorHandler(RecordXError);
+    if (mNested)
+      return;
+    gXErrorTrap.pDisplay = pDisplay;
+    gXErrorTrap.firstSerial = NextRequest(pDisplay);
+    gXErrorTrap.seen = false;
+    gXErrorTrap.previous = XSetErrorHandler(RecordXError);
   }
-  ~XErrorTrap() { XSetErrorHandler(mPrevious); }
-  // True when a request since the trap was set failed.
+  ~XErrorTrap()
+  {
+    if (mNested)
+      return;
+    XSetErrorHandler(gXErrorTrap.previous);
+    gXErrorTrap = {};
+  }
+  XErrorTrap(const XErrorTrap&) = delete;
+  XErrorTrap& operator=(const XErrorTrap&) = delete;
+  // True when a request since the trap was set failed (one round trip).
   bool Failed()
   {
     XSync(mDisplay, False);
-    return gXErrorSeen;
+    return gXErrorTrap.seen;
   }
 
 private:
   Display* mDisplay;
-  XErrorHandler mPrevious;
+  bool mNested;
 };
 
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
@@ -730,6 +758,9 @@ void IGraphicsLinux::RedrawDirty()
 {
   if (!mWindow || !mWindowSurface || mWindowLost || !mShowing)
     return;
+  // The window's pixel moves and the upload fail alike when the host has destroyed its window,
+  // and ours with it: one trap, and one round trip, for the whole drawing.
+  XErrorTrap trap(mDisplay);
   SyncWindowSize();
   if (mFirstPaint)
   {
@@ -756,8 +787,8 @@ void IGraphicsLinux::RedrawDirty()
   }
   if (mDamage.Empty())
   {
-    if (!mMoves.empty())
-      XFlush(mDisplay);
+    if (!mMoves.empty() && trap.Failed())
+      mWindowLost = true;
     return;
   }
   Upload();
@@ -817,8 +848,8 @@ void IGraphicsLinux::Upload()
   if (pBack)
   {
     // The host may destroy its window, and ours with it, before it closes the editor: a failed
-    // copy marks the window gone instead of ending the process. The trap's last round trip also
-    // means the server has read every part of a shared back buffer before it changes again.
+    // copy marks the window gone instead of ending the process. The trap's round trip also means
+    // the server has read every part of a shared back buffer before it changes again.
     XErrorTrap trap(mDisplay);
     cairo_surface_flush(pBack);
     auto* pShared = static_cast<SharedImage*>(cairo_surface_get_user_data(pBack, &kSharedImageKey));
