@@ -3,8 +3,8 @@
 
 Writes the editor's SVG pictures into this folder (run it after a change; the output is kept).
 
-Needs python3-fonttools: letters are written as outlines of DejaVu Sans (the font the editor embeds in
-the place of Verdana), so the pictures look the same whatever fonts the computer has.
+Needs python3-fonttools: letters are written as outlines of DejaVu Sans, so the pictures look the
+same whatever fonts the computer has.
 
 Every two-state picture comes in an "off" and an "on" form:
   - framed buttons: off is a dark panel with a dim frame and a grey glyph, on is filled with the
