@@ -50,7 +50,7 @@ void IVPanelControlKS::Draw(IGraphics& g)
   {
     // A gradient costs far more per pixel than a copy: it is drawn into a layer once per size and
     // scale, and the layer shown (the same pixels: the layer lies on the back buffer's pixels).
-    if (!mFillLayer || mFillLayer->GetScale() != g.GetDrawScale() || !(mFillLayer->GetArea() == mRECT))
+    if (!g.IsLayerCurrent(mFillLayer, mRECT))
     {
       g.StartLayer(mFillLayer, mRECT);
       g.PathRect(mRECT);

@@ -251,8 +251,8 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::UpdateTraceLayer(IGraphics& g)
   if (p.IsVoid())
     return;
   const TraceLayerLook look = GetTraceLayerLook();
-  const bool whole = !mTraceLayer || mTraceLayer->GetScale() != g.GetDrawScale() || mTracesChanged
-                     || !(look == mLayerLook);
+  const IRECT clip = PlotClip(g);
+  const bool whole = !g.IsLayerCurrent(mTraceLayer, clip) || mTracesChanged || !(look == mLayerLook);
   if (!whole && mLayerMoved == 0.f)
     return;
   const float dx = mHistoryLength > 0 ? p.W() / static_cast<float>(mHistoryLength) : 0.f;
@@ -261,14 +261,14 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::UpdateTraceLayer(IGraphics& g)
     // The newest points and the old end of the traces; the oldest point.
     for (const IRECT& part : {p.GetFromRight(mLayerMoved + dx + kPointReach), p.GetFromLeft(dx + kPointReach)})
     {
-      g.StartLayer(mTraceLayer, PlotClip(g), part);
+      g.StartLayer(mTraceLayer, clip, part);
       DrawTraces(g);
       g.EndLayer();
     }
   }
   else
   {
-    g.StartLayer(mTraceLayer, PlotClip(g));
+    g.StartLayer(mTraceLayer, clip);
     DrawTraces(g);
     g.EndLayer();
     mLayerLook = look;

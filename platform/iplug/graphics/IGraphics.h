@@ -327,6 +327,8 @@ public:
   // when part is empty) is cleared and drawing is clipped to that part (GetDrawingArea tells it).
   // True when the layer was made anew. [main-thread]
   bool StartLayer(ILayerPtr& layer, const IRECT& area, const IRECT& part = IRECT());
+  // True when layer was made for area at the draw scale in force: StartLayer keeps its pixels.
+  bool IsLayerCurrent(const ILayerPtr& layer, const IRECT& area) const;
   void EndLayer();
   // Shows a layer where it lies, clipped as drawing is.
   void DrawLayer(const ILayer& layer, const IBlend* pBlend = nullptr);

@@ -440,7 +440,7 @@ bool IGraphics::StartLayer(ILayerPtr& layer, const IRECT& area, const IRECT& par
   const IRECT pixels = area.GetScaled(mDrawScale);
   const int x = static_cast<int>(std::floor(pixels.L)), y = static_cast<int>(std::floor(pixels.T));
   const int w = static_cast<int>(std::ceil(pixels.R)) - x, h = static_cast<int>(std::ceil(pixels.B)) - y;
-  const bool made = !layer || !(layer->GetArea() == area) || layer->GetScale() != mDrawScale;
+  const bool made = !IsLayerCurrent(layer, area);
   if (made)
     layer.reset(new ILayer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, w), std::max(1, h)), area,
                            mDrawScale, x, y));
@@ -468,6 +468,11 @@ bool IGraphics::StartLayer(ILayerPtr& layer, const IRECT& area, const IRECT& par
   cairo_clip(mContext);
   cairo_new_path(mContext);
   return made;
+}
+
+bool IGraphics::IsLayerCurrent(const ILayerPtr& layer, const IRECT& area) const
+{
+  return layer && layer->GetArea() == area && layer->GetScale() == mDrawScale;
 }
 
 void IGraphics::EndLayer()
