@@ -29,10 +29,12 @@ jobs=$(nproc)
 # The Windows libraries (tools/windows/build-deps.sh) need nothing of the Linux builds and take
 # long: they build from here on at the lowest priority, in the processor time the Linux stages
 # leave free (test runs, links), and the Windows stage waits for them. In a process group of their
-# own, which ends with this script.
+# own, which ends with this script. (Their own session would be a scheduling group of its own where
+# the kernel groups sessions, which their niceness alone does not lower: the group's is set too.)
 mkdir -p build
 windows_deps_log=build/windows-deps.log
-setsid bash -c 'for host in x86_64-w64-mingw32 i686-w64-mingw32; do
+setsid bash -c '[ -w /proc/self/autogroup ] && echo 19 > /proc/self/autogroup
+  for host in x86_64-w64-mingw32 i686-w64-mingw32; do
     nice -n 19 tools/windows/build-deps.sh "$host" "build/windows-deps/$host" "$1" &
   done
   wait -n && wait -n' windows-deps "$jobs" > "$windows_deps_log" 2>&1 &
