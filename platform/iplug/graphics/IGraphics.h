@@ -330,8 +330,10 @@ public:
   // True when layer was made for area at the draw scale in force: StartLayer keeps its pixels.
   bool IsLayerCurrent(const ILayerPtr& layer, const IRECT& area) const;
   void EndLayer();
-  // Shows a layer where it lies, clipped as drawing is.
-  void DrawLayer(const ILayer& layer, const IBlend* pBlend = nullptr);
+  // Shows a layer where it lies, clipped as drawing is; with heldClip, over the whole pixels the
+  // clip touches: a layer drawn with the clip it is shown in holds that clip's cut pixels already,
+  // and clipped again they would lose their share twice.
+  void DrawLayer(const ILayer& layer, const IBlend* pBlend = nullptr, bool heldClip = false);
   // Moves a layer's pixels dx editor units along x; what the move uncovers is left clear. False,
   // with nothing moved, unless dx is a whole number of pixels less than the layer's width.
   bool ScrollLayer(ILayer& layer, float dx);

@@ -526,10 +526,19 @@ void IGraphics::EndLayer()
   mOuterContext = nullptr;
 }
 
-void IGraphics::DrawLayer(const ILayer& layer, const IBlend* pBlend)
+void IGraphics::DrawLayer(const ILayer& layer, const IBlend* pBlend, bool heldClip)
 {
   cairo_save(mContext);
   cairo_identity_matrix(mContext);
+  if (heldClip)
+  {
+    const DeviceClip& c = mDeviceClip;
+    cairo_reset_clip(mContext);
+    cairo_new_path(mContext);
+    cairo_rectangle(mContext, std::floor(c.x1), std::floor(c.y1), std::ceil(c.x2) - std::floor(c.x1),
+                    std::ceil(c.y2) - std::floor(c.y1));
+    cairo_clip(mContext);
+  }
   cairo_set_source_surface(mContext, layer.mSurface, layer.mX, layer.mY);
   cairo_set_operator(mContext, ToCairoOperator(pBlend));
   cairo_paint_with_alpha(mContext, BlendWeight(pBlend));
