@@ -706,8 +706,11 @@ bool IGraphics::PaintThroughCoverage(bool stroke, bool preserve)
   const DeviceClip& clip = mDeviceClip;
   const bool empty = !(clip.x2 > clip.x1 && clip.y2 > clip.y1);
   auto samePixel = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
-  if (!empty && !(samePixel(std::min(cx1, cx2), std::floor(clip.x1)) && samePixel(std::min(cy1, cy2), std::floor(clip.y1))
-                  && samePixel(std::max(cx1, cx2), std::ceil(clip.x2)) && samePixel(std::max(cy1, cy2), std::ceil(clip.y2))))
+  const bool known = empty ? !(std::fabs(cx2 - cx1) > 0.0 && std::fabs(cy2 - cy1) > 0.0)
+                           : samePixel(std::min(cx1, cx2), std::floor(clip.x1)) && samePixel(std::min(cy1, cy2), std::floor(clip.y1))
+                               && samePixel(std::max(cx1, cx2), std::ceil(clip.x2))
+                               && samePixel(std::max(cy1, cy2), std::ceil(clip.y2));
+  if (!known)
     return false;
 
   // Cairo draws paths of axis-aligned lines as boxes, whose cut pixels it shades its own way: those
