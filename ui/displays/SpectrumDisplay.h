@@ -11,7 +11,6 @@
 
 #include "platform/iplug/ISender.h"
 #include "platform/iplug/graphics/IControl.h"
-#include "platform/iplug/graphics/ILayer.h"
 #include "platform/iplug/graphics/IVectorBase.h"
 
 #include <fftw3.h>
@@ -157,25 +156,6 @@ private:
   // and the rate they were made for.
   void UpdateCurveColumns();
 
-  // The grid and its labels, which change only with the plot, the switches and the style: drawn
-  // into a layer once, and the layer shown under the curves; what they were drawn with.
-  struct GridLook
-  {
-    int levelGrid = 0, levelLabels = 0, frequencyGrid = 0, frequencyLabels = 0;
-    iplug::igraphics::IColor line, label;
-    float labelSize = 0.f, blend = 0.f;
-    bool operator==(const GridLook& o) const
-    {
-      return levelGrid == o.levelGrid && levelLabels == o.levelLabels && frequencyGrid == o.frequencyGrid
-             && frequencyLabels == o.frequencyLabels && line == o.line && label == o.label && labelSize == o.labelSize
-             && blend == o.blend;
-    }
-  };
-  GridLook GetGridLook() const;
-  void DrawGridFromLayer(iplug::igraphics::IGraphics& g);
-
-  iplug::igraphics::ILayerPtr mGridLayer;
-  GridLook mGridLayerLook;
   iplug::IEditorDelegate* mPlug;
   fftwf_plan mPlan = nullptr;
   // One point per used column of the curve, in ascending order: its x and its first bin (the

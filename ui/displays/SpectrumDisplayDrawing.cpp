@@ -45,7 +45,7 @@ template <int MAXNC, int MAXBUF, int U0, int U1>
 void IVSpectrumExtControlMBKS<MAXNC, MAXBUF, U0, U1>::DrawWidget(IGraphics& g)
 {
   UpdateHandleRects(false);
-  DrawGridFromLayer(g);
+  DrawGrid(g);
   for (int c = 0; c < MAXNC; ++c)
     if (mChannelEnabled[c])
       DrawCurve(g, c);
@@ -53,39 +53,6 @@ void IVSpectrumExtControlMBKS<MAXNC, MAXBUF, U0, U1>::DrawWidget(IGraphics& g)
     DrawBandOverlay(g);
   if (mMouseIsOver && mShowCursorReadout)
     DrawCursorReadout(g);
-}
-
-template <int MAXNC, int MAXBUF, int U0, int U1>
-typename IVSpectrumExtControlMBKS<MAXNC, MAXBUF, U0, U1>::GridLook IVSpectrumExtControlMBKS<MAXNC, MAXBUF, U0, U1>::GetGridLook() const
-{
-  GridLook look;
-  look.levelGrid = mShowLevelGrid;
-  look.levelLabels = mShowLevelLabels;
-  look.frequencyGrid = mShowFrequencyGrid;
-  look.frequencyLabels = mShowFrequencyLabels;
-  look.line = GetColor(kFG);
-  look.label = mStyle.labelText.mFGColor;
-  look.labelSize = mStyle.labelText.mSize;
-  look.blend = mBlend.mWeight;
-  return look;
-}
-
-template <int MAXNC, int MAXBUF, int U0, int U1>
-void IVSpectrumExtControlMBKS<MAXNC, MAXBUF, U0, U1>::DrawGridFromLayer(IGraphics& g)
-{
-  if (mPlotRect.IsVoid())
-    return;
-  const GridLook look = GetGridLook();
-  if (!g.IsLayerCurrent(mGridLayer, mPlotRect) || !(look == mGridLayerLook))
-  {
-    g.StartLayer(mGridLayer, mPlotRect);
-    DrawGrid(g);
-    g.EndLayer();
-    mGridLayerLook = look;
-  }
-  // The layer holds the grid clipped to the plot already.
-  g.PathClipRegion();
-  g.DrawLayer(*mGridLayer);
 }
 
 template <int MAXNC, int MAXBUF, int U0, int U1>
@@ -280,8 +247,6 @@ void IVSpectrumExtControlMBKS<MAXNC, MAXBUF, U0, U1>::DrawCursorReadout(IGraphic
 template void SpectrumDisplayKS::Draw(IGraphics&);
 template void SpectrumDisplayKS::DrawWidget(IGraphics&);
 template void SpectrumDisplayKS::DrawGrid(IGraphics&);
-template void SpectrumDisplayKS::DrawGridFromLayer(IGraphics&);
-template SpectrumDisplayKS::GridLook SpectrumDisplayKS::GetGridLook() const;
 template void SpectrumDisplayKS::UpdateCurveColumns();
 template void SpectrumDisplayKS::DrawCurve(IGraphics&, int);
 template void SpectrumDisplayKS::DrawBandOverlay(IGraphics&);
