@@ -136,6 +136,24 @@ void IVMenuButtonControlKS::OnResize()
 
 void IVMenuButtonControlKS::Draw(IGraphics& g)
 {
+  Look look;
+  look.value = GetValue();
+  look.pressed = mPressed;
+  look.over = mMouseIsOver;
+  look.disabled = IsDisabled();
+  look.blend = mBlend.mWeight;
+  if (!g.IsLayerCurrent(mLayer, mRECT) || !(look == mLayerLook))
+  {
+    g.StartLayer(mLayer, mRECT);
+    DrawParts(g);
+    g.EndLayer();
+    mLayerLook = look;
+  }
+  g.DrawLayer(*mLayer, nullptr, true);
+}
+
+void IVMenuButtonControlKS::DrawParts(IGraphics& g)
+{
   DrawBackground(g, mRECT);
   DrawLabel(g);
   DrawWidget(g);

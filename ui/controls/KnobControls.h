@@ -13,6 +13,7 @@
 // range, an SVG handle, and the value as "+0.00" with its unit.
 
 #include "platform/iplug/graphics/IControl.h"
+#include "platform/iplug/graphics/ILayer.h"
 #include "platform/iplug/graphics/ISVG.h"
 #include "platform/iplug/graphics/IVControls.h"
 #include "platform/iplug/graphics/IVectorBase.h"
@@ -75,8 +76,24 @@ public:
   bool GetWheelEnabled() const { return mWheelEnabled; }
 
 private:
+  // What the drawing depends on: it is kept in a layer and shown from there while this stays the
+  // same (a button over a display that moves its pixels is drawn again at every move).
+  struct Look
+  {
+    double value = -1.0;
+    bool pressed = false, over = false, disabled = false;
+    float blend = 0.f;
+    bool operator==(const Look& o) const
+    {
+      return value == o.value && pressed == o.pressed && over == o.over && disabled == o.disabled && blend == o.blend;
+    }
+  };
+  void DrawParts(iplug::igraphics::IGraphics& g);
+
   bool mWheelEnabled;
   bool mPressed = false;
+  iplug::igraphics::ILayerPtr mLayer;
+  Look mLayerLook;
 };
 
 // How an IVSliderSVGControlKS fills its track and marks its range (the layout's values are the

@@ -57,7 +57,11 @@ void IVPanelControlKS::Draw(IGraphics& g)
       g.PathFill(mFill);
       g.EndLayer();
     }
-    g.DrawLayer(*mFillLayer);
+    // Where the panel is opaque on whole pixels its layer's pixels are simply copied (drawn over
+    // what lies under, they would give the same).
+    const IBlend copy(EBlend::Clobber);
+    const bool wholePixels = IsOpaque() && mRECT.GetPixelAlignedInward(g.GetDrawScale()).Contains(g.GetDrawingArea());
+    g.DrawLayer(*mFillLayer, wholePixels ? &copy : nullptr);
   }
   // A clear fill changes no pixel.
   else if (!mFill.AllStopsHaveAlpha(0))

@@ -290,23 +290,65 @@ void IVMeterControlKS<MAXNC>::DrawMarker(IGraphics& g, const IRECT& bar, float d
     g.DrawLine(color, bar.L, y, bar.R, y, &mBlend, kSegmentWidth);
 }
 
+namespace {
+
+// A bar's segments in a colour, from topAlpha at the top to bottomAlpha at the bottom.
+IPattern SegmentGradient(const IRECT& bar, const IColor& color, int topAlpha, int bottomAlpha)
+{
+  IPattern p = IPattern::CreateLinearGradient(bar.L, bar.T, bar.L, bar.B);
+  p.AddStop(color.WithAlpha(topAlpha), 0.f);
+  p.AddStop(color.WithAlpha(bottomAlpha), 1.f);
+  return p;
+}
+
+} // namespace
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::UpdateSegmentLayers(IGraphics& g, int c)
+{
+  const IRECT& bar = mBarBounds[c];
+  const bool current = g.IsLayerCurrent(mSegmentLayers[c][0], bar) && g.IsLayerCurrent(mSegmentLayers[c][1], bar)
+                       && mSegmentLayerColor[c] == mLevelColor[c] && mSegmentLayerWeight[c] == mBlend.mWeight;
+  if (current)
+    return;
+  for (int lit = 0; lit < 2; ++lit)
+  {
+    g.StartLayer(mSegmentLayers[c][lit], bar);
+    // Every segment, barely lit; then every segment lit.
+    StrokeSegmentsBelow(g, bar, bar.T, SegmentGradient(bar, mLevelColor[c], 12, 0));
+    if (lit)
+      StrokeSegmentsBelow(g, bar, bar.T, SegmentGradient(bar, mLevelColor[c], 229, 25));
+    g.EndLayer();
+  }
+  mSegmentLayerColor[c] = mLevelColor[c];
+  mSegmentLayerWeight[c] = mBlend.mWeight;
+}
+
 template <int MAXNC>
 void IVMeterControlKS<MAXNC>::DrawBar(IGraphics& g, int c)
 {
   const IRECT& bar = mBarBounds[c];
-  g.PathClipRegion(bar);
-  auto gradient = [&bar](const IColor& color, int topAlpha, int bottomAlpha) {
-    IPattern p = IPattern::CreateLinearGradient(bar.L, bar.T, bar.L, bar.B);
-    p.AddStop(color.WithAlpha(topAlpha), 0.f);
-    p.AddStop(color.WithAlpha(bottomAlpha), 1.f);
-    return p;
-  };
   auto row = [this, &bar](float dB) { return bar.B - DbToOffset(dB, bar.H()); };
-  // Every segment, barely lit.
-  StrokeSegmentsBelow(g, bar, bar.T, gradient(mLevelColor[c], 12, 0));
-  StrokeSegmentsBelow(g, bar, row(mPeakDb[c]), gradient(mLevelColor[c], 229, 25));
+  // The segments from the layers: unlit above the first lit segment, lit from its top pixel down.
+  // The layers hold the bar's clip already: shown, they are clipped only to whole pixels.
+  UpdateSegmentLayers(g, c);
+  const float scale = g.GetDrawScale();
+  const IRECT pixels = bar.GetPixelAligned(scale);
+  const float firstLit = FirstLitRow(bar, row(mPeakDb[c]));
+  // (The bar's bottom when nothing is lit.)
+  const float split = firstLit < bar.B ? std::floor((firstLit - kSegmentWidth / 2.f) * scale) / scale : pixels.B;
+  const IRECT parts[2] = {IRECT(pixels.L, pixels.T, pixels.R, split), IRECT(pixels.L, split, pixels.R, pixels.B)};
+  for (int lit = 0; lit < 2; ++lit)
+  {
+    const IRECT part = parts[lit].Intersect(g.GetDrawingArea());
+    if (part.Empty())
+      continue;
+    g.PathClipRegion(part);
+    g.DrawLayer(*mSegmentLayers[c][lit]);
+  }
+  g.PathClipRegion(bar);
   DrawMarker(g, bar, mHoldDb[c], mHoldColor[c]);
-  StrokeSegmentsBelow(g, bar, row(mLoudnessDb[c]), gradient(mLoudnessColor[c], 229, 51));
+  StrokeSegmentsBelow(g, bar, row(mLoudnessDb[c]), SegmentGradient(bar, mLoudnessColor[c], 229, 51));
   DrawMarker(g, bar, mLoudnessHoldDb[c], mLoudnessHoldColor[c]);
   g.PathClipRegion();
 }

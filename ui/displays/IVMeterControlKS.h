@@ -11,6 +11,7 @@
 // the action code it was given (the measurement reset). Everything runs on the editor thread.
 
 #include "platform/iplug/graphics/IControl.h"
+#include "platform/iplug/graphics/ILayer.h"
 #include "platform/iplug/graphics/IPattern.h"
 #include "platform/iplug/graphics/IVectorBase.h"
 #include "ui/displays/ScaleMarks.h"
@@ -115,12 +116,20 @@ private:
   void SetRowsDirty(const iplug::igraphics::IRECT& bar, float a, float b);
 
   void DrawScale(iplug::igraphics::IGraphics& g, bool ticks, bool labels);
+  // Brings the bar's two layers up to date: every segment unlit, and every segment lit over unlit.
+  void UpdateSegmentLayers(iplug::igraphics::IGraphics& g, int channel);
   void DrawBar(iplug::igraphics::IGraphics& g, int channel);
   // Strokes, in one path, the segments of the bar whose rows lie below the row level.
   void StrokeSegmentsBelow(iplug::igraphics::IGraphics& g, const iplug::igraphics::IRECT& bar, float level,
                            const iplug::igraphics::IPattern& pattern);
   void DrawMarker(iplug::igraphics::IGraphics& g, const iplug::igraphics::IRECT& bar, float dB,
                   const iplug::igraphics::IColor& color);
+
+  // Per bar its segments drawn unlit, and lit; the bar's rows show one or the other (segments share
+  // no pixel row). The colour and fade they were drawn with.
+  iplug::igraphics::ILayerPtr mSegmentLayers[MAXNC][2];
+  iplug::igraphics::IColor mSegmentLayerColor[MAXNC];
+  float mSegmentLayerWeight[MAXNC] = {};
 
   // What the levels showed at the last drawing.
   LevelsLook mDrawnLook{};

@@ -330,8 +330,10 @@ public:
   // True when layer was made for area at the draw scale in force: StartLayer keeps its pixels.
   bool IsLayerCurrent(const ILayerPtr& layer, const IRECT& area) const;
   void EndLayer();
-  // Shows a layer where it lies, clipped as drawing is.
-  void DrawLayer(const ILayer& layer, const IBlend* pBlend = nullptr);
+  // Shows a layer where it lies, clipped as drawing is; with heldClip, over the whole pixels the
+  // clip touches: a layer drawn with the clip it is shown in holds that clip's cut pixels already,
+  // and clipped again they would lose their share twice.
+  void DrawLayer(const ILayer& layer, const IBlend* pBlend = nullptr, bool heldClip = false);
   // Moves a layer's pixels dx editor units along x; what the move uncovers is left clear. False,
   // with nothing moved, unless dx is a whole number of pixels less than the layer's width.
   bool ScrollLayer(ILayer& layer, float dx);
@@ -425,7 +427,16 @@ private:
   void EndGestures();
   void SetSource(const IPattern& pattern, const IBlend* pBlend);
   void SetSource(const IColor& color, const IBlend* pBlend);
-  void DoStroke(float thickness, const IStrokeOptions* pOptions);
+  void DoStroke(float thickness, const IStrokeOptions* pOptions, bool throughCoverage = false);
+  // Fills (or strokes, with the stroke settings in force) the current path with the gradient
+  // source set: its coverage is drawn in the scratch mask, then the source is shown through the
+  // mask at once. Cairo composites a gradient span by span, each span a call that costs as much as
+  // a long one; through the mask the pixels come out the same. False, with nothing drawn, where
+  // that cannot be done (a turned drawing, a clip not known to be a rectangle, an operator that
+  // reaches beyond the mask): the caller then draws as usual.
+  bool PaintThroughCoverage(bool stroke, bool preserve);
+  // Clips drawing to bounds (within the clip in force) and notes the rectangle for the above.
+  void ClipTo(const IRECT& bounds);
   void* FindFontFace(const char* fontID) const;
   bool ReadResource(const char* name, std::vector<unsigned char>& bytes) const;
 
@@ -468,6 +479,15 @@ private:
   BackBufferMaker mBackBufferMaker;
   _cairo_surface* mSurface = nullptr;
   _cairo* mContext = nullptr;
+  // The scratch mask of PaintThroughCoverage (grown as needed).
+  _cairo_surface* mCoverage = nullptr;
+  // The rectangle drawing is clipped to now, in device pixels (ClipTo).
+  struct DeviceClip
+  {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+  };
+  DeviceClip mDeviceClip;
+  DeviceClip mOuterDeviceClip;
   IRECT mClipRECT;
   // While drawing goes into a layer: the back buffer's context and clips, put back by EndLayer.
   _cairo* mOuterContext = nullptr;

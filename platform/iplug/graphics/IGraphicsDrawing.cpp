@@ -48,6 +48,42 @@ cairo_operator_t ToCairoOperator(const IBlend* pBlend)
   }
 }
 
+// True when every piece of the path is a line along x or y (a rectangle, say).
+bool IsAxisAligned(const cairo_path_t& path)
+{
+  double x = 0.0, y = 0.0, startX = 0.0, startY = 0.0;
+  for (int i = 0; i < path.num_data; i += path.data[i].header.length)
+  {
+    const cairo_path_data_t* p = &path.data[i];
+    switch (p->header.type)
+    {
+      case CAIRO_PATH_MOVE_TO:
+        x = startX = p[1].point.x;
+        y = startY = p[1].point.y;
+        break;
+      case CAIRO_PATH_LINE_TO:
+        if (p[1].point.x != x && p[1].point.y != y)
+          return false;
+        x = p[1].point.x;
+        y = p[1].point.y;
+        break;
+      case CAIRO_PATH_CLOSE_PATH:
+        if (startX != x && startY != y)
+          return false;
+        x = startX;
+        y = startY;
+        break;
+      case CAIRO_PATH_CURVE_TO:
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+// A source that cairo composites span by span (a solid colour has its own fast ways).
+bool IsGradient(const IPattern& pattern) { return pattern.mType != EPatternType::Solid && pattern.NStops() >= 2; }
+
 void RectPath(cairo_t* cr, const IRECT& r) { cairo_rectangle(cr, r.L, r.T, r.W(), r.H()); }
 
 void RoundRectPath(cairo_t* cr, const IRECT& r, float radius)
@@ -151,8 +187,11 @@ void IGraphics::ReleaseBackBuffer()
     cairo_destroy(mContext);
   if (mSurface)
     cairo_surface_destroy(mSurface);
+  if (mCoverage)
+    cairo_surface_destroy(mCoverage);
   mContext = nullptr;
   mSurface = nullptr;
+  mCoverage = nullptr;
 }
 
 int IGraphics::BackBufferWidth() const { return mSurface ? cairo_image_surface_get_width(mSurface) : 0; }
@@ -246,15 +285,15 @@ bool IGraphics::IsDirty(IRECT& area)
 void IGraphics::DrawControl(IControl& control, const IRECT& area)
 {
   cairo_save(mContext);
+  const DeviceClip outer = mDeviceClip;
   mClipRECT = area;
-  RectPath(mContext, mClipRECT);
-  cairo_clip(mContext);
-  cairo_new_path(mContext);
+  ClipTo(mClipRECT);
   mDrawingControl = &control;
   mDrawClip = mClipRECT;
   control.Draw(*this);
   mDrawingControl = nullptr;
   cairo_restore(mContext);
+  mDeviceClip = outer;
   cairo_new_path(mContext);
 }
 
@@ -266,8 +305,7 @@ void IGraphics::Draw(const IRECT& requested)
   cairo_save(mContext);
   cairo_identity_matrix(mContext);
   cairo_scale(mContext, mDrawScale, mDrawScale);
-  RectPath(mContext, area);
-  cairo_clip(mContext);
+  ClipTo(area);
 
   // The topmost opaque control that covers whole pixels of the area paints over everything
   // under them: a control before it that lies wholly under those pixels need not be drawn.
@@ -447,6 +485,7 @@ bool IGraphics::StartLayer(ILayerPtr& layer, const IRECT& area, const IRECT& par
   mOuterContext = mContext;
   mOuterClipRECT = mClipRECT;
   mOuterDrawClip = mDrawClip;
+  mOuterDeviceClip = mDeviceClip;
   mContext = MakeContext(layer->mSurface);
   cairo_translate(mContext, -x, -y);
   cairo_scale(mContext, mDrawScale, mDrawScale);
@@ -464,9 +503,7 @@ bool IGraphics::StartLayer(ILayerPtr& layer, const IRECT& area, const IRECT& par
   }
   mClipRECT = pixelPart.Intersect(area);
   mDrawClip = mClipRECT;
-  RectPath(mContext, mClipRECT);
-  cairo_clip(mContext);
-  cairo_new_path(mContext);
+  ClipTo(mClipRECT);
   return made;
 }
 
@@ -485,13 +522,23 @@ void IGraphics::EndLayer()
   mContext = mOuterContext;
   mClipRECT = mOuterClipRECT;
   mDrawClip = mOuterDrawClip;
+  mDeviceClip = mOuterDeviceClip;
   mOuterContext = nullptr;
 }
 
-void IGraphics::DrawLayer(const ILayer& layer, const IBlend* pBlend)
+void IGraphics::DrawLayer(const ILayer& layer, const IBlend* pBlend, bool heldClip)
 {
   cairo_save(mContext);
   cairo_identity_matrix(mContext);
+  if (heldClip)
+  {
+    const DeviceClip& c = mDeviceClip;
+    cairo_reset_clip(mContext);
+    cairo_new_path(mContext);
+    cairo_rectangle(mContext, std::floor(c.x1), std::floor(c.y1), std::ceil(c.x2) - std::floor(c.x1),
+                    std::ceil(c.y2) - std::floor(c.y1));
+    cairo_clip(mContext);
+  }
   cairo_set_source_surface(mContext, layer.mSurface, layer.mX, layer.mY);
   cairo_set_operator(mContext, ToCairoOperator(pBlend));
   cairo_paint_with_alpha(mContext, BlendWeight(pBlend));
@@ -567,7 +614,7 @@ void IGraphics::SetSource(const IPattern& pattern, const IBlend* pBlend)
   cairo_pattern_destroy(pPattern);
 }
 
-void IGraphics::DoStroke(float thickness, const IStrokeOptions* pOptions)
+void IGraphics::DoStroke(float thickness, const IStrokeOptions* pOptions, bool throughCoverage)
 {
   const IStrokeOptions options = pOptions ? *pOptions : IStrokeOptions();
   cairo_set_line_width(mContext, thickness);
@@ -591,10 +638,13 @@ void IGraphics::DoStroke(float thickness, const IStrokeOptions* pOptions)
   for (int i = 0; i < nDashes; ++i)
     dashes[i] = options.mDash.GetArray()[i];
   cairo_set_dash(mContext, dashes, nDashes, options.mDash.GetOffset());
-  if (options.mPreserve)
-    cairo_stroke_preserve(mContext);
-  else
-    cairo_stroke(mContext);
+  if (!throughCoverage || !PaintThroughCoverage(true, options.mPreserve))
+  {
+    if (options.mPreserve)
+      cairo_stroke_preserve(mContext);
+    else
+      cairo_stroke(mContext);
+  }
   cairo_set_dash(mContext, nullptr, 0, 0.0);
   cairo_set_operator(mContext, CAIRO_OPERATOR_OVER);
 }
@@ -637,21 +687,153 @@ void IGraphics::PathEllipse(const IRECT& bounds) { EllipsePath(mContext, bounds)
 void IGraphics::PathRect(const IRECT& bounds) { RectPath(mContext, bounds); }
 void IGraphics::PathRoundRect(const IRECT& bounds, float cornerRadius) { RoundRectPath(mContext, bounds, cornerRadius); }
 
+bool IGraphics::PaintThroughCoverage(bool stroke, bool preserve)
+{
+  // Only operators that leave what lies outside the mask alone, and a drawing that is not turned.
+  const cairo_operator_t op = cairo_get_operator(mContext);
+  if (op != CAIRO_OPERATOR_OVER && op != CAIRO_OPERATOR_ADD)
+    return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(mContext, &m);
+  if (m.xy != 0.0 || m.yx != 0.0)
+    return false;
+  // The clip must be the rectangle last clipped to (cairo tells only the whole pixels it reaches;
+  // where those are another's, say after a transform was restored, the clip is not known).
+  double cx1, cy1, cx2, cy2;
+  cairo_clip_extents(mContext, &cx1, &cy1, &cx2, &cy2);
+  cairo_user_to_device(mContext, &cx1, &cy1);
+  cairo_user_to_device(mContext, &cx2, &cy2);
+  const DeviceClip& clip = mDeviceClip;
+  const bool empty = !(clip.x2 > clip.x1 && clip.y2 > clip.y1);
+  auto samePixel = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
+  const bool known = empty ? !(std::fabs(cx2 - cx1) > 0.0 && std::fabs(cy2 - cy1) > 0.0)
+                           : samePixel(std::min(cx1, cx2), std::floor(clip.x1)) && samePixel(std::min(cy1, cy2), std::floor(clip.y1))
+                               && samePixel(std::max(cx1, cx2), std::ceil(clip.x2))
+                               && samePixel(std::max(cy1, cy2), std::ceil(clip.y2));
+  if (!known)
+    return false;
+
+  // Cairo draws paths of axis-aligned lines as boxes, whose cut pixels it shades its own way: those
+  // it draws as usual (its boxes are fast anyway).
+  cairo_path_t* pPath = cairo_copy_path(mContext);
+  if (IsAxisAligned(*pPath))
+  {
+    cairo_path_destroy(pPath);
+    return false;
+  }
+
+  // The device pixels the drawing may touch: the path's extents (widened by what a stroke's width
+  // and joins add) within the clip.
+  double x1, y1, x2, y2;
+  cairo_path_extents(mContext, &x1, &y1, &x2, &y2);
+  if (stroke)
+  {
+    const double reach = cairo_get_line_width(mContext) / 2.0 * std::max(1.0, cairo_get_miter_limit(mContext)) + 1.0;
+    x1 -= reach, y1 -= reach, x2 += reach, y2 += reach;
+  }
+  cairo_user_to_device(mContext, &x1, &y1);
+  cairo_user_to_device(mContext, &x2, &y2);
+  const double l = std::max(std::min(x1, x2), clip.x1), t = std::max(std::min(y1, y2), clip.y1);
+  const double r = std::min(std::max(x1, x2), clip.x2), b = std::min(std::max(y1, y2), clip.y2);
+  const int left = static_cast<int>(std::floor(l)), top = static_cast<int>(std::floor(t));
+  const int w = static_cast<int>(std::ceil(r)) - left, h = static_cast<int>(std::ceil(b)) - top;
+  if (empty || r <= l || b <= t)
+  {
+    cairo_path_destroy(pPath);
+    if (!preserve)
+      cairo_new_path(mContext);
+    return true;
+  }
+  if (!mCoverage || cairo_image_surface_get_width(mCoverage) < w || cairo_image_surface_get_height(mCoverage) < h)
+  {
+    const int cw = mCoverage ? std::max(w, cairo_image_surface_get_width(mCoverage)) : w;
+    const int ch = mCoverage ? std::max(h, cairo_image_surface_get_height(mCoverage)) : h;
+    if (mCoverage)
+      cairo_surface_destroy(mCoverage);
+    mCoverage = cairo_image_surface_create(CAIRO_FORMAT_A8, cw, ch);
+  }
+  else
+  {
+    // Clear what this drawing uses.
+    cairo_surface_flush(mCoverage);
+    unsigned char* pData = cairo_image_surface_get_data(mCoverage);
+    const int stride = cairo_image_surface_get_stride(mCoverage);
+    for (int y = 0; y < h; ++y)
+      std::memset(pData + static_cast<size_t>(y) * static_cast<size_t>(stride), 0, static_cast<size_t>(w));
+    cairo_surface_mark_dirty_rectangle(mCoverage, 0, 0, w, h);
+  }
+
+  // The coverage, drawn as the drawing would be (the same transform but for a whole-pixel shift,
+  // the same clip, settings and path), with an opaque source over nothing.
+  cairo_t* cr = cairo_create(mCoverage);
+  cairo_rectangle(cr, clip.x1 - left, clip.y1 - top, clip.x2 - clip.x1, clip.y2 - clip.y1);
+  cairo_clip(cr);
+  cairo_matrix_t shifted = m;
+  shifted.x0 -= left;
+  shifted.y0 -= top;
+  cairo_set_matrix(cr, &shifted);
+  cairo_set_antialias(cr, cairo_get_antialias(mContext));
+  cairo_set_tolerance(cr, cairo_get_tolerance(mContext));
+  cairo_append_path(cr, pPath);
+  if (stroke)
+  {
+    cairo_set_line_width(cr, cairo_get_line_width(mContext));
+    cairo_set_line_cap(cr, cairo_get_line_cap(mContext));
+    cairo_set_line_join(cr, cairo_get_line_join(mContext));
+    cairo_set_miter_limit(cr, cairo_get_miter_limit(mContext));
+    const int nDashes = cairo_get_dash_count(mContext);
+    double dashes[8];
+    double offset = 0.0;
+    if (nDashes > 0 && nDashes <= 8)
+    {
+      cairo_get_dash(mContext, dashes, &offset);
+      cairo_set_dash(cr, dashes, nDashes, offset);
+    }
+    cairo_stroke(cr);
+  }
+  else
+  {
+    cairo_set_fill_rule(cr, cairo_get_fill_rule(mContext));
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(mCoverage);
+
+  // The source through the coverage, which holds the clip already: clipped again, the pixels the
+  // clip cuts would lose their share twice.
+  cairo_save(mContext);
+  cairo_reset_clip(mContext);
+  cairo_identity_matrix(mContext);
+  cairo_new_path(mContext);
+  cairo_rectangle(mContext, left, top, w, h);
+  cairo_clip(mContext);
+  cairo_mask_surface(mContext, mCoverage, left, top);
+  cairo_restore(mContext);
+  cairo_new_path(mContext);
+  if (preserve)
+    cairo_append_path(mContext, pPath);
+  cairo_path_destroy(pPath);
+  return true;
+}
+
 void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options, const IBlend* pBlend)
 {
   SetSource(pattern, pBlend);
   cairo_set_fill_rule(mContext, options.mFillRule == EFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-  if (options.mPreserve)
-    cairo_fill_preserve(mContext);
-  else
-    cairo_fill(mContext);
+  if (!IsGradient(pattern) || !PaintThroughCoverage(false, options.mPreserve))
+  {
+    if (options.mPreserve)
+      cairo_fill_preserve(mContext);
+    else
+      cairo_fill(mContext);
+  }
   cairo_set_operator(mContext, CAIRO_OPERATOR_OVER);
 }
 
 void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStrokeOptions& options, const IBlend* pBlend)
 {
   SetSource(pattern, pBlend);
-  DoStroke(thickness, &options);
+  DoStroke(thickness, &options, IsGradient(pattern));
 }
 
 void IGraphics::PathClipRegion(const IRECT& bounds)
@@ -660,11 +842,18 @@ void IGraphics::PathClipRegion(const IRECT& bounds)
   const IRECT clip = bounds.Empty() ? mClipRECT : bounds.Intersect(mClipRECT);
   mDrawClip = clip;
   cairo_new_path(mContext);
-  if (clip.Empty())
-    cairo_rectangle(mContext, 0, 0, 0, 0); // nothing may be drawn
-  else
-    RectPath(mContext, clip);
+  ClipTo(clip.Empty() ? IRECT() : clip); // an empty clip: nothing may be drawn
+}
+
+void IGraphics::ClipTo(const IRECT& bounds)
+{
+  RectPath(mContext, bounds);
   cairo_clip(mContext);
+  cairo_new_path(mContext);
+  double x1 = bounds.L, y1 = bounds.T, x2 = bounds.R, y2 = bounds.B;
+  cairo_user_to_device(mContext, &x1, &y1);
+  cairo_user_to_device(mContext, &x2, &y2);
+  mDeviceClip = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
 void IGraphics::PathSetCoarseAntialias(bool coarse)

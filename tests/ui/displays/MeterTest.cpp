@@ -71,6 +71,77 @@ TEST_F(MeterTest, MinusSixDbLightsExactlyTheRowsBelowItsPlaceOnAScaleUpToPlusSix
   EXPECT_GT(lit, 0);
 }
 
+// Draws what the test gives it.
+class DrawFuncControl : public IControl
+{
+public:
+  DrawFuncControl(const IRECT& bounds, std::function<void(IGraphics&)> func) : IControl(bounds), mFunc(std::move(func)) {}
+  void Draw(IGraphics& g) override { mFunc(g); }
+
+private:
+  std::function<void(IGraphics&)> mFunc;
+};
+
+// The bars show their segments as if each were stroked in turn, unlit then lit from the first lit
+// row down (within the drawing tests' rounding), at scales where the rows lie on whole pixels and
+// where they do not, for peaks at the top, within the scale and below it.
+TEST_F(MeterTest, TheBarsShowTheSegmentsAsIfStrokedOneByOne)
+{
+  constexpr int kRounding = 3;
+  for (float scale : {1.f, 1.25f, 2.f, 1.5f})
+    for (float peakDb : {6.f, 5.9f, -6.f, -30.f, -144.f})
+    {
+      mPlug = MakePlug();
+      Set(kGUIScale, scale);
+      MeterControl& meter = OpenMeter();
+      meter.mDrawTicks = meter.mDrawLabels = false;
+      meter.mPeakDb[0] = meter.mPeakDb[1] = peakDb;
+      IGraphics& g = *mPlug->GetUI();
+      // The bars (the readout below them is not drawn here).
+      const IRECT area = meter.mBarBounds[0].Union(meter.mBarBounds[1]).GetPadded(1.f);
+      auto pixels = [&]() {
+        g.DrawAll();
+        std::vector<IColor> out;
+        for (int y = static_cast<int>(area.T * scale); y < static_cast<int>(area.B * scale); ++y)
+          for (int x = static_cast<int>(area.L * scale); x < static_cast<int>(area.R * scale); ++x)
+            out.push_back(g.GetPixel(x, y));
+        return out;
+      };
+      const std::vector<IColor> shown = pixels();
+
+      // The same bars, segment by segment.
+      const IColor color = meter.mLevelColor[0];
+      const float level = meter.mBarBounds[0].B - meter.DbToOffset(peakDb, meter.mBarBounds[0].H());
+      std::vector<IRECT> bars(std::begin(meter.mBarBounds), std::end(meter.mBarBounds));
+      meter.Hide(true);
+      g.AttachControl(new DrawFuncControl(meter.GetRECT(), [&](IGraphics& gr) {
+        for (const IRECT& bar : bars)
+        {
+          gr.PathClipRegion(bar);
+          for (int lit = 0; lit < 2; ++lit)
+            for (float y = bar.T + MeterControl::kFirstSegment; y < bar.B; y += MeterControl::kSegmentPitch)
+            {
+              if (lit && !(y > level))
+                continue;
+              IPattern p = IPattern::CreateLinearGradient(bar.L, bar.T, bar.L, bar.B);
+              p.AddStop(color.WithAlpha(lit ? 229 : 12), 0.f);
+              p.AddStop(color.WithAlpha(lit ? 25 : 0), 1.f);
+              gr.PathMoveTo(bar.L, y);
+              gr.PathLineTo(bar.R, y);
+              gr.PathStroke(p, MeterControl::kSegmentWidth);
+            }
+        }
+      }));
+      const std::vector<IColor> expected = pixels();
+      ASSERT_EQ(shown.size(), expected.size());
+      int worst = 0;
+      for (size_t i = 0; i < shown.size(); ++i)
+        worst = std::max({worst, std::abs(shown[i].A - expected[i].A), std::abs(shown[i].R - expected[i].R),
+                          std::abs(shown[i].G - expected[i].G), std::abs(shown[i].B - expected[i].B)});
+      EXPECT_LE(worst, kRounding) << "scale " << scale << ", peak " << peakDb << " dB";
+    }
+}
+
 TEST_F(MeterTest, APeakAtTheTopLightsEverySegmentAndItsHoldMarkerShowsNothing)
 {
   MeterControl& meter = OpenMeter();

@@ -299,6 +299,158 @@ TEST_F(RenderTest, LinearGradientsFillAndStroke)
   EXPECT_LT(g->GetPixel(150, 298).A, 8);
 }
 
+// Gradients are drawn through a coverage mask of their own: the pixels must be cairo's, drawn the
+// usual way, to the bit: fills and strokes, with a clip that cuts pixels, at a scale where nothing
+// lies on whole pixels, coarse and fine, a fill kept for the stroke after it, a dashed stroke, a
+// drawing into a layer, each after a larger one (whose coverage must not show through).
+TEST_F(RenderTest, GradientFillsAndStrokesGiveCairosOwnPixels)
+{
+  constexpr float kScale = 1.25f;
+  Open(kScale);
+  const IRECT control(10.3f, 20.6f, 700.4f, 500.2f);
+  const IRECT clip(30.7f, 25.1f, 650.9f, 480.35f);
+  const IRECT layerArea(100.f, 300.f, 400.f, 470.f);
+  auto gradient = [](float y1, float y2, const IColor& a, const IColor& b) {
+    IPattern p = IPattern::CreateLinearGradient(0.f, y1, 0.f, y2);
+    p.AddStop(a, 0.f);
+    p.AddStop(b, 1.f);
+    return p;
+  };
+  const IPattern fill = gradient(480.f, 30.f, IColor(25, 115, 120, 125), IColor(200, 115, 120, 125));
+  const IPattern stroke = gradient(300.f, 60.f, IColor(255, 230, 179, 56), IColor(127, 26, 22, 49));
+  // A jagged trace, filled down to the bottom.
+  auto trace = [](auto moveTo, auto lineTo, float top, float step) {
+    moveTo(20.f, 200.f);
+    for (int i = 1; i < 90; ++i)
+      lineTo(20.f + step * static_cast<float>(i), top + static_cast<float>((i * 37) % 23) * 9.7f);
+  };
+  auto closeDown = [](auto lineTo) {
+    lineTo(680.f, 490.f);
+    lineTo(20.f, 490.f);
+  };
+
+  ILayerPtr layer;
+  g->RemoveAllControls();
+  Add(control, [&](IGraphics& gr, IControl&) {
+    gr.PathClipRegion(clip);
+    gr.PathMoveTo(control.L, control.T);
+    gr.PathLineTo(control.R, control.T + 10.f);
+    gr.PathLineTo(control.R, control.B);
+    gr.PathLineTo(control.L, control.B);
+    gr.PathClose();
+    gr.PathFill(stroke);
+    auto moveTo = [&gr](float x, float y) { gr.PathMoveTo(x, y); };
+    auto lineTo = [&gr](float x, float y) { gr.PathLineTo(x, y); };
+    trace(moveTo, lineTo, 40.f, 7.3f);
+    closeDown(lineTo);
+    gr.PathFill(fill, IFillOptions(true));
+    gr.PathStroke(stroke, 3.f);
+    gr.PathSetCoarseAntialias(true);
+    trace(moveTo, lineTo, 60.f, 7.1f);
+    gr.PathStroke(stroke, 1.f);
+    gr.PathSetCoarseAntialias(false);
+    IStrokeOptions dashed;
+    const float dash[2] = {6.f, 3.5f};
+    dashed.mDash.SetDash(dash, 1.f, 2);
+    trace(moveTo, lineTo, 80.f, 6.9f);
+    gr.PathStroke(stroke, 2.f, dashed);
+    gr.StartLayer(layer, layerArea);
+    trace(moveTo, lineTo, 310.f, 4.3f);
+    closeDown(lineTo);
+    gr.PathFill(fill);
+    gr.EndLayer();
+    gr.PathClipRegion();
+    gr.DrawLayer(*layer);
+  });
+  g->DrawAll();
+
+  // The same with cairo alone, into a surface of the back buffer's size.
+  const int w = g->BackBufferWidth(), h = g->BackBufferHeight();
+  cairo_surface_t* pExpected = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_surface_t* pLayer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 375, 213);
+  auto setGradient = [](cairo_t* cr, const IPattern& p) {
+    cairo_pattern_t* pPattern = cairo_pattern_create_linear(p.mX1, p.mY1, p.mX2, p.mY2);
+    for (int i = 0; i < 2; ++i)
+    {
+      const IColor& c = p.GetStop(i).mColor;
+      cairo_pattern_add_color_stop_rgba(pPattern, p.GetStop(i).mOffset, c.GetR(), c.GetG(), c.GetB(), c.GetA());
+    }
+    cairo_pattern_set_extend(pPattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pPattern);
+    cairo_pattern_destroy(pPattern);
+  };
+  cairo_t* cr = cairo_create(pExpected);
+  cairo_scale(cr, kScale, kScale);
+  const IRECT cut = clip.Intersect(control);
+  cairo_rectangle(cr, cut.L, cut.T, cut.W(), cut.H());
+  cairo_clip(cr);
+  auto moveTo = [&cr](float x, float y) { cairo_move_to(cr, x, y); };
+  auto lineTo = [&cr](float x, float y) { cairo_line_to(cr, x, y); };
+  cairo_move_to(cr, control.L, control.T);
+  cairo_line_to(cr, control.R, control.T + 10.f);
+  cairo_line_to(cr, control.R, control.B);
+  cairo_line_to(cr, control.L, control.B);
+  cairo_close_path(cr);
+  setGradient(cr, stroke);
+  cairo_fill(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr, 10.0);
+  trace(moveTo, lineTo, 40.f, 7.3f);
+  closeDown(lineTo);
+  setGradient(cr, fill);
+  cairo_fill_preserve(cr);
+  setGradient(cr, stroke);
+  cairo_set_line_width(cr, 3.0);
+  cairo_stroke(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+  trace(moveTo, lineTo, 60.f, 7.1f);
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+  const double dash[2] = {6.0, 3.5};
+  cairo_set_dash(cr, dash, 2, 1.0);
+  trace(moveTo, lineTo, 80.f, 6.9f);
+  cairo_set_line_width(cr, 2.0);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0.0);
+  // The layer: its own pixels from (125, 375), drawn whole, then shown within the clip.
+  cairo_t* lr = cairo_create(pLayer);
+  cairo_translate(lr, -125.0, -375.0);
+  cairo_scale(lr, kScale, kScale);
+  cairo_rectangle(lr, layerArea.L, layerArea.T, layerArea.W(), layerArea.H());
+  cairo_clip(lr);
+  auto layerMoveTo = [&lr](float x, float y) { cairo_move_to(lr, x, y); };
+  auto layerLineTo = [&lr](float x, float y) { cairo_line_to(lr, x, y); };
+  trace(layerMoveTo, layerLineTo, 310.f, 4.3f);
+  closeDown(layerLineTo);
+  setGradient(lr, fill);
+  cairo_fill(lr);
+  cairo_destroy(lr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, pLayer, 125.0, 375.0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(pExpected);
+
+  cairo_surface_t* pActual = g->GetBackBuffer();
+  cairo_surface_flush(pActual);
+  const unsigned char* pA = cairo_image_surface_get_data(pActual);
+  const unsigned char* pE = cairo_image_surface_get_data(pExpected);
+  const int strideA = cairo_image_surface_get_stride(pActual), strideE = cairo_image_surface_get_stride(pExpected);
+  int differing = 0, inked = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * 4; ++x)
+    {
+      const unsigned char a = pA[static_cast<size_t>(y * strideA + x)], e = pE[static_cast<size_t>(y * strideE + x)];
+      differing += a != e;
+      inked += e != 0;
+    }
+  cairo_surface_destroy(pLayer);
+  cairo_surface_destroy(pExpected);
+  EXPECT_GT(inked, 100000);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RenderTest, EachControlIsClippedToItsRectangleAndItsClipRegion)
 {
   g->RemoveAllControls();
