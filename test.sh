@@ -26,6 +26,21 @@ stage "Installing packages (tools/packages-build.txt, tools/packages-windows.txt
 tools/deps.sh build windows tests
 jobs=$(nproc)
 
+# The Windows libraries (tools/windows/build-deps.sh) need nothing of the Linux builds and take
+# long: they build from here on at the lowest priority, in the processor time the Linux stages
+# leave free (test runs, links), and the Windows stage waits for them. In a process group of their
+# own, which ends with this script. (Their own session would be a scheduling group of its own where
+# the kernel groups sessions, which their niceness alone does not lower: the group's is set too.)
+mkdir -p build
+windows_deps_log=build/windows-deps.log
+setsid bash -c '[ -w /proc/self/autogroup ] && echo 19 > /proc/self/autogroup
+  for host in x86_64-w64-mingw32 i686-w64-mingw32; do
+    nice -n 19 tools/windows/build-deps.sh "$host" "build/windows-deps/$host" "$1" &
+  done
+  wait -n && wait -n' windows-deps "$jobs" > "$windows_deps_log" 2>&1 &
+windows_deps=$!
+trap 'kill -- -"$windows_deps" 2> /dev/null || true' EXIT
+
 # run_suite NAME DIR CMAKE-OPTIONS...: configures and builds DIR, then runs its tests.
 run_suite() {
   local name=$1 dir=$2; shift 2
@@ -58,6 +73,14 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     -j"$jobs" --no-tests=error
 
 # The Windows build, cross-compiled with mingw-w64, and its tests under Wine.
+stage "Windows libraries: waiting for their build ($windows_deps_log)"
+if ! wait "$windows_deps"; then
+  tail -n 40 "$windows_deps_log" >&2
+  echo "The Windows libraries' build failed; see $windows_deps_log" >&2
+  exit 1
+fi
+trap - EXIT
+grep '^Built ' "$windows_deps_log" || true
 stage "Windows build and its tests under Wine (tools/windows/test.sh)"
 tools/windows/test.sh "$jobs"
 
