@@ -74,11 +74,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 
 # The Windows build, cross-compiled with mingw-w64, and its tests under Wine.
 stage "Windows libraries: waiting for their build ($windows_deps_log)"
-if ! wait "$windows_deps"; then
-  tail -n 40 "$windows_deps_log" >&2
-  echo "The Windows libraries' build failed; see $windows_deps_log" >&2
-  exit 1
-fi
+wait_for_background "$windows_deps" "$windows_deps_log" "The Windows libraries' build"
 trap - EXIT
 grep '^Built ' "$windows_deps_log" || true
 stage "Windows build and its tests under Wine (tools/windows/test.sh)"

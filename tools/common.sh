@@ -88,3 +88,13 @@ stage() {
   local elapsed=$((EPOCHSECONDS - SHEERCUT_STAGES_START))
   printf '\n==> [%d:%02d] %s\n' $((elapsed / 60)) $((elapsed % 60)) "$1"
 }
+
+# wait_for_background PID LOG WHAT: waits for a build this script started in the background; when
+# it failed, shows the end of its log and ends the script, saying WHAT failed.
+wait_for_background() {
+  if ! wait "$1"; then
+    tail -n 40 "$2" >&2
+    echo "$3 failed; see $2" >&2
+    exit 1
+  fi
+}

@@ -57,11 +57,7 @@ configure "$root/win64" x86_64-w64-mingw32
 cmake --build "$root/win64" -j"$jobs" --target "$user_target"
 
 stage "Waiting for the 32-bit Windows AAX ($root/win32, log in $root/win32-build.log)"
-if ! wait "$win32"; then
-  tail -n 40 "$root/win32-build.log" >&2
-  echo "The 32-bit Windows build failed; see $root/win32-build.log" >&2
-  exit 1
-fi
+wait_for_background "$win32" "$root/win32-build.log" "The 32-bit Windows build"
 trap - EXIT
 grep '^Building ' "$root/win32-build.log" || true
 
