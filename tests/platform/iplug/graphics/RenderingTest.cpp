@@ -302,7 +302,9 @@ TEST_F(RenderTest, LinearGradientsFillAndStroke)
 // Gradients are drawn through a coverage mask of their own: the pixels must be cairo's, drawn the
 // usual way, to the bit: fills and strokes, with a clip that cuts pixels, at a scale where nothing
 // lies on whole pixels, coarse and fine, a fill kept for the stroke after it, a dashed stroke, a
-// drawing into a layer, each after a larger one (whose coverage must not show through).
+// drawing into a layer, each after a larger one (whose coverage must not show through); a gradient
+// painted again in the same place (then shown from a picture of it) and one that differs from it
+// only in one stop's alpha.
 TEST_F(RenderTest, GradientFillsAndStrokesGiveCairosOwnPixels)
 {
   constexpr float kScale = 1.25f;
@@ -318,6 +320,7 @@ TEST_F(RenderTest, GradientFillsAndStrokesGiveCairosOwnPixels)
   };
   const IPattern fill = gradient(480.f, 30.f, IColor(25, 115, 120, 125), IColor(200, 115, 120, 125));
   const IPattern stroke = gradient(300.f, 60.f, IColor(255, 230, 179, 56), IColor(127, 26, 22, 49));
+  const IPattern nearFill = gradient(480.f, 30.f, IColor(25, 115, 120, 125), IColor(201, 115, 120, 125));
   // A jagged trace, filled down to the bottom.
   auto trace = [](auto moveTo, auto lineTo, float top, float step) {
     moveTo(20.f, 200.f);
@@ -354,6 +357,12 @@ TEST_F(RenderTest, GradientFillsAndStrokesGiveCairosOwnPixels)
     dashed.mDash.SetDash(dash, 1.f, 2);
     trace(moveTo, lineTo, 80.f, 6.9f);
     gr.PathStroke(stroke, 2.f, dashed);
+    for (const IPattern* pFill : {&fill, &nearFill, &nearFill})
+    {
+      trace(moveTo, lineTo, 120.f, 5.9f);
+      closeDown(lineTo);
+      gr.PathFill(*pFill);
+    }
     gr.StartLayer(layer, layerArea);
     trace(moveTo, lineTo, 310.f, 4.3f);
     closeDown(lineTo);
@@ -413,6 +422,13 @@ TEST_F(RenderTest, GradientFillsAndStrokesGiveCairosOwnPixels)
   cairo_set_line_width(cr, 2.0);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0.0);
+  for (const IPattern* pFill : {&fill, &nearFill, &nearFill})
+  {
+    trace(moveTo, lineTo, 120.f, 5.9f);
+    closeDown(lineTo);
+    setGradient(cr, *pFill);
+    cairo_fill(cr);
+  }
   // The layer: its own pixels from (125, 375), drawn whole, then shown within the clip.
   cairo_t* lr = cairo_create(pLayer);
   cairo_translate(lr, -125.0, -375.0);
