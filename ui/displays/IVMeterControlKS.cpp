@@ -410,8 +410,13 @@ void IVMeterControlKS<MAXNC>::ShowScale(IGraphics& g)
     g.EndLayer();
     mScaleLayerLook = look;
   }
-  // The layer holds the clip's cut pixels at the meter's edges already.
-  g.DrawLayer(*mScaleLayer, nullptr, true);
+  for (int i = 0; i < mScaleInkCount; ++i)
+    if (RowsBeingDrawn(g, mScaleInk[i].top, mScaleInk[i].bottom))
+    {
+      // The layer holds the clip's cut pixels at the meter's edges already.
+      g.DrawLayer(*mScaleLayer, nullptr, true);
+      return;
+    }
 }
 
 template <int MAXNC>
@@ -427,6 +432,7 @@ void IVMeterControlKS<MAXNC>::DrawScale(IGraphics& g)
   const float tickW = m.W() / 4.f;
   const ScaleMark* pMarks = mScaleMode >= 0 && mScaleMode < kNumScaleModes ? mScaleMarks[mScaleMode] : mScaleMarks[0];
   const float top = mScaleBottomDb + mScaleRangeDb;
+  mScaleInkCount = 0;
   if (mDrawTicks)
   {
     for (int i = 0; i < kMarksPerMode; ++i)
@@ -436,6 +442,7 @@ void IVMeterControlKS<MAXNC>::DrawScale(IGraphics& g)
         continue;
       const float f = std::clamp(ScaleFraction(mark.dB, mScaleBottomDb, top, mSquareLawScale), 0.f, 1.f);
       const float y = m.B - h * f;
+      mScaleInk[mScaleInkCount++] = {y, y};
       if (!RowsBeingDrawn(g, y, y))
         continue;
       const IColor color = mark.dB == 0.f ? GetColor(kFG).WithAddedRGB(kScaleBrighten) : GetColor(kFG);
@@ -456,7 +463,9 @@ void IVMeterControlKS<MAXNC>::DrawScale(IGraphics& g)
       const float l = m.MW() - box.W() / 2.f;
       const float t = y - box.H() / 2.f;
       // A number's glyphs may reach a little beyond its box.
-      if (!RowsBeingDrawn(g, t - box.H() / 2.f, t + 1.5f * box.H()))
+      const InkRows ink{t - box.H() / 2.f, t + 1.5f * box.H()};
+      mScaleInk[mScaleInkCount++] = ink;
+      if (!RowsBeingDrawn(g, ink.top, ink.bottom))
         continue;
       g.DrawText(text, str, IRECT(l, t, l + box.W(), t + box.H()), &mBlend);
     }

@@ -155,6 +155,14 @@ private:
 
   iplug::igraphics::ILayerPtr mScaleLayer;
   ScaleLook mScaleLayerLook;
+  // The rows each tick and number of the scale's last drawing may ink (from top to bottom, as
+  // RowsBeingDrawn takes them): a drawing that meets none of them leaves the layer unshown.
+  struct InkRows
+  {
+    float top, bottom;
+  };
+  InkRows mScaleInk[2 * kMarksPerMode];
+  int mScaleInkCount = 0;
 
   // What the levels showed at the last drawing.
   LevelsLook mDrawnLook{};
