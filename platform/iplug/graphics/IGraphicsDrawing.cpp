@@ -685,11 +685,15 @@ void IGraphics::DrawLayer(const ILayer& layer, const IBlend* pBlend, bool heldCl
   cairo_identity_matrix(mContext);
   if (heldClip)
   {
+    // The clip's edges as cairo holds them (in 256ths of a pixel), widened to whole pixels: an
+    // edge on a pixel boundary that single precision misses by a hair stays on it.
     const DeviceClip& c = mDeviceClip;
+    auto held = [](double v) { return std::round(v * 256.0) / 256.0; };
+    const double x1 = std::floor(held(c.x1)), y1 = std::floor(held(c.y1));
+    const double x2 = std::ceil(held(c.x2)), y2 = std::ceil(held(c.y2));
     cairo_reset_clip(mContext);
     cairo_new_path(mContext);
-    cairo_rectangle(mContext, std::floor(c.x1), std::floor(c.y1), std::ceil(c.x2) - std::floor(c.x1),
-                    std::ceil(c.y2) - std::floor(c.y1));
+    cairo_rectangle(mContext, x1, y1, x2 - x1, y2 - y1);
     cairo_clip(mContext);
   }
   cairo_set_source_surface(mContext, layer.mSurface, layer.mX, layer.mY);

@@ -523,6 +523,42 @@ TEST_F(RenderTest, OnlyTheDirtyAreaIsRedrawn)
   ExpectNear(g->GetPixel(550, 550), COLOR_BLUE, 0);
 }
 
+// A layer shown with the clip it was drawn with covers the whole pixels that clip touches and no
+// more: redrawing bands of rows, whose edges lie on pixel boundaries that single precision misses
+// by a hair at scale 1.5, gives the same pixels as drawing everything (a row past a band's edge
+// got the translucent layer a second time).
+TEST_F(RenderTest, ALayerShownWithItsHeldClipCoversOnlyTheRowsBeingDrawn)
+{
+  constexpr float kScale = 1.5f;
+  Open(kScale);
+  g->RemoveAllControls();
+  const IRECT bounds(10.3f, 100.f, 90.7f, 500.f);
+  ILayerPtr layer;
+  DrawFuncControl* pA = Add(bounds, [&layer](IGraphics& gr, IControl& c) {
+    if (!gr.IsLayerCurrent(layer, c.GetRECT()))
+    {
+      gr.StartLayer(layer, c.GetRECT());
+      gr.FillRect(IColor(128, 200, 30, 40), c.GetRECT());
+      gr.EndLayer();
+    }
+    gr.DrawLayer(*layer, nullptr, true);
+  });
+  const IRECT device = bounds.GetScaled(kScale).GetPadded(2.f);
+  auto pixels = [&]() {
+    std::vector<IColor> out;
+    for (int y = static_cast<int>(device.T); y < static_cast<int>(device.B); ++y)
+      for (int x = static_cast<int>(device.L); x < static_cast<int>(device.R); ++x)
+        out.push_back(g->GetPixel(x, y));
+    return out;
+  };
+  g->DrawAll();
+  const std::vector<IColor> whole = pixels();
+  for (float t = 101.3f; t < 490.f; t += 13.1f)
+    pA->SetDirtyPart(IRECT(bounds.L, t, bounds.R, t + 6.4f));
+  EXPECT_TRUE(g->DrawDirty());
+  EXPECT_TRUE(pixels() == whole);
+}
+
 struct OcclusionCase
 {
   const char* name;
