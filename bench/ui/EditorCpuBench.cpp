@@ -37,6 +37,8 @@ constexpr const char* kUsage =
   "  --seconds N    measured time of each run (default 20)\n"
   "  --settle N     time between the editor's opening and the measure (default 2)\n"
   "  --case N       run case N only (repeatable; --list shows the cases)\n"
+  "  --repeat N     measure each case N times (1 to 99, default 1), each time against a\n"
+  "                 baseline of its own, and print the medians and each run's cost\n"
   "  --list         list the cases and exit\n"
   "  --audio FILE   the sound the playing cases play (default: the demo's drum loop)\n"
   "  --state FILE   instead of the cases: one run with this state (a CLAP state, as\n"
@@ -92,6 +94,7 @@ struct Options
 {
   double seconds = 20.0;
   double settle = 2.0;
+  int repeat = 1;
   std::vector<int> cases; // 1-based; empty: all
   bool list = false;
   std::string audioPath;
@@ -117,8 +120,9 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help, std::stri
       options.list = true;
       continue;
     }
-    const bool takesValue = arg == "--seconds" || arg == "--settle" || arg == "--case" || arg == "--audio"
-                            || arg == "--state" || arg == "--plugin" || arg == "--compare" || arg == "--host";
+    const bool takesValue = arg == "--seconds" || arg == "--settle" || arg == "--case" || arg == "--repeat"
+                            || arg == "--audio" || arg == "--state" || arg == "--plugin" || arg == "--compare"
+                            || arg == "--host";
     if (!takesValue)
     {
       error = "unknown option: " + arg;
@@ -150,6 +154,16 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help, std::stri
         return false;
       }
       options.cases.push_back(static_cast<int>(n));
+    }
+    else if (arg == "--repeat")
+    {
+      const long n = std::strtol(value.c_str(), &end, 10);
+      if (*end || n < 1 || n > 99)
+      {
+        error = "bad --repeat: " + value + " (1 to 99)";
+        return false;
+      }
+      options.repeat = static_cast<int>(n);
     }
     else if (arg == "--audio")
       options.audioPath = value;
@@ -396,6 +410,14 @@ private:
   std::vector<std::string> mFiles;
 };
 
+// The middle value (the mean of the two middle ones for an even count); values is not empty.
+double Median(std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
 std::string Percent(double cpuSeconds, double seconds)
 {
   char text[32];
@@ -453,65 +475,83 @@ int RunCases(const Options& options)
                 "baseline", "compared", "cost", "goal");
   else
     std::printf("%-55s %10s %10s %10s %10s\n", "case", "editor", "baseline", "cost", "goal");
-  // The baselines: the same time without the editor, once per plug-in and kind of audio.
-  std::vector<std::array<Measure, 3>> baselines(plugins.size());
+  // The baselines: the same time without the editor, per plug-in and kind of audio, one for each
+  // repetition (kept for the cases after).
+  std::vector<std::array<std::vector<Measure>, 3>> baselines(plugins.size());
   int failures = 0;
   for (int n : chosen)
   {
     const Case& c = kCases[n - 1];
     const std::string statePath = workspace.File("case" + std::to_string(n) + ".state");
     const bool stateWritten = WriteState(statePath, c.bigView, c.scale);
-    std::vector<Measure> editors(plugins.size());
+    // Per plug-in, per repetition: the editor's CPU, the baseline's, and the difference.
+    std::vector<std::vector<double>> editorCpu(plugins.size()), baselineCpu(plugins.size()), cost(plugins.size());
     std::string error;
-    for (size_t k = 0; k < plugins.size() && error.empty(); ++k)
-    {
-      Measure& baseline = baselines[k][static_cast<int>(c.audio)];
-      if (!baseline.ok)
+    for (int r = 0; r < options.repeat && error.empty(); ++r)
+      for (size_t k = 0; k < plugins.size() && error.empty(); ++k)
       {
-        std::vector<std::string> args = {plugins[k]};
-        const std::vector<std::string> play = playArgs(c.audio);
-        args.insert(args.end(), play.begin(), play.end());
-        args.insert(args.end(), {"--run", runTime});
-        baseline = MeasureRun(options, args, "run:");
+        std::vector<Measure>& kept = baselines[k][static_cast<int>(c.audio)];
+        if (kept.size() <= static_cast<size_t>(r))
+        {
+          std::vector<std::string> args = {plugins[k]};
+          const std::vector<std::string> play = playArgs(c.audio);
+          args.insert(args.end(), play.begin(), play.end());
+          args.insert(args.end(), {"--run", runTime});
+          kept.push_back(MeasureRun(options, args, "run:"));
+        }
+        const Measure baseline = kept[static_cast<size_t>(r)];
+        Measure editor;
+        if (!stateWritten)
+          editor.error = "cannot write " + statePath;
+        else
+        {
+          std::vector<std::string> args = {plugins[k], "--load-state", statePath};
+          const std::vector<std::string> play = playArgs(c.audio);
+          args.insert(args.end(), play.begin(), play.end());
+          args.insert(args.end(), {"--editor", runTime});
+          if (c.hidden)
+            args.push_back("--hide");
+          editor = MeasureRun(options, args, c.hidden ? "editor: hidden" : "editor: open");
+        }
+        if (!editor.ok || !baseline.ok)
+        {
+          error = plugins[k] + ": " + (!editor.ok ? editor : baseline).error;
+          // A failed baseline is measured again by the next case.
+          if (!baseline.ok)
+            kept.resize(static_cast<size_t>(r));
+          break;
+        }
+        editorCpu[k].push_back(editor.cpuSeconds);
+        baselineCpu[k].push_back(baseline.cpuSeconds);
+        cost[k].push_back(editor.cpuSeconds - baseline.cpuSeconds);
       }
-      Measure& editor = editors[k];
-      if (!stateWritten)
-        editor.error = "cannot write " + statePath;
-      else
-      {
-        std::vector<std::string> args = {plugins[k], "--load-state", statePath};
-        const std::vector<std::string> play = playArgs(c.audio);
-        args.insert(args.end(), play.begin(), play.end());
-        args.insert(args.end(), {"--editor", runTime});
-        if (c.hidden)
-          args.push_back("--hide");
-        editor = MeasureRun(options, args, c.hidden ? "editor: hidden" : "editor: open");
-      }
-      if (!editor.ok || !baseline.ok)
-        error = plugins[k] + ": " + (!editor.ok ? editor : baseline).error;
-    }
     if (!error.empty())
     {
       std::printf("%2d %-52s failed: %s\n", n, c.name, error.c_str());
       ++failures;
       continue;
     }
-    const Measure& editor = editors.back();
-    const Measure& baseline = baselines.back()[static_cast<int>(c.audio)];
-    const std::string cost = Percent(editor.cpuSeconds - baseline.cpuSeconds, options.seconds);
-    std::printf("%2d %-52s %10s %10s", n, c.name, Percent(editor.cpuSeconds, options.seconds).c_str(),
-                Percent(baseline.cpuSeconds, options.seconds).c_str());
+    const size_t self = plugins.size() - 1;
+    std::printf("%2d %-52s %10s %10s", n, c.name, Percent(Median(editorCpu[self]), options.seconds).c_str(),
+                Percent(Median(baselineCpu[self]), options.seconds).c_str());
     if (comparing)
-      std::printf(" %10s",
-                  Percent(editors[0].cpuSeconds - baselines[0][static_cast<int>(c.audio)].cpuSeconds, options.seconds)
-                    .c_str());
-    std::printf(" %10s %10s\n", cost.c_str(), c.goal);
+      std::printf(" %10s", Percent(Median(cost[0]), options.seconds).c_str());
+    std::printf(" %10s %10s\n", Percent(Median(cost[self]), options.seconds).c_str(), c.goal);
+    if (options.repeat > 1)
+      for (size_t k = 0; k < plugins.size(); ++k)
+      {
+        std::printf("   each run's cost%s:", comparing ? (k == self ? ", this build" : ", compared") : "");
+        for (double v : cost[k])
+          std::printf(" %s", Percent(v, options.seconds).c_str());
+        std::printf("\n");
+      }
     std::fflush(stdout);
   }
   std::printf("load (1, 5, 15 min) at the end: %s\n", LoadAverage().c_str());
   std::printf("(each run %g s, from %g s after the editor opened; the cost is the editor's run minus the baseline,\n"
-              " the same time without the editor, in CPU time of the host tool's process as a share of one core%s)\n",
-              options.seconds, options.settle, comparing ? "; compared: the same for the compared plug-in" : "");
+              " the same time without the editor, in CPU time of the host tool's process as a share of one core%s%s)\n",
+              options.seconds, options.settle, comparing ? "; compared: the same for the compared plug-in" : "",
+              options.repeat > 1 ? "; each figure the median of the repetitions" : "");
   return failures == 0 ? 0 : 1;
 }
 

@@ -244,7 +244,7 @@ void IVMeterControlKS<MAXNC>::DrawWidget(IGraphics& g)
     if (std::fabs(static_cast<double>(mScaleMode) - mode) > 0.00001)
       SetScaleMode(static_cast<int>(mode));
   }
-  DrawScale(g, mDrawTicks, mDrawLabels);
+  ShowScale(g);
   for (int c = 0; c < MAXNC; ++c)
     if (mBarVisible[c])
       DrawBar(g, c);
@@ -354,19 +354,86 @@ void IVMeterControlKS<MAXNC>::DrawBar(IGraphics& g, int c)
 }
 
 template <int MAXNC>
-void IVMeterControlKS<MAXNC>::DrawScale(IGraphics& g, bool ticks, bool labels)
+bool IVMeterControlKS<MAXNC>::ScaleLook::operator==(const ScaleLook& o) const
+{
+  return mode == o.mode && bottomDb == o.bottomDb && rangeDb == o.rangeDb && squareLaw == o.squareLaw
+         && ticks == o.ticks && labels == o.labels && line == o.line && text.mSize == o.text.mSize
+         && text.mFGColor == o.text.mFGColor && text.mAngle == o.text.mAngle && text.mAlign == o.text.mAlign
+         && text.mVAlign == o.text.mVAlign && std::strcmp(text.mFont, o.text.mFont) == 0
+         && thickness == o.thickness && blend == o.blend;
+}
+
+template <int MAXNC>
+typename IVMeterControlKS<MAXNC>::ScaleLook IVMeterControlKS<MAXNC>::GetScaleLook() const
+{
+  ScaleLook look;
+  look.mode = mScaleMode;
+  look.bottomDb = mScaleBottomDb;
+  look.rangeDb = mScaleRangeDb;
+  look.squareLaw = mSquareLawScale;
+  look.ticks = mDrawTicks;
+  look.labels = mDrawLabels;
+  look.line = GetColor(kFG);
+  look.text = ScaleText();
+  look.thickness = mStyle.frameThickness;
+  look.blend = mBlend.mWeight;
+  return look;
+}
+
+template <int MAXNC>
+IText IVMeterControlKS<MAXNC>::ScaleText() const
+{
+  return mStyle.labelText.WithFGColor(mStyle.labelText.mFGColor.WithAddedRGB(kScaleBrighten));
+}
+
+template <int MAXNC>
+IRECT IVMeterControlKS<MAXNC>::ScaleClip() const
+{
+  const IRECT& m = mMeterBounds;
+  return IRECT(m.L, m.T - ScaleText().mSize / 2.f, m.R, m.B);
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::ShowScale(IGraphics& g)
+{
+  if (!mDrawTicks && !mDrawLabels)
+    return;
+  // The layer covers what the scale may draw on: its clip within the meter's rectangle.
+  const IRECT area = ScaleClip().Intersect(mRECT);
+  if (!area.Intersects(g.GetDrawingArea()))
+    return;
+  const ScaleLook look = GetScaleLook();
+  if (!g.IsLayerCurrent(mScaleLayer, area) || !(look == mScaleLayerLook))
+  {
+    g.StartLayer(mScaleLayer, area);
+    DrawScale(g);
+    g.EndLayer();
+    mScaleLayerLook = look;
+  }
+  for (int i = 0; i < mScaleInkCount; ++i)
+    if (RowsBeingDrawn(g, mScaleInk[i].top, mScaleInk[i].bottom))
+    {
+      // The layer holds the clip's cut pixels at the meter's edges already.
+      g.DrawLayer(*mScaleLayer, nullptr, true);
+      return;
+    }
+}
+
+template <int MAXNC>
+void IVMeterControlKS<MAXNC>::DrawScale(IGraphics& g)
 {
   const IRECT& m = mMeterBounds;
   const float h = m.H();
-  const IText text = mStyle.labelText.WithFGColor(mStyle.labelText.mFGColor.WithAddedRGB(kScaleBrighten));
+  const IText text = ScaleText();
   // The top number stands half above the meter: the clip leaves it room.
-  g.PathClipRegion(IRECT(m.L, m.T - text.mSize / 2.f, m.R, m.B));
+  g.PathClipRegion(ScaleClip());
   IRECT box;
   g.MeasureText(text, "-99", box);
   const float tickW = m.W() / 4.f;
   const ScaleMark* pMarks = mScaleMode >= 0 && mScaleMode < kNumScaleModes ? mScaleMarks[mScaleMode] : mScaleMarks[0];
   const float top = mScaleBottomDb + mScaleRangeDb;
-  if (ticks)
+  mScaleInkCount = 0;
+  if (mDrawTicks)
   {
     for (int i = 0; i < kMarksPerMode; ++i)
     {
@@ -375,6 +442,7 @@ void IVMeterControlKS<MAXNC>::DrawScale(IGraphics& g, bool ticks, bool labels)
         continue;
       const float f = std::clamp(ScaleFraction(mark.dB, mScaleBottomDb, top, mSquareLawScale), 0.f, 1.f);
       const float y = m.B - h * f;
+      mScaleInk[mScaleInkCount++] = {y, y};
       if (!RowsBeingDrawn(g, y, y))
         continue;
       const IColor color = mark.dB == 0.f ? GetColor(kFG).WithAddedRGB(kScaleBrighten) : GetColor(kFG);
@@ -382,7 +450,7 @@ void IVMeterControlKS<MAXNC>::DrawScale(IGraphics& g, bool ticks, bool labels)
       g.DrawHorizontalLine(color, y, m.R - tickW, m.R, &mBlend, mStyle.frameThickness);
     }
   }
-  if (labels)
+  if (mDrawLabels)
   {
     char str[16];
     for (int i = 0; i < kMarksPerMode; ++i)
@@ -395,7 +463,9 @@ void IVMeterControlKS<MAXNC>::DrawScale(IGraphics& g, bool ticks, bool labels)
       const float l = m.MW() - box.W() / 2.f;
       const float t = y - box.H() / 2.f;
       // A number's glyphs may reach a little beyond its box.
-      if (!RowsBeingDrawn(g, t - box.H() / 2.f, t + 1.5f * box.H()))
+      const InkRows ink{t - box.H() / 2.f, t + 1.5f * box.H()};
+      mScaleInk[mScaleInkCount++] = ink;
+      if (!RowsBeingDrawn(g, ink.top, ink.bottom))
         continue;
       g.DrawText(text, str, IRECT(l, t, l + box.W(), t + box.H()), &mBlend);
     }

@@ -55,6 +55,9 @@ public:
   void LayoutRects();
   // Height above the bottom of a rectangle of the given height at which a level stands.
   float DbToOffset(float dB, float height) const;
+  // Draws the scale's ticks and numbers, as switched on, where drawing goes now. The meter keeps
+  // them in a layer and shows them from it.
+  void DrawScale(iplug::igraphics::IGraphics& g);
 
   // The readout's number for a highest peak: sign and two decimals, or "-inf" (" dBFS" follows it
   // in a smaller box of its own).
@@ -115,7 +118,26 @@ private:
   // Marks the rows from a to b (segment rows or marker rows) of a bar for redrawing.
   void SetRowsDirty(const iplug::igraphics::IRECT& bar, float a, float b);
 
-  void DrawScale(iplug::igraphics::IGraphics& g, bool ticks, bool labels);
+  // What the scale shows: its layer is drawn again when any of it changes.
+  struct ScaleLook
+  {
+    int mode = 0;
+    float bottomDb = 0.f, rangeDb = 0.f;
+    bool squareLaw = false, ticks = false, labels = false;
+    iplug::igraphics::IColor line;
+    iplug::igraphics::IText text;
+    float thickness = 0.f;
+    float blend = 0.f;
+    bool operator==(const ScaleLook& o) const;
+  };
+  ScaleLook GetScaleLook() const;
+  // The numbers' style: the label text, brightened.
+  iplug::igraphics::IText ScaleText() const;
+  // What the scale's drawing is clipped to (and its layer covers): the meter, with room above it
+  // for half the top number.
+  iplug::igraphics::IRECT ScaleClip() const;
+  // Brings the scale's layer up to date and shows it where the meter is being drawn.
+  void ShowScale(iplug::igraphics::IGraphics& g);
   // Brings the bar's two layers up to date: every segment unlit, and every segment lit over unlit.
   void UpdateSegmentLayers(iplug::igraphics::IGraphics& g, int channel);
   void DrawBar(iplug::igraphics::IGraphics& g, int channel);
@@ -130,6 +152,17 @@ private:
   iplug::igraphics::ILayerPtr mSegmentLayers[MAXNC][2];
   iplug::igraphics::IColor mSegmentLayerColor[MAXNC];
   float mSegmentLayerWeight[MAXNC] = {};
+
+  iplug::igraphics::ILayerPtr mScaleLayer;
+  ScaleLook mScaleLayerLook;
+  // The rows each tick and number of the scale's last drawing may ink (from top to bottom, as
+  // RowsBeingDrawn takes them): a drawing that meets none of them leaves the layer unshown.
+  struct InkRows
+  {
+    float top, bottom;
+  };
+  InkRows mScaleInk[2 * kMarksPerMode];
+  int mScaleInkCount = 0;
 
   // What the levels showed at the last drawing.
   LevelsLook mDrawnLook{};

@@ -180,6 +180,14 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::ScrollPicture(bool unchanged)
 {
   if (unchanged)
     return;
+  // Hidden (another big view shows), nothing on the screen moves: the traces are drawn afresh
+  // when the display shows again.
+  if (IsHidden())
+  {
+    mTracesChanged = true;
+    SetDirty(false);
+    return;
+  }
   const IRECT& p = mPlotBounds;
   if (mHistoryLength < 2)
   {

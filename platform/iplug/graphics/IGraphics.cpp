@@ -67,6 +67,7 @@ IGraphics::~IGraphics()
   mTextEntryControl.reset();
   mCornerResizer.reset();
   mControls.clear();
+  mControlsByTagStale = true;
   mSVGCache.clear();
   ReleaseBackBuffer();
 }
@@ -155,6 +156,7 @@ IControl* IGraphics::AttachControl(IControl* pControl, int ctrlTag, const char* 
   pControl->mTag = ctrlTag;
   pControl->SetGroup(group);
   mControls.emplace_back(pControl);
+  mControlsByTagStale = true;
   for (int i = 0; i < pControl->NVals(); ++i)
     if (const IParam* pParam = pControl->GetParam(i))
       pControl->SetValue(pParam->GetNormalized(), i);
@@ -226,6 +228,7 @@ void IGraphics::RemoveControl(IControl* pControl)
   if (mTextEntryControl)
     mTextEntryControl->ForgetCaller(pControl);
   mControls.erase(mControls.begin() + idx);
+  mControlsByTagStale = true;
   SetAllControlsDirty();
 }
 
@@ -256,10 +259,17 @@ IControl* IGraphics::GetControlWithTag(int ctrlTag) const
 {
   if (ctrlTag == kNoTag)
     return nullptr;
-  for (auto& p : mControls)
-    if (p->GetTag() == ctrlTag)
-      return p.get();
-  return nullptr;
+  // The editor looks its readouts up by tag on every tick, among a few hundred controls.
+  if (mControlsByTagStale)
+  {
+    mControlsByTag.clear();
+    for (auto& p : mControls)
+      if (p->GetTag() != kNoTag)
+        mControlsByTag.emplace(p->GetTag(), p.get()); // the first with the tag stays
+    mControlsByTagStale = false;
+  }
+  const auto found = mControlsByTag.find(ctrlTag);
+  return found != mControlsByTag.end() ? found->second : nullptr;
 }
 
 void IGraphics::ForAllControls(const IControlFunction& func)

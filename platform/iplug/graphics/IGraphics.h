@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct _cairo;
@@ -414,6 +415,12 @@ private:
   {
     void operator()(PictureCache* p) const;
   };
+  // Gradients painted into images, in device pixels, by gradient, transform and clip.
+  struct GradientCache;
+  struct GradientCacheDeleter
+  {
+    void operator()(GradientCache* p) const;
+  };
 
   void CreateBackBuffer();
   void ReleaseBackBuffer();
@@ -435,6 +442,11 @@ private:
   // that cannot be done (a turned drawing, a clip not known to be a rectangle, an operator that
   // reaches beyond the mask): the caller then draws as usual.
   bool PaintThroughCoverage(bool stroke, bool preserve);
+  // The gradient source painted into an image over the whole pixels of the clip in force, made when
+  // the same gradient is painted there a second time and kept while it is; null otherwise (the
+  // source is then painted as it is). Pixman works a gradient out pixel by pixel on each paint;
+  // copied from the image, the pixels come out the same.
+  _cairo_surface* GradientImage(int clipX, int clipY, int clipW, int clipH);
   // Clips drawing to bounds (within the clip in force) and notes the rectangle for the above.
   void ClipTo(const IRECT& bounds);
   void* FindFontFace(const char* fontID) const;
@@ -457,6 +469,9 @@ private:
   bool mCursorLocked = false;
 
   std::vector<std::unique_ptr<IControl>> mControls;
+  // Each tag's first control, made again on the first look-up after the controls changed.
+  mutable std::unordered_map<int, IControl*> mControlsByTag;
+  mutable bool mControlsByTagStale = true;
   std::unique_ptr<ICornerResizerControl> mCornerResizer;
   std::unique_ptr<IPopupMenuControl> mPopupControl;
   std::unique_ptr<ITextEntryControl> mTextEntryControl;
@@ -475,6 +490,7 @@ private:
   std::unique_ptr<FontCache, FontCacheDeleter> mFonts;
   std::map<std::string, ISVG> mSVGCache;
   std::unique_ptr<PictureCache, PictureCacheDeleter> mPictures;
+  std::unique_ptr<GradientCache, GradientCacheDeleter> mGradients;
 
   BackBufferMaker mBackBufferMaker;
   _cairo_surface* mSurface = nullptr;

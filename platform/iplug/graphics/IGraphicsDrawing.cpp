@@ -11,7 +11,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -147,6 +149,155 @@ struct IGraphics::PictureCache
 
 void IGraphics::PictureCacheDeleter::operator()(PictureCache* p) const { delete p; }
 
+// Gradients ----------------------------------------------------------------------------------------
+
+struct IGraphics::GradientCache
+{
+  // What a gradient paints into a clip's whole pixels: its kind, geometry, extend, filter, matrix and
+  // stops, the transform it is drawn with and the pixels.
+  static constexpr int kMaxStops = 8;
+  static constexpr int kMaxValues = 32 + 5 * kMaxStops;
+  struct Key
+  {
+    std::array<double, kMaxValues> values{};
+    int count = 0;
+    void Add(double v) { values[static_cast<size_t>(count++)] = v; }
+    bool operator==(const Key& o) const
+    {
+      return count == o.count && std::equal(values.begin(), values.begin() + count, o.values.begin());
+    }
+  };
+  struct Entry
+  {
+    Key key;
+    cairo_surface_t* pImage = nullptr; // made on the second use
+    uint64_t lastUse = 0;
+  };
+  // A layout paints a handful of gradients over and over: beyond this many, or this many pixels
+  // kept, the least recently painted are forgotten.
+  static constexpr size_t kMaxEntries = 8;
+  static constexpr int64_t kMaxPixels = 2 << 20;
+
+  ~GradientCache() { Clear(); }
+  int64_t KeptPixels() const
+  {
+    int64_t n = 0;
+    for (const Entry& e : entries)
+      if (e.pImage)
+        n += static_cast<int64_t>(cairo_image_surface_get_width(e.pImage)) * cairo_image_surface_get_height(e.pImage);
+    return n;
+  }
+  void ForgetOldest()
+  {
+    auto oldest = std::min_element(entries.begin(), entries.end(),
+                                   [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+    if (oldest == entries.end())
+      return;
+    if (oldest->pImage)
+      cairo_surface_destroy(oldest->pImage);
+    entries.erase(oldest);
+  }
+  void Clear()
+  {
+    for (Entry& e : entries)
+      if (e.pImage)
+        cairo_surface_destroy(e.pImage);
+    entries.clear();
+  }
+  std::vector<Entry> entries;
+  uint64_t uses = 0;
+};
+
+void IGraphics::GradientCacheDeleter::operator()(GradientCache* p) const { delete p; }
+
+cairo_surface_t* IGraphics::GradientImage(int clipX, int clipY, int clipW, int clipH)
+{
+  cairo_pattern_t* pSource = cairo_get_source(mContext);
+  const cairo_pattern_type_t type = cairo_pattern_get_type(pSource);
+  int nStops = 0;
+  if ((type != CAIRO_PATTERN_TYPE_LINEAR && type != CAIRO_PATTERN_TYPE_RADIAL) || clipW <= 0 || clipH <= 0
+      || cairo_pattern_get_color_stop_count(pSource, &nStops) != CAIRO_STATUS_SUCCESS
+      || nStops > GradientCache::kMaxStops)
+    return nullptr;
+
+  GradientCache::Key key;
+  key.Add(type);
+  key.Add(cairo_pattern_get_extend(pSource));
+  key.Add(cairo_pattern_get_filter(pSource));
+  double geometry[6] = {};
+  if (type == CAIRO_PATTERN_TYPE_LINEAR)
+    cairo_pattern_get_linear_points(pSource, &geometry[0], &geometry[1], &geometry[2], &geometry[3]);
+  else
+    cairo_pattern_get_radial_circles(pSource, &geometry[0], &geometry[1], &geometry[2], &geometry[3], &geometry[4],
+                                     &geometry[5]);
+  for (double v : geometry)
+    key.Add(v);
+  // The source was set under the transform in force (PathFill and PathStroke set it just before).
+  cairo_matrix_t pm, m;
+  cairo_pattern_get_matrix(pSource, &pm);
+  cairo_get_matrix(mContext, &m);
+  for (const cairo_matrix_t* pMatrix : {&pm, &m})
+    for (double v : {pMatrix->xx, pMatrix->yx, pMatrix->xy, pMatrix->yy, pMatrix->x0, pMatrix->y0})
+      key.Add(v);
+  for (int v : {clipX, clipY, clipW, clipH})
+    key.Add(v);
+  key.Add(nStops);
+  for (int i = 0; i < nStops; ++i)
+  {
+    double offset, r, g, b, a;
+    cairo_pattern_get_color_stop_rgba(pSource, i, &offset, &r, &g, &b, &a);
+    for (double v : {offset, r, g, b, a})
+      key.Add(v);
+  }
+
+  const int64_t pixels = static_cast<int64_t>(clipW) * clipH;
+  if (pixels > GradientCache::kMaxPixels)
+    return nullptr;
+  if (!mGradients)
+    mGradients.reset(new GradientCache());
+  GradientCache& cache = *mGradients;
+  const uint64_t use = ++cache.uses;
+  auto found = std::find_if(cache.entries.begin(), cache.entries.end(),
+                            [&key](const GradientCache::Entry& e) { return e.key == key; });
+  if (found == cache.entries.end())
+  {
+    // Its first paint here: painted as it is, noted for the next.
+    if (cache.entries.size() >= GradientCache::kMaxEntries)
+      cache.ForgetOldest();
+    cache.entries.push_back({key, nullptr, use});
+    return nullptr;
+  }
+  found->lastUse = use;
+  if (!found->pImage)
+  {
+    // Room for its pixels: older images are forgotten (this entry, the newest, has none yet).
+    while (cache.KeptPixels() + pixels > GradientCache::kMaxPixels)
+    {
+      cache.ForgetOldest();
+      found = std::find_if(cache.entries.begin(), cache.entries.end(),
+                           [&key](const GradientCache::Entry& e) { return e.key == key; });
+    }
+    cairo_surface_t* pImage = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, clipW, clipH);
+    cairo_t* cr = cairo_create(pImage);
+    cairo_matrix_t shifted = m;
+    shifted.x0 -= clipX;
+    shifted.y0 -= clipY;
+    cairo_set_matrix(cr, &shifted);
+    cairo_set_source(cr, pSource);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(pImage);
+    if (cairo_surface_status(pImage) != CAIRO_STATUS_SUCCESS)
+    {
+      cairo_surface_destroy(pImage);
+      return nullptr;
+    }
+    found->pImage = pImage;
+  }
+  return found->pImage;
+}
+
 // Back buffer --------------------------------------------------------------------------------------
 
 cairo_t* IGraphics::MakeContext(cairo_surface_t* pSurface)
@@ -189,6 +340,8 @@ void IGraphics::ReleaseBackBuffer()
     cairo_surface_destroy(mSurface);
   if (mCoverage)
     cairo_surface_destroy(mCoverage);
+  if (mGradients)
+    mGradients->Clear();
   mContext = nullptr;
   mSurface = nullptr;
   mCoverage = nullptr;
@@ -532,11 +685,15 @@ void IGraphics::DrawLayer(const ILayer& layer, const IBlend* pBlend, bool heldCl
   cairo_identity_matrix(mContext);
   if (heldClip)
   {
+    // The clip's edges as cairo holds them (in 256ths of a pixel), widened to whole pixels: an
+    // edge on a pixel boundary that single precision misses by a hair stays on it.
     const DeviceClip& c = mDeviceClip;
+    auto held = [](double v) { return std::round(v * 256.0) / 256.0; };
+    const double x1 = std::floor(held(c.x1)), y1 = std::floor(held(c.y1));
+    const double x2 = std::ceil(held(c.x2)), y2 = std::ceil(held(c.y2));
     cairo_reset_clip(mContext);
     cairo_new_path(mContext);
-    cairo_rectangle(mContext, std::floor(c.x1), std::floor(c.y1), std::ceil(c.x2) - std::floor(c.x1),
-                    std::ceil(c.y2) - std::floor(c.y1));
+    cairo_rectangle(mContext, x1, y1, x2 - x1, y2 - y1);
     cairo_clip(mContext);
   }
   cairo_set_source_surface(mContext, layer.mSurface, layer.mX, layer.mY);
@@ -801,12 +958,17 @@ bool IGraphics::PaintThroughCoverage(bool stroke, bool preserve)
 
   // The source through the coverage, which holds the clip already: clipped again, the pixels the
   // clip cuts would lose their share twice.
+  const int clipX = static_cast<int>(std::floor(clip.x1)), clipY = static_cast<int>(std::floor(clip.y1));
+  cairo_surface_t* pGradient = GradientImage(clipX, clipY, static_cast<int>(std::ceil(clip.x2)) - clipX,
+                                             static_cast<int>(std::ceil(clip.y2)) - clipY);
   cairo_save(mContext);
   cairo_reset_clip(mContext);
   cairo_identity_matrix(mContext);
   cairo_new_path(mContext);
   cairo_rectangle(mContext, left, top, w, h);
   cairo_clip(mContext);
+  if (pGradient)
+    cairo_set_source_surface(mContext, pGradient, clipX, clipY);
   cairo_mask_surface(mContext, mCoverage, left, top);
   cairo_restore(mContext);
   cairo_new_path(mContext);

@@ -4,6 +4,7 @@
 #include "DisplayFixture.h"
 
 #include <cmath>
+#include <string>
 
 namespace editortest {
 namespace meter_test {
@@ -140,6 +141,115 @@ TEST_F(MeterTest, TheBarsShowTheSegmentsAsIfStrokedOneByOne)
                           std::abs(shown[i].G - expected[i].G), std::abs(shown[i].B - expected[i].B)});
       EXPECT_LE(worst, kRounding) << "scale " << scale << ", peak " << peakDb << " dB";
     }
+}
+
+// The scale's ticks and numbers, kept by the meter between drawings, show as if drawn directly
+// over a background of many shades: at a full drawing after the scale changed and at a tick that
+// redraws only a few rows (cutting through numbers), at whole and fractional scales. Where two of
+// the scale's marks share a pixel (neighbouring glyphs of a number, crowded numbers), the pixel
+// composed in the layer and then over the background may round a level or two apart from one
+// composed over the background mark by mark; every other pixel is the same to the bit (a number
+// placed a pixel column off would differ by far more, in hundreds of pixels).
+TEST_F(MeterTest, TheScaleShowsAsIfDrawnDirectly)
+{
+  struct Case
+  {
+    int mode;
+    bool squareLaw;
+  };
+  // The meter starts in mode 4; each case changes what the scale shows.
+  const Case cases[] = {{0, false}, {0, true}, {6, true}, {6, false}, {4, false}};
+  for (float scale : {1.f, 1.5f, 2.f})
+  {
+    mPlug = MakePlug();
+    Set(kGUIScale, scale);
+    IGraphics& g = OpenOnBlack();
+    // Cells of solid colours (a gradient's pixels depend on where its drawing starts).
+    g.AttachControl(new DrawFuncControl(kBounds.GetPadded(10.f), [](IGraphics& gr) {
+      const IRECT r = kBounds.GetPadded(10.f);
+      int i = 0;
+      for (float y = r.T; y < r.B; y += 5.f)
+        for (float x = r.L; x < r.R; x += 7.f, ++i)
+          gr.FillRect(IColor(255, 40 + (i * 53) % 200, 30 + (i * 97) % 190, 20 + (i * 31) % 210),
+                      IRECT(x, y, x + 7.f, y + 5.f));
+    }));
+    MeterControl& meter = AttachMeter(kCtrlTagMeterOut, kBounds);
+    // The scale alone (the GUI update shows the rest again).
+    auto scaleAlone = [&meter]() {
+      meter.mBarVisible[0] = meter.mBarVisible[1] = false;
+      meter.mValueVisible[0] = meter.mValueVisible[1] = false;
+      meter.mShowCeiling = false;
+    };
+    Editor().UpdateGUI();
+    scaleAlone();
+    ASSERT_TRUE(meter.mDrawTicks && meter.mDrawLabels);
+    auto* pDirect = new DrawFuncControl(meter.GetRECT(), [&meter](IGraphics& gr) { meter.DrawScale(gr); });
+    g.AttachControl(pDirect);
+    pDirect->Hide(true);
+
+    const IRECT device = meter.GetRECT().GetScaled(scale);
+    auto pixels = [&]() {
+      std::vector<IColor> out;
+      for (int y = static_cast<int>(device.T); y < static_cast<int>(device.B); ++y)
+        for (int x = static_cast<int>(device.L); x < static_cast<int>(device.R); ++x)
+          out.push_back(g.GetPixel(x, y));
+      return out;
+    };
+    // The pixels that differ, and by how much at most.
+    struct Difference
+    {
+      int pixels = 0, worst = 0;
+    };
+    auto compare = [](const std::vector<IColor>& a, const std::vector<IColor>& b) {
+      Difference d;
+      for (size_t i = 0; i < a.size(); ++i)
+      {
+        const int w = std::max({std::abs(a[i].A - b[i].A), std::abs(a[i].R - b[i].R), std::abs(a[i].G - b[i].G),
+                                std::abs(a[i].B - b[i].B)});
+        d.pixels += w > 0;
+        d.worst = std::max(d.worst, w);
+      }
+      return d;
+    };
+    g.DrawAll();
+    std::vector<IColor> before = pixels();
+    for (const Case& c : cases)
+    {
+      Set(kPeakDisplayMeterScale, c.mode);
+      mPlug->HostIdle();
+      scaleAlone();
+      meter.mSquareLawScale = c.squareLaw;
+      meter.SetDirty(false);
+      g.DrawDirty();
+      ASSERT_EQ(meter.mScaleMode, c.mode);
+      const std::vector<IColor> changed = pixels();
+      // A tick redraws bands of rows across the meter, through numbers and ticks.
+      const IRECT& m = meter.mMeterBounds;
+      for (float f : {0.f, 0.31f, 0.62f, 0.93f})
+        meter.SetDirtyPart(IRECT(m.L, m.T + f * m.H() - 4.3f, m.R, m.T + f * m.H() + 3.7f));
+      g.DrawDirty();
+      const std::vector<IColor> ticked = pixels();
+
+      meter.Hide(true);
+      pDirect->Hide(false);
+      g.DrawAll();
+      const std::vector<IColor> direct = pixels();
+      meter.Hide(false);
+      pDirect->Hide(true);
+      g.DrawAll();
+
+      const std::string where = "scale " + std::to_string(scale) + ", mode " + std::to_string(c.mode)
+                                + (c.squareLaw ? ", square law" : "");
+      EXPECT_GT(compare(direct, before).pixels, 100) << where << ": the case shows a scale of its own";
+      const int fewPixels = static_cast<int>(direct.size() / 500);
+      for (const Difference& d : {compare(changed, direct), compare(ticked, direct)})
+      {
+        EXPECT_LE(d.worst, 2) << where;
+        EXPECT_LE(d.pixels, fewPixels) << where;
+      }
+      before = direct;
+    }
+  }
 }
 
 TEST_F(MeterTest, APeakAtTheTopLightsEverySegmentAndItsHoldMarkerShowsNothing)

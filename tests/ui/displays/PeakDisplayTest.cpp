@@ -324,5 +324,48 @@ TEST_F(PeakDisplayTest, MovedPicturesAddUpToTheTracesDrawnAnewAndSilenceDrawsNot
   }
 }
 
+// Hidden behind another big view, the display takes its packets without drawing anything; shown
+// again, it shows the traces as they are now, as drawn anew.
+TEST_F(PeakDisplayTest, AHiddenDisplayDrawsNothingAndShowsTheNewestTracesAgain)
+{
+  IGraphics& g = OpenBare();
+  g.AttachControl(new IPanelControl(g.GetBounds(), IPattern(COLOR_BLACK)));
+  PeakControl& peak = AttachPeak(IRECT(300.f, 85.6f, 844.f, 461.07f));
+  Editor().UpdateGUI();
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> dB(-50.f, 3.f);
+  auto send = [&](int n) {
+    for (int i = 0; i < n; ++i)
+    {
+      const float level = std::pow(10.f, dB(random) / 20.f);
+      Send(peak, level, level * 1.5f);
+    }
+  };
+  send(300);
+  g.DrawAll();
+  peak.Hide(true);
+  g.DrawDirty();
+  IRECT area;
+  for (int tick = 0; tick < 5; ++tick)
+  {
+    send(7);
+    EXPECT_FALSE(g.IsDirty(area)) << "tick " << tick;
+  }
+  peak.Hide(false);
+  g.DrawDirty();
+  const IRECT r = peak.GetRECT();
+  std::vector<IColor> shown;
+  for (int y = static_cast<int>(r.T); y < static_cast<int>(r.B); ++y)
+    for (int x = static_cast<int>(r.L); x < static_cast<int>(r.R); ++x)
+      shown.push_back(g.GetPixel(x, y));
+  peak.OnResize();
+  g.DrawAll();
+  size_t i = 0, differing = 0;
+  for (int y = static_cast<int>(r.T); y < static_cast<int>(r.B); ++y)
+    for (int x = static_cast<int>(r.L); x < static_cast<int>(r.R); ++x)
+      differing += shown[i++] == g.GetPixel(x, y) ? 0 : 1;
+  EXPECT_EQ(differing, 0u);
+}
+
 } // namespace peak_display_test
 } // namespace editortest

@@ -365,6 +365,26 @@ TEST_F(EditorTest, TagsGroupsAndParametersFindControls)
   EXPECT_FALSE(pB->IsHidden());
 }
 
+// A tag finds the first control attached with it, through controls attached and removed between
+// look-ups.
+TEST_F(EditorTest, ATagFindsItsFirstControlAsControlsComeAndGo)
+{
+  RecordingControl* pFirst = Attach(IRECT(0, 0, 10, 10), kGain, 5);
+  EXPECT_EQ(mGraphics->GetControlWithTag(5), pFirst);
+  EXPECT_EQ(mGraphics->GetControlWithTag(6), nullptr);
+  RecordingControl* pSecond = Attach(IRECT(0, 0, 10, 10), kGain, 5);
+  RecordingControl* pOther = Attach(IRECT(0, 0, 10, 10), kFreq, 6);
+  EXPECT_EQ(mGraphics->GetControlWithTag(5), pFirst);
+  EXPECT_EQ(mGraphics->GetControlWithTag(6), pOther);
+  mGraphics->RemoveControl(pFirst);
+  EXPECT_EQ(mGraphics->GetControlWithTag(5), pSecond);
+  mGraphics->RemoveControlWithTag(5);
+  EXPECT_EQ(mGraphics->GetControlWithTag(5), nullptr);
+  EXPECT_EQ(mGraphics->GetControlWithTag(6), pOther);
+  mGraphics->RemoveAllControls();
+  EXPECT_EQ(mGraphics->GetControlWithTag(6), nullptr);
+}
+
 TEST_F(EditorTest, AttachedControlsStartFromTheirParametersValues)
 {
   mPlug->GetParam(kFreq)->Set(20000.0);

@@ -302,7 +302,9 @@ TEST_F(RenderTest, LinearGradientsFillAndStroke)
 // Gradients are drawn through a coverage mask of their own: the pixels must be cairo's, drawn the
 // usual way, to the bit: fills and strokes, with a clip that cuts pixels, at a scale where nothing
 // lies on whole pixels, coarse and fine, a fill kept for the stroke after it, a dashed stroke, a
-// drawing into a layer, each after a larger one (whose coverage must not show through).
+// drawing into a layer, each after a larger one (whose coverage must not show through); a gradient
+// painted again in the same place (then shown from a picture of it) and one that differs from it
+// only in one stop's alpha.
 TEST_F(RenderTest, GradientFillsAndStrokesGiveCairosOwnPixels)
 {
   constexpr float kScale = 1.25f;
@@ -318,6 +320,7 @@ TEST_F(RenderTest, GradientFillsAndStrokesGiveCairosOwnPixels)
   };
   const IPattern fill = gradient(480.f, 30.f, IColor(25, 115, 120, 125), IColor(200, 115, 120, 125));
   const IPattern stroke = gradient(300.f, 60.f, IColor(255, 230, 179, 56), IColor(127, 26, 22, 49));
+  const IPattern nearFill = gradient(480.f, 30.f, IColor(25, 115, 120, 125), IColor(201, 115, 120, 125));
   // A jagged trace, filled down to the bottom.
   auto trace = [](auto moveTo, auto lineTo, float top, float step) {
     moveTo(20.f, 200.f);
@@ -354,6 +357,12 @@ TEST_F(RenderTest, GradientFillsAndStrokesGiveCairosOwnPixels)
     dashed.mDash.SetDash(dash, 1.f, 2);
     trace(moveTo, lineTo, 80.f, 6.9f);
     gr.PathStroke(stroke, 2.f, dashed);
+    for (const IPattern* pFill : {&fill, &nearFill, &nearFill})
+    {
+      trace(moveTo, lineTo, 120.f, 5.9f);
+      closeDown(lineTo);
+      gr.PathFill(*pFill);
+    }
     gr.StartLayer(layer, layerArea);
     trace(moveTo, lineTo, 310.f, 4.3f);
     closeDown(lineTo);
@@ -413,6 +422,13 @@ TEST_F(RenderTest, GradientFillsAndStrokesGiveCairosOwnPixels)
   cairo_set_line_width(cr, 2.0);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0.0);
+  for (const IPattern* pFill : {&fill, &nearFill, &nearFill})
+  {
+    trace(moveTo, lineTo, 120.f, 5.9f);
+    closeDown(lineTo);
+    setGradient(cr, *pFill);
+    cairo_fill(cr);
+  }
   // The layer: its own pixels from (125, 375), drawn whole, then shown within the clip.
   cairo_t* lr = cairo_create(pLayer);
   cairo_translate(lr, -125.0, -375.0);
@@ -505,6 +521,42 @@ TEST_F(RenderTest, OnlyTheDirtyAreaIsRedrawn)
   EXPECT_EQ(pB->mDraws, 1);
   ExpectNear(g->GetPixel(50, 50), COLOR_GREEN, 0);
   ExpectNear(g->GetPixel(550, 550), COLOR_BLUE, 0);
+}
+
+// A layer shown with the clip it was drawn with covers the whole pixels that clip touches and no
+// more: redrawing bands of rows, whose edges lie on pixel boundaries that single precision misses
+// by a hair at scale 1.5, gives the same pixels as drawing everything (a row past a band's edge
+// got the translucent layer a second time).
+TEST_F(RenderTest, ALayerShownWithItsHeldClipCoversOnlyTheRowsBeingDrawn)
+{
+  constexpr float kScale = 1.5f;
+  Open(kScale);
+  g->RemoveAllControls();
+  const IRECT bounds(10.3f, 100.f, 90.7f, 500.f);
+  ILayerPtr layer;
+  DrawFuncControl* pA = Add(bounds, [&layer](IGraphics& gr, IControl& c) {
+    if (!gr.IsLayerCurrent(layer, c.GetRECT()))
+    {
+      gr.StartLayer(layer, c.GetRECT());
+      gr.FillRect(IColor(128, 200, 30, 40), c.GetRECT());
+      gr.EndLayer();
+    }
+    gr.DrawLayer(*layer, nullptr, true);
+  });
+  const IRECT device = bounds.GetScaled(kScale).GetPadded(2.f);
+  auto pixels = [&]() {
+    std::vector<IColor> out;
+    for (int y = static_cast<int>(device.T); y < static_cast<int>(device.B); ++y)
+      for (int x = static_cast<int>(device.L); x < static_cast<int>(device.R); ++x)
+        out.push_back(g->GetPixel(x, y));
+    return out;
+  };
+  g->DrawAll();
+  const std::vector<IColor> whole = pixels();
+  for (float t = 101.3f; t < 490.f; t += 13.1f)
+    pA->SetDirtyPart(IRECT(bounds.L, t, bounds.R, t + 6.4f));
+  EXPECT_TRUE(g->DrawDirty());
+  EXPECT_TRUE(pixels() == whole);
 }
 
 struct OcclusionCase
