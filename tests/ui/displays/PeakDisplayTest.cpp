@@ -29,6 +29,16 @@ protected:
     packet.reset = reset;
     peak.OnMsgFromDelegate(0, static_cast<int>(sizeof(packet)), &packet);
   }
+  // n packets of random levels from -50 to +3 dB (the second trace half as loud again).
+  static void SendRandomLevels(PeakControl& peak, std::mt19937& random, int n)
+  {
+    std::uniform_real_distribution<float> dB(-50.f, 3.f);
+    for (int i = 0; i < n; ++i)
+    {
+      const float level = std::pow(10.f, dB(random) / 20.f);
+      Send(peak, level, level * 1.5f);
+    }
+  }
   static std::vector<float> Trace(const PeakControl& peak, int trace)
   {
     std::vector<float> values;
@@ -279,14 +289,7 @@ TEST_F(PeakDisplayTest, MovedPicturesAddUpToTheTracesDrawnAnewAndSilenceDrawsNot
     peak.mCeilingLevelP = 0.5f;
     peak.mCeilingLevelN = 0.25f;
     std::mt19937 random(7);
-    std::uniform_real_distribution<float> dB(-50.f, 3.f);
-    auto send = [&](int n) {
-      for (int i = 0; i < n; ++i)
-      {
-        const float level = std::pow(10.f, dB(random) / 20.f);
-        Send(peak, level, level * 1.5f);
-      }
-    };
+    auto send = [&](int n) { SendRandomLevels(peak, random, n); };
     send(600);
     g.DrawAll();
     const IRECT area = peak.GetRECT().GetPadded(2.f);
@@ -333,14 +336,7 @@ TEST_F(PeakDisplayTest, AHiddenDisplayDrawsNothingAndShowsTheNewestTracesAgain)
   PeakControl& peak = AttachPeak(IRECT(300.f, 85.6f, 844.f, 461.07f));
   Editor().UpdateGUI();
   std::mt19937 random(11);
-  std::uniform_real_distribution<float> dB(-50.f, 3.f);
-  auto send = [&](int n) {
-    for (int i = 0; i < n; ++i)
-    {
-      const float level = std::pow(10.f, dB(random) / 20.f);
-      Send(peak, level, level * 1.5f);
-    }
-  };
+  auto send = [&](int n) { SendRandomLevels(peak, random, n); };
   send(300);
   g.DrawAll();
   peak.Hide(true);
