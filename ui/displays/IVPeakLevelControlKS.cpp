@@ -208,16 +208,34 @@ void IVPeakLevelControlKS<MAXNC, MAXBUF>::ScrollPicture(bool unchanged)
   // brought in), the old end of the traces, whose cap and closing edge are now inside, and the
   // scale's numbers, which lie on the traces, with the copies the moves made of them; at the left
   // the oldest point, whose end the move made of a middle.
-  IRECT numbers;
-  if (mDrawScale && p.H() > kMinHeightForNumbers && GetUI())
-    GetUI()->MeasureText(mStyle.labelText, "-99", numbers);
+  const float numbersW = mDrawScale && p.H() > kMinHeightForNumbers && GetUI() ? NumbersWidth(*GetUI()) : 0.f;
   // The numbers lie against the plot's right edge, and cairo may ink a glyph's edge a pixel past a
   // clip that cuts rows: the part reaches as far beyond the plot, where the move left the pixels.
-  IRECT right = p.GetFromRight(-GetScrollDx() + dx + kPointReach + numbers.W() + kNumberReach);
-  if (numbers.W() > 0.f)
+  IRECT right = p.GetFromRight(-GetScrollDx() + dx + kPointReach + numbersW + kNumberReach);
+  if (numbersW > 0.f)
     right.R += kNumberReach;
   SetDirtyPart(right);
   SetDirtyPart(p.GetFromLeft(dx + kPointReach));
+}
+
+template <int MAXNC, int MAXBUF>
+float IVPeakLevelControlKS<MAXNC, MAXBUF>::NumbersWidth(IGraphics& g)
+{
+  const IText& text = mStyle.labelText;
+  NumbersMeasure& m = mNumbersMeasure;
+  if (m.size != text.mSize || m.drawScale != g.GetDrawScale() || std::strcmp(m.font, text.mFont) != 0)
+  {
+    IRECT box;
+    g.MeasureText(text, "-99", box);
+    // Nothing measures before the editor has its back buffer: measured again the next time.
+    if (!(box.W() > 0.f))
+      return 0.f;
+    std::memcpy(m.font, text.mFont, sizeof(m.font));
+    m.size = text.mSize;
+    m.drawScale = g.GetDrawScale();
+    m.width = box.W();
+  }
+  return m.width;
 }
 
 template <int MAXNC, int MAXBUF>

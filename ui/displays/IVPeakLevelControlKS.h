@@ -116,6 +116,9 @@ private:
   // the move does not bring into place is marked for redrawing (nothing when the history is the
   // same value all along, before and after).
   void ScrollPicture(bool unchanged);
+  // The width of the widest scale number, "-99", in the scale's text: measured again only when the
+  // text's font or size or the draw scale changed (a packet comes every few milliseconds).
+  float NumbersWidth(iplug::igraphics::IGraphics& g);
   // What the trace layer's pixels depend on besides the history.
   struct TraceLayerLook
   {
@@ -166,6 +169,12 @@ private:
   iplug::igraphics::ILayerPtr mTraceLayer;
   TraceLayerLook mLayerLook;
   float mLayerMoved = 0.f;
+  struct NumbersMeasure
+  {
+    char font[sizeof(iplug::igraphics::IText::mFont)] = {};
+    float size = -1.f, drawScale = 0.f, width = 0.f;
+  };
+  NumbersMeasure mNumbersMeasure;
   bool mTracesChanged = true;
   float mTraceThickness = 1.f;
   // The ceiling lines' rows at the last drawing.
