@@ -357,10 +357,8 @@ template <int MAXNC>
 bool IVMeterControlKS<MAXNC>::ScaleLook::operator==(const ScaleLook& o) const
 {
   return mode == o.mode && bottomDb == o.bottomDb && rangeDb == o.rangeDb && squareLaw == o.squareLaw
-         && ticks == o.ticks && labels == o.labels && line == o.line && text.mSize == o.text.mSize
-         && text.mFGColor == o.text.mFGColor && text.mAngle == o.text.mAngle && text.mAlign == o.text.mAlign
-         && text.mVAlign == o.text.mVAlign && std::strcmp(text.mFont, o.text.mFont) == 0
-         && thickness == o.thickness && blend == o.blend;
+         && ticks == o.ticks && labels == o.labels && line == o.line && text.DrawsAs(o.text) && thickness == o.thickness
+         && blend == o.blend;
 }
 
 template <int MAXNC>

@@ -223,15 +223,14 @@ float IVPeakLevelControlKS<MAXNC, MAXBUF>::NumbersWidth(IGraphics& g)
 {
   const IText& text = mStyle.labelText;
   NumbersMeasure& m = mNumbersMeasure;
-  if (m.size != text.mSize || m.drawScale != g.GetDrawScale() || std::strcmp(m.font, text.mFont) != 0)
+  if (m.drawScale != g.GetDrawScale() || !m.text.MeasuresAs(text))
   {
     IRECT box;
     g.MeasureText(text, "-99", box);
     // Nothing measures before the editor has its back buffer: measured again the next time.
     if (!(box.W() > 0.f))
       return 0.f;
-    std::memcpy(m.font, text.mFont, sizeof(m.font));
-    m.size = text.mSize;
+    m.text = text;
     m.drawScale = g.GetDrawScale();
     m.width = box.W();
   }

@@ -171,8 +171,8 @@ private:
   float mLayerMoved = 0.f;
   struct NumbersMeasure
   {
-    char font[sizeof(iplug::igraphics::IText::mFont)] = {};
-    float size = -1.f, drawScale = 0.f, width = 0.f;
+    iplug::igraphics::IText text;
+    float drawScale = 0.f, width = 0.f; // a draw scale of 0: nothing measured yet
   };
   NumbersMeasure mNumbersMeasure;
   bool mTracesChanged = true;

@@ -501,6 +501,9 @@ private:
   struct DeviceClip
   {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    // The whole pixels the clip touches, its edges taken as cairo holds them (in 256ths of a
+    // pixel): an edge on a pixel boundary that single precision misses by a hair stays on it.
+    void WholePixels(int& x, int& y, int& w, int& h) const;
   };
   DeviceClip mDeviceClip;
   DeviceClip mOuterDeviceClip;

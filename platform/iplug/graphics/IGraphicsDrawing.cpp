@@ -298,6 +298,15 @@ cairo_surface_t* IGraphics::GradientImage(int clipX, int clipY, int clipW, int c
   return found->pImage;
 }
 
+void IGraphics::DeviceClip::WholePixels(int& x, int& y, int& w, int& h) const
+{
+  auto held = [](double v) { return std::round(v * 256.0) / 256.0; };
+  x = static_cast<int>(std::floor(held(x1)));
+  y = static_cast<int>(std::floor(held(y1)));
+  w = static_cast<int>(std::ceil(held(x2))) - x;
+  h = static_cast<int>(std::ceil(held(y2))) - y;
+}
+
 // Back buffer --------------------------------------------------------------------------------------
 
 cairo_t* IGraphics::MakeContext(cairo_surface_t* pSurface)
@@ -685,15 +694,11 @@ void IGraphics::DrawLayer(const ILayer& layer, const IBlend* pBlend, bool heldCl
   cairo_identity_matrix(mContext);
   if (heldClip)
   {
-    // The clip's edges as cairo holds them (in 256ths of a pixel), widened to whole pixels: an
-    // edge on a pixel boundary that single precision misses by a hair stays on it.
-    const DeviceClip& c = mDeviceClip;
-    auto held = [](double v) { return std::round(v * 256.0) / 256.0; };
-    const double x1 = std::floor(held(c.x1)), y1 = std::floor(held(c.y1));
-    const double x2 = std::ceil(held(c.x2)), y2 = std::ceil(held(c.y2));
+    int x, y, w, h;
+    mDeviceClip.WholePixels(x, y, w, h);
     cairo_reset_clip(mContext);
     cairo_new_path(mContext);
-    cairo_rectangle(mContext, x1, y1, x2 - x1, y2 - y1);
+    cairo_rectangle(mContext, x, y, w, h);
     cairo_clip(mContext);
   }
   cairo_set_source_surface(mContext, layer.mSurface, layer.mX, layer.mY);
@@ -743,7 +748,7 @@ void IGraphics::SetSource(const IColor& color, const IBlend* pBlend)
 
 void IGraphics::SetSource(const IPattern& pattern, const IBlend* pBlend)
 {
-  if (pattern.mType == EPatternType::Solid || pattern.NStops() < 2)
+  if (!IsGradient(pattern))
   {
     SetSource(pattern.GetColor(), pBlend);
     return;
@@ -862,11 +867,13 @@ bool IGraphics::PaintThroughCoverage(bool stroke, bool preserve)
   cairo_user_to_device(mContext, &cx2, &cy2);
   const DeviceClip& clip = mDeviceClip;
   const bool empty = !(clip.x2 > clip.x1 && clip.y2 > clip.y1);
+  int clipX, clipY, clipW, clipH;
+  clip.WholePixels(clipX, clipY, clipW, clipH);
   auto samePixel = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
   const bool known = empty ? !(std::fabs(cx2 - cx1) > 0.0 && std::fabs(cy2 - cy1) > 0.0)
-                           : samePixel(std::min(cx1, cx2), std::floor(clip.x1)) && samePixel(std::min(cy1, cy2), std::floor(clip.y1))
-                               && samePixel(std::max(cx1, cx2), std::ceil(clip.x2))
-                               && samePixel(std::max(cy1, cy2), std::ceil(clip.y2));
+                           : samePixel(std::min(cx1, cx2), clipX) && samePixel(std::min(cy1, cy2), clipY)
+                               && samePixel(std::max(cx1, cx2), clipX + clipW)
+                               && samePixel(std::max(cy1, cy2), clipY + clipH);
   if (!known)
     return false;
 
@@ -958,9 +965,7 @@ bool IGraphics::PaintThroughCoverage(bool stroke, bool preserve)
 
   // The source through the coverage, which holds the clip already: clipped again, the pixels the
   // clip cuts would lose their share twice.
-  const int clipX = static_cast<int>(std::floor(clip.x1)), clipY = static_cast<int>(std::floor(clip.y1));
-  cairo_surface_t* pGradient = GradientImage(clipX, clipY, static_cast<int>(std::ceil(clip.x2)) - clipX,
-                                             static_cast<int>(std::ceil(clip.y2)) - clipY);
+  cairo_surface_t* pGradient = GradientImage(clipX, clipY, clipW, clipH);
   cairo_save(mContext);
   cairo_reset_clip(mContext);
   cairo_identity_matrix(mContext);

@@ -44,6 +44,14 @@ struct IText
     mFont[sizeof(mFont) - 1] = '\0';
   }
 
+  // True when text in this style takes the room it takes in o (font and size).
+  bool MeasuresAs(const IText& o) const { return mSize == o.mSize && std::strcmp(mFont, o.mFont) == 0; }
+  // True when text in this style draws as it does in o (the text entry's colours aside).
+  bool DrawsAs(const IText& o) const
+  {
+    return MeasuresAs(o) && mFGColor == o.mFGColor && mAngle == o.mAngle && mAlign == o.mAlign && mVAlign == o.mVAlign;
+  }
+
   IText WithFGColor(const IColor& c) const { IText t = *this; t.mFGColor = c; return t; }
   IText WithTEColors(const IColor& bg, const IColor& fg) const { IText t = *this; t.mTEBGColor = bg; t.mTEFGColor = fg; return t; }
   IText WithAlign(EAlign a) const { IText t = *this; t.mAlign = a; return t; }
